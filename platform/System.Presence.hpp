@@ -1,0 +1,46 @@
+// The named per-user object whose existence means "the viewer program is showing
+// help". The viewer holds it; the bridge probes for it. Only the user's own
+// holders count, and a holder stops counting the moment its process ends.
+#pragma once
+
+#include "System.SysUtils.hpp"
+
+#include <memory>
+#include <string>
+
+namespace System::Presence {
+
+class EPresenceError : public System::SysUtils::Exception {
+public:
+    using Exception::Exception;
+};
+
+// True when a running process of this user holds the object `name`. Never
+// raises: an unusable name or any failure answers false.
+bool Exists(const String& name) noexcept;
+
+// Holds the object `name` until destroyed (or until the process ends).
+class THold {
+public:
+    // Takes the object, or returns none when another process already holds it.
+    // Raises EPresenceError when the name or the user's directory is unusable.
+    static std::unique_ptr<THold> TryAcquire(const String& name);
+    ~THold();
+    THold(const THold&) = delete;
+    THold& operator=(const THold&) = delete;
+
+private:
+    explicit THold(int fd) : FFd(fd) {}
+    int FFd;
+};
+
+// The user's private directory for such objects (and for a holder's other
+// per-user files), created when missing and checked before it is trusted:
+// $XDG_RUNTIME_DIR, or a directory of the user's own under the system's
+// temporary directory. Raises EPresenceError when it cannot be trusted.
+std::string UserRuntimeDirectory();
+
+// True when `name` can name such an object: a file-name part, never a path.
+bool IsUsableName(const String& name) noexcept;
+
+}  // namespace System::Presence

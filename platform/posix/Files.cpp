@@ -1,0 +1,32 @@
+// File names and file existence on POSIX systems.
+#include "System.SysUtils.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace System::SysUtils {
+
+const String PathDelimiters = u"/";
+
+bool FileExists(const String& path)
+{
+    const auto native = Utf8Exact(path);
+    if (!native || native->empty() || native->find('\0') != std::string::npos)
+        return false;
+    struct stat st {};
+    if (::lstat(native->c_str(), &st) != 0)
+        return false;
+    if (S_ISREG(st.st_mode))
+        return true;
+    if (!S_ISLNK(st.st_mode) || ::stat(native->c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    // A link counts only when what it leads to can really be read.
+    const int fd = ::open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+}  // namespace System::SysUtils
