@@ -1,0 +1,184 @@
+#include "System.HelpIntfs.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace System::HelpIntfs {
+
+using System::SysUtils::Format;
+
+namespace {
+
+const String hNoKeyword = u"No help viewer understands the keyword \"%s\"";
+const String hNoContext = u"No help viewer understands the help context %d of \"%s\"";
+const String hNoTopic = u"No help viewer understands the topic \"%s\" of \"%s\"";
+const String hNoTableOfContents = u"No help viewer can show a table of contents";
+
+constexpr Word HELP_CONTEXT = 1;
+constexpr Word HELP_QUIT = 2;
+constexpr Word HELP_CONTENTS = 3;
+constexpr Word HELP_CONTEXTPOPUP = 8;
+
+// Serves every request with the first registered viewer that understands it.
+class THelpManager final : public TInterfacedObject, public IHelpSystem, public IHelpManager {
+public:
+    Integer Register(const Ref<ICustomHelpViewer>& viewer)
+    {
+        const Integer id = FNextID++;
+        FViewers.push_back({id, viewer});
+        if (auto extended = Supports<IExtendedHelpViewer>(viewer))
+            FExtendedViewers.push_back({id, extended});
+        viewer->NotifyID(id);
+        return id;
+    }
+
+    // Viewers still registered when the help system goes are shut down by it.
+    void ShutDownViewers() noexcept
+    {
+        const auto viewers = std::exchange(FViewers, {});
+        FExtendedViewers.clear();
+        for (const auto& entry : viewers) {
+            try {
+                entry.Viewer->ShutDown();
+            } catch (...) {
+                // Nobody is left to tell at this point; the next viewer still goes.
+            }
+        }
+    }
+
+    // IHelpManager
+    String GetHelpFile() override { return FHelpFile; }
+    void Release(Integer ViewerID) override
+    {
+        std::erase_if(FViewers, [&](const auto& entry) { return entry.ID == ViewerID; });
+        std::erase_if(FExtendedViewers, [&](const auto& entry) { return entry.ID == ViewerID; });
+    }
+
+    // IHelpSystem
+    void ShowHelp(const String& HelpKeyword, const String& HelpFileName) override
+    {
+        FHelpFile = HelpFileName;
+        for (const auto& entry : Snapshot(FViewers)) {
+            if (entry.Viewer->UnderstandsKeyword(HelpKeyword) > 0) {
+                entry.Viewer->ShowHelp(HelpKeyword);
+                return;
+            }
+        }
+        throw EHelpSystemException(Format(hNoKeyword, {HelpKeyword}));
+    }
+
+    void ShowContextHelp(const THelpContext ContextID, const String& HelpFileName) override
+    {
+        FHelpFile = HelpFileName;
+        for (const auto& entry : Snapshot(FExtendedViewers)) {
+            if (entry.Viewer->UnderstandsContext(ContextID, HelpFileName)) {
+                entry.Viewer->DisplayHelpByContext(ContextID, HelpFileName);
+                return;
+            }
+        }
+        throw EHelpSystemException(Format(hNoContext, {ContextID, HelpFileName}));
+    }
+
+    void ShowTableOfContents() override
+    {
+        for (const auto& entry : Snapshot(FViewers)) {
+            if (entry.Viewer->CanShowTableOfContents()) {
+                entry.Viewer->GetViewerName();
+                entry.Viewer->ShowTableOfContents();
+                return;
+            }
+        }
+        throw EHelpSystemException(hNoTableOfContents);
+    }
+
+    void ShowTopicHelp(const String& Topic, const String& HelpFileName) override
+    {
+        FHelpFile = HelpFileName;
+        for (const auto& entry : Snapshot(FExtendedViewers)) {
+            if (entry.Viewer->UnderstandsTopic(Topic)) {
+                entry.Viewer->DisplayTopic(Topic);
+                return;
+            }
+        }
+        throw EHelpSystemException(Format(hNoTopic, {Topic, HelpFileName}));
+    }
+
+    bool Hook(NativeUInt, const String& HelpFile, Word Command, NativeInt Data) override
+    {
+        FHelpFile = HelpFile;
+        switch (Command) {
+        case HELP_CONTEXT:
+        case HELP_CONTEXTPOPUP:
+            ShowContextHelp(static_cast<THelpContext>(Data), HelpFile);
+            return true;
+        case HELP_QUIT:
+            for (const auto& entry : Snapshot(FViewers))
+                entry.Viewer->SoftShutDown();
+            return true;
+        case HELP_CONTENTS:
+            ShowTableOfContents();
+            return true;
+        default:
+            // Other codes belong to an old-style viewer interface that no
+            // viewer here offers.
+            return false;
+        }
+    }
+
+private:
+    template <class T>
+    struct TEntry {
+        Integer ID;
+        Ref<T> Viewer;
+    };
+
+    // A viewer may register or release viewers while it serves a request.
+    template <class T>
+    static std::vector<TEntry<T>> Snapshot(const std::vector<TEntry<T>>& viewers)
+    {
+        return viewers;
+    }
+
+    std::vector<TEntry<ICustomHelpViewer>> FViewers;
+    std::vector<TEntry<IExtendedHelpViewer>> FExtendedViewers;
+    String FHelpFile;
+    Integer FNextID = 1;
+};
+
+// Created on first use; being a function-local static, it is torn down after
+// every static object whose construction began before it was created, so a
+// viewer module that registers during its own start-up is finalized first.
+class THelpSystemHolder {
+public:
+    THelpSystemHolder() : FManager(new THelpManager) {}
+    ~THelpSystemHolder() { FManager->ShutDownViewers(); }
+    THelpManager& Manager() { return *FManager; }
+    Ref<THelpManager> Shared() { return FManager; }
+
+private:
+    Ref<THelpManager> FManager;
+};
+
+THelpSystemHolder& Holder()
+{
+    static THelpSystemHolder holder;
+    return holder;
+}
+
+}  // namespace
+
+bool GetHelpSystem(Ref<IHelpSystem>& HelpSystem)
+{
+    HelpSystem = Holder().Shared();
+    return static_cast<bool>(HelpSystem);
+}
+
+Integer RegisterViewer(const Ref<ICustomHelpViewer>& newViewer, Ref<IHelpManager>& Manager)
+{
+    THelpManager& manager = Holder().Manager();
+    const Integer id = manager.Register(newViewer);
+    Manager = Holder().Shared();
+    return id;
+}
+
+}  // namespace System::HelpIntfs

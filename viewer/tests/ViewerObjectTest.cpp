@@ -1,0 +1,155 @@
+// The viewer object: defaults, settings, the help file a request is about, and
+// the one-time check that the viewer program exists.
+#include "TestSupport.hpp"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+using namespace TestSupport;
+using System::String;
+using System::HelpIntfs::EHelpSystemException;
+using Vcl::VarnelHelpViewer::HelpViewer;
+using Vcl::VarnelHelpViewer::HelpViewerIntf;
+using Vcl::VarnelHelpViewer::TPoint;
+
+TEST(ViewerObject, StartsWithItsDefaultsAndTakesTheGlobalReference)
+{
+    TFreshViewer viewer;
+    EXPECT_EQ(viewer->ViewerID(), 0);
+    EXPECT_FALSE(viewer->HelpManager());
+    EXPECT_EQ(viewer->ViewerApp(), u"Brivex.exe");
+    EXPECT_EQ(viewer->UrlSyntax(), u"index.html?%s.html%s");
+    EXPECT_EQ(viewer->DefWindowPos(), (TPoint{0, 0}));
+    EXPECT_EQ(viewer->DefWindowSize(), (TPoint{0, 0}));
+    EXPECT_FALSE(viewer->DefStayOnTop());
+    EXPECT_EQ(viewer->HelpFilesOpened().Count(), 0);
+    EXPECT_EQ(viewer->GetViewerName(), u"VarnelHelpViewer");
+    EXPECT_EQ(HelpViewerIntf.get(), static_cast<System::HelpIntfs::IExtendedHelpViewer*>(&*viewer));
+    EXPECT_EQ(viewer->RefCount(), 2);  // the global's and the test's
+}
+
+TEST(ViewerObject, DestructionClearsTheGlobalPointer)
+{
+    auto* savedViewer = HelpViewer;
+    auto savedIntf = HelpViewerIntf;
+    {
+        System::Ref<Vcl::VarnelHelpViewer::TVarnelHelpViewer> own(new Vcl::VarnelHelpViewer::TVarnelHelpViewer);
+        HelpViewer = own.get();
+        HelpViewerIntf = nullptr;
+    }
+    EXPECT_EQ(HelpViewer, nullptr);
+    HelpViewer = savedViewer;
+    HelpViewerIntf = savedIntf;
+}
+
+TEST(ViewerObject, NotifyIDStoresTheIdentifier)
+{
+    TFreshViewer viewer;
+    viewer->NotifyID(7);
+    EXPECT_EQ(viewer->ViewerID(), 7);
+}
+
+TEST(ViewerObject, GetHelpFilePrefersTheNameThenTheManager)
+{
+    TFreshViewer viewer;
+    EXPECT_EQ(viewer->GetHelpFile(u""), u"");
+    System::Ref<TFakeHelpManager> manager(new TFakeHelpManager);
+    manager->HelpFile = u"current.varnel";
+    viewer->SetHelpManager(manager);
+    EXPECT_EQ(viewer->GetHelpFile(u""), u"current.varnel");
+    EXPECT_EQ(viewer->GetHelpFile(u"x.varnel"), u"x.varnel");
+    viewer->SetHelpManager(nullptr);
+    EXPECT_EQ(viewer->GetHelpFile(u""), u"");
+}
+
+namespace {
+struct TMissingViewerCase {
+    const char* Name;
+    // Makes the viewer path inside dir and returns it.
+    String (*Make)(const TTempDir& dir);
+};
+
+const TMissingViewerCase MissingViewerCases[] = {
+    {"empty path", [](const TTempDir&) { return String(); }},
+    {"missing file", [](const TTempDir& dir) { return dir.U("Brivex.exe"); }},
+    {"directory", [](const TTempDir& dir) {
+         std::filesystem::create_directory(dir.Path() / "Brivex.exe");
+         return dir.U("Brivex.exe");
+     }},
+    {"dangling link", [](const TTempDir& dir) {
+         std::filesystem::create_symlink(dir.Path() / "gone", dir.Path() / "Brivex.exe");
+         return dir.U("Brivex.exe");
+     }},
+    {"link to a directory", [](const TTempDir& dir) {
+         std::filesystem::create_symlink(dir.Path(), dir.Path() / "Brivex.exe");
+         return dir.U("Brivex.exe");
+     }},
+};
+}  // namespace
+
+TEST(EnsureInitialized, RaisesForEveryKindOfMissingViewerAndChecksAgain)
+{
+    for (const auto& c : MissingViewerCases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir dir;
+        TFreshViewer viewer;
+        TLaunchRecorder recorder;
+        const String app = c.Make(dir);
+        viewer->SetViewerApp(app);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                viewer->CallVarnelHelp(u"x.varnel", u"", 0, false);
+                ADD_FAILURE() << "no exception";
+            } catch (const EHelpSystemException& e) {
+                EXPECT_EQ(e.Message(), u"Unable to locate help viewer \"" + app + u"\"");
+            }
+        }
+        EXPECT_TRUE(recorder.Launches.empty());
+        EXPECT_EQ(viewer->HelpFilesOpened().Count(), 0);
+        // Put the viewer in place: the next request checks again and succeeds.
+        std::filesystem::remove_all(dir.Path() / "Brivex.exe");
+        if (!app.empty()) {
+            dir.File("Brivex.exe");
+            EXPECT_TRUE(viewer->CallVarnelHelp(u"x.varnel", u"", 0, false));
+        }
+    }
+}
+
+TEST(EnsureInitialized, EmptyViewerPathLeavesTwoQuotesSideBySide)
+{
+    TFreshViewer viewer;
+    viewer->SetViewerApp(u"");
+    try {
+        viewer->ShowTableOfContents();
+        FAIL();
+    } catch (const EHelpSystemException& e) {
+        EXPECT_STREQ(e.what(), "Unable to locate help viewer \"\"");
+    }
+}
+
+TEST(EnsureInitialized, AcceptsAFileOrALinkToAReadableFile)
+{
+    TTempDir dir;
+    const String file = dir.File("Brivex.exe");
+    std::filesystem::create_symlink(dir.Path() / "Brivex.exe", dir.Path() / "link.exe");
+    for (const String& app : {file, dir.U("link.exe")}) {
+        TFreshViewer viewer;
+        TLaunchRecorder recorder;
+        viewer->SetViewerApp(app);
+        EXPECT_TRUE(viewer->CallVarnelHelp(u"x.varnel", u"", 0, false));
+        EXPECT_EQ(recorder.Launches.at(0).Program, app);
+    }
+}
+
+TEST(EnsureInitialized, ChecksOnceSoALaterRemovalGoesUnnoticedByTheCheck)
+{
+    TTempDir dir;
+    TFreshViewer viewer;
+    TLaunchRecorder recorder;
+    viewer->SetViewerApp(dir.File("Brivex.exe"));
+    viewer->CallVarnelHelp(u"x.varnel", u"", 0, false);
+    std::filesystem::remove(dir.Path() / "Brivex.exe");
+    viewer->SetViewerApp(dir.U("elsewhere.exe"));
+    EXPECT_NO_THROW(viewer->CallVarnelHelp(u"x.varnel", u"", 1001, false));
+    EXPECT_EQ(recorder.Launches.size(), 2u);
+}
