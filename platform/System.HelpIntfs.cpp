@@ -25,9 +25,9 @@ public:
     Integer Register(const Ref<ICustomHelpViewer>& viewer)
     {
         const Integer id = FNextID++;
-        FViewers.push_back({id, viewer});
-        if (auto extended = Supports<IExtendedHelpViewer>(viewer))
-            FExtendedViewers.push_back({id, extended});
+        // One reference per registration; the extended interface is the same
+        // object, kept alive by it.
+        FViewers.push_back({id, viewer, dynamic_cast<IExtendedHelpViewer*>(viewer.get())});
         viewer->NotifyID(id);
         return id;
     }
@@ -36,7 +36,6 @@ public:
     void ShutDownViewers() noexcept
     {
         const auto viewers = std::exchange(FViewers, {});
-        FExtendedViewers.clear();
         for (const auto& entry : viewers) {
             try {
                 entry.Viewer->ShutDown();
@@ -50,15 +49,14 @@ public:
     String GetHelpFile() override { return FHelpFile; }
     void Release(Integer ViewerID) override
     {
-        std::erase_if(FViewers, [&](const auto& entry) { return entry.ID == ViewerID; });
-        std::erase_if(FExtendedViewers, [&](const auto& entry) { return entry.ID == ViewerID; });
+        std::erase_if(FViewers, [&](const TEntry& entry) { return entry.ID == ViewerID; });
     }
 
     // IHelpSystem
     void ShowHelp(const String& HelpKeyword, const String& HelpFileName) override
     {
         FHelpFile = HelpFileName;
-        for (const auto& entry : Snapshot(FViewers)) {
+        for (const auto& entry : Snapshot()) {
             if (entry.Viewer->UnderstandsKeyword(HelpKeyword) > 0) {
                 entry.Viewer->ShowHelp(HelpKeyword);
                 return;
@@ -70,9 +68,9 @@ public:
     void ShowContextHelp(const THelpContext ContextID, const String& HelpFileName) override
     {
         FHelpFile = HelpFileName;
-        for (const auto& entry : Snapshot(FExtendedViewers)) {
-            if (entry.Viewer->UnderstandsContext(ContextID, HelpFileName)) {
-                entry.Viewer->DisplayHelpByContext(ContextID, HelpFileName);
+        for (const auto& entry : Snapshot()) {
+            if (entry.Extended && entry.Extended->UnderstandsContext(ContextID, HelpFileName)) {
+                entry.Extended->DisplayHelpByContext(ContextID, HelpFileName);
                 return;
             }
         }
@@ -81,7 +79,7 @@ public:
 
     void ShowTableOfContents() override
     {
-        for (const auto& entry : Snapshot(FViewers)) {
+        for (const auto& entry : Snapshot()) {
             if (entry.Viewer->CanShowTableOfContents()) {
                 entry.Viewer->GetViewerName();
                 entry.Viewer->ShowTableOfContents();
@@ -94,9 +92,9 @@ public:
     void ShowTopicHelp(const String& Topic, const String& HelpFileName) override
     {
         FHelpFile = HelpFileName;
-        for (const auto& entry : Snapshot(FExtendedViewers)) {
-            if (entry.Viewer->UnderstandsTopic(Topic)) {
-                entry.Viewer->DisplayTopic(Topic);
+        for (const auto& entry : Snapshot()) {
+            if (entry.Extended && entry.Extended->UnderstandsTopic(Topic)) {
+                entry.Extended->DisplayTopic(Topic);
                 return;
             }
         }
@@ -112,7 +110,7 @@ public:
             ShowContextHelp(static_cast<THelpContext>(Data), HelpFile);
             return true;
         case HELP_QUIT:
-            for (const auto& entry : Snapshot(FViewers))
+            for (const auto& entry : Snapshot())
                 entry.Viewer->SoftShutDown();
             return true;
         case HELP_CONTENTS:
@@ -126,21 +124,17 @@ public:
     }
 
 private:
-    template <class T>
     struct TEntry {
         Integer ID;
-        Ref<T> Viewer;
+        Ref<ICustomHelpViewer> Viewer;
+        IExtendedHelpViewer* Extended;  // the same object, when it offers more
     };
 
-    // A viewer may register or release viewers while it serves a request.
-    template <class T>
-    static std::vector<TEntry<T>> Snapshot(const std::vector<TEntry<T>>& viewers)
-    {
-        return viewers;
-    }
+    // A viewer may register or release viewers while it serves a request; the
+    // copy also keeps every viewer alive until its call returns.
+    std::vector<TEntry> Snapshot() const { return FViewers; }
 
-    std::vector<TEntry<ICustomHelpViewer>> FViewers;
-    std::vector<TEntry<IExtendedHelpViewer>> FExtendedViewers;
+    std::vector<TEntry> FViewers;
     String FHelpFile;
     Integer FNextID = 1;
 };
