@@ -1,0 +1,170 @@
+#include "HelpWindow.hpp"
+
+#include <QLabel>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Brivex {
+
+namespace {
+
+// Pages live under this scheme so that relative links resolve inside the file.
+constexpr const char* PageScheme = "varnel";
+
+// Small enough for any screen, large enough to be read.
+constexpr int SmallestWidth = 200;
+constexpr int SmallestHeight = 150;
+
+QUrl PageUrl(const QString& page, const QString& place)
+{
+    QUrl url;
+    url.setScheme(PageScheme);
+    url.setPath("/" + page);
+    if (!place.isEmpty())
+        url.setFragment(place);
+    return url;
+}
+
+QString EntryOf(const QUrl& url) { return url.path().mid(1); }
+
+// Reads pages, style sheets and pictures from the help file instead of the disk.
+class TArchiveBrowser : public QTextBrowser {
+public:
+    TArchiveBrowser(const THelpArchive& archive, QWidget* parent) : QTextBrowser(parent), FArchive(archive) {}
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        const QUrl url = name.scheme().isEmpty() ? source().resolved(name) : name;
+        if (url.scheme() != PageScheme || !FArchive.Contains(EntryOf(url)))
+            return {};
+        try {
+            const QByteArray content = FArchive.Read(EntryOf(url));
+            if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
+                return QString::fromUtf8(content);
+            return content;
+        } catch (const EHelpFileError&) {
+            // Checked before navigating to a page; a broken picture is left out.
+            return {};
+        }
+    }
+
+private:
+    const THelpArchive& FArchive;
+};
+
+}  // namespace
+
+THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive) : FArchive(std::move(archive))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(FArchive->Title());
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FNotice = new QLabel(central);
+    FNotice->setWordWrap(true);
+    FNotice->setContentsMargins(6, 4, 6, 4);
+    FNotice->setStyleSheet("background: #fff3c4; color: #000;");
+    FNotice->hide();
+    FBrowser = new TArchiveBrowser(*FArchive, central);
+    FBrowser->setOpenLinks(false);
+    layout->addWidget(FNotice);
+    layout->addWidget(FBrowser);
+    setCentralWidget(central);
+
+    QToolBar* tools = addToolBar(tr("Navigation"));
+    tools->setMovable(false);
+    QAction* back = tools->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("Back"), FBrowser, &QTextBrowser::backward);
+    QAction* forward = tools->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"), FBrowser, &QTextBrowser::forward);
+    tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("Contents"), this, &THelpWindow::ShowContents);
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    connect(FBrowser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    connect(FBrowser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    connect(FBrowser, &QTextBrowser::anchorClicked, this, &THelpWindow::FollowLink);
+
+    resize(760, 560);
+}
+
+void THelpWindow::ShowAddress(const QString& address)
+{
+    const qsizetype hash = address.indexOf('#');
+    const QString place = hash < 0 ? QString() : address.mid(hash + 1);
+    QString page = hash < 0 ? address : address.left(hash);
+    if (const qsizetype question = page.indexOf('?'); question >= 0 && question + 1 < page.size())
+        page = page.mid(question + 1);
+    else if (question >= 0)
+        page = page.left(question);
+    if (!FArchive->Contains(page)) {
+        ShowStartPageWithNotice(tr("The page \"%1\" is not in this help file; showing the contents instead.").arg(address));
+        return;
+    }
+    FArchive->Read(page);  // a page that cannot be read is an error, not an empty view
+    FNotice->hide();
+    FBrowser->setSource(PageUrl(page, place));
+}
+
+void THelpWindow::ShowContents()
+{
+    FNotice->hide();
+    FBrowser->setSource(PageUrl(FArchive->StartPage(), {}));
+}
+
+void THelpWindow::ShowContext(std::int32_t context)
+{
+    const auto address = FArchive->PageForContext(context);
+    if (!address) {
+        ShowStartPageWithNotice(tr("The help context %1 is not in this help file; showing the contents instead.").arg(context));
+        return;
+    }
+    ShowAddress(*address);
+}
+
+void THelpWindow::ShowStartPageWithNotice(const QString& notice)
+{
+    ShowContents();
+    FNotice->setText(notice);
+    FNotice->show();
+}
+
+QString THelpWindow::Notice() const { return FNotice->isVisibleTo(this) ? FNotice->text() : QString(); }
+
+void THelpWindow::FollowLink(const QUrl& link)
+{
+    const QUrl url = FBrowser->source().resolved(link);
+    if (url.scheme() != PageScheme) {
+        FNotice->setText(tr("Links that lead outside the help file are not followed: %1").arg(link.toString()));
+        FNotice->show();
+        return;
+    }
+    try {
+        ShowAddress(EntryOf(url) + (url.hasFragment() ? "#" + url.fragment() : QString()));
+    } catch (const EHelpFileError& e) {
+        FNotice->setText(QString::fromStdString(e.what()));
+        FNotice->show();
+    }
+}
+
+void THelpWindow::Place(const TPlacement& placement)
+{
+    if (placement.Size) {
+        // The size, like the position, is the outer frame's.
+        const QSize frame = frameGeometry().size() - size();
+        resize(std::max(placement.Size->Width - frame.width(), SmallestWidth),
+               std::max(placement.Size->Height - frame.height(), SmallestHeight));
+    }
+    move(placement.X, placement.Y);
+    if (placement.StayOnTop != windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        const bool visible = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, placement.StayOnTop);
+        if (visible)
+            show();  // changing the flags hides the window
+    }
+}
+
+}  // namespace Brivex

@@ -1,0 +1,42 @@
+// The window that shows one help file: a page view with back, forward and
+// contents, a notice line for requests it could not follow, and placement.
+#pragma once
+
+#include "HelpArchive.hpp"
+#include "ViewerRequest.hpp"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QLabel;
+class QTextBrowser;
+
+namespace Brivex {
+
+class THelpWindow : public QMainWindow {
+public:
+    explicit THelpWindow(std::unique_ptr<THelpArchive> archive);
+
+    // Shows the page an address names: "page", "frame?page" (the page shown
+    // inside the frame page) and either with "#place". An address that names
+    // no page of the file shows the start page with a notice instead.
+    // Raises EHelpFileError when the page is there but cannot be read.
+    void ShowAddress(const QString& address);
+    void ShowContents();
+    void ShowContext(std::int32_t context);
+    void Place(const TPlacement& placement);
+
+    QTextBrowser* Browser() const { return FBrowser; }
+    QString Notice() const;
+
+private:
+    void ShowStartPageWithNotice(const QString& notice);
+    void FollowLink(const QUrl& link);
+
+    std::unique_ptr<THelpArchive> FArchive;
+    QTextBrowser* FBrowser;
+    QLabel* FNotice;
+};
+
+}  // namespace Brivex

@@ -1,0 +1,125 @@
+#include "InstanceSocket.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <system_error>
+#include <utility>
+#include <unistd.h>
+
+namespace Brivex {
+
+namespace {
+
+std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+class TSocket {
+public:
+    TSocket() : FFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        if (FFd < 0)
+            throw ESocketError("Unable to create a local socket: " + Reason(errno));
+    }
+    ~TSocket()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    TSocket(const TSocket&) = delete;
+    TSocket& operator=(const TSocket&) = delete;
+    int Get() const { return FFd; }
+    int Release() { return std::exchange(FFd, -1); }
+
+private:
+    int FFd;
+};
+
+sockaddr_un Address(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        throw ESocketError("The socket path \"" + path + "\" is longer than a local socket address can hold");
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return address;
+}
+
+void SendAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0)
+            throw ESocketError("Unable to send the request to the running viewer: " + Reason(errno));
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+}
+
+}  // namespace
+
+std::string InstanceSocketPath(const std::string& directory, const std::string& name)
+{
+    std::string path = directory + "/" + name + ".socket";
+    Address(path);
+    return path;
+}
+
+int ListenForRequests(const std::string& path)
+{
+    const sockaddr_un address = Address(path);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        throw ESocketError("Unable to remove the old socket \"" + path + "\": " + Reason(errno));
+    TSocket listener;
+    if (::bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        throw ESocketError("Unable to bind the socket \"" + path + "\": " + Reason(errno));
+    if (::listen(listener.Get(), SOMAXCONN) != 0)
+        throw ESocketError("Unable to listen on the socket \"" + path + "\": " + Reason(errno));
+    return listener.Release();
+}
+
+std::optional<TReply> ForwardRequest(const std::string& path, const std::string& requestFrame,
+                                     std::chrono::milliseconds patience)
+{
+    const sockaddr_un address = Address(path);
+    TSocket connection;
+    if (::connect(connection.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (errno == ENOENT || errno == ECONNREFUSED)
+            return std::nullopt;
+        throw ESocketError("Unable to reach the running viewer at \"" + path + "\": " + Reason(errno));
+    }
+    try {
+        SendAll(connection.Get(), requestFrame);
+    } catch (const ESocketError&) {
+        // The instance closed its socket between accepting and reading: it is ending.
+        return std::nullopt;
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    std::string received;
+    for (;;) {
+        std::size_t consumed = 0;
+        if (auto fields = DecodeFrame(TFrameKind::Reply, received, consumed))
+            return ReplyFromFields(*fields);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            throw ESocketError("The running viewer did not answer within " + std::to_string(patience.count()) + " ms");
+        pollfd ready{connection.Get(), POLLIN, 0};
+        const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+        if (polled < 0 && errno != EINTR)
+            throw ESocketError("Unable to wait for the running viewer's answer: " + Reason(errno));
+        if (polled <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t got = ::recv(connection.Get(), buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return std::nullopt;  // went away without answering
+        received.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+}  // namespace Brivex

@@ -1,0 +1,34 @@
+// The per-user local socket on which the running instance takes requests from
+// later starts. Only the holder of the presence object listens on it, so a
+// socket file found without a listener is a leftover of a killed instance.
+#pragma once
+
+#include "WireFormat.hpp"
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace Brivex {
+
+class ESocketError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// `<directory>/<name>.socket`; raises when the path is too long for a socket.
+std::string InstanceSocketPath(const std::string& directory, const std::string& name);
+
+// Replaces any leftover socket file and listens; returns the descriptor
+// (close-on-exec). Call only while holding the presence object.
+int ListenForRequests(const std::string& path);
+
+// Hands `requestFrame` to the instance listening at `path` and waits for its
+// reply. None when no instance took the request (nobody listens, or it went
+// away before answering), so the caller may try again or become the instance.
+// Raises when the instance took it but did not answer within `patience`.
+std::optional<TReply> ForwardRequest(const std::string& path, const std::string& requestFrame,
+                                     std::chrono::milliseconds patience);
+
+}  // namespace Brivex

@@ -1,0 +1,174 @@
+// Brivex.exe: shows Varnel help files, one window per file, one instance per
+// user. A start while an instance runs hands its request over and exits, so
+// this part must not load the GUI libraries: it does so only on becoming the
+// instance (see WindowModule.hpp).
+#include "InstanceSocket.hpp"
+#include "ParameterString.hpp"
+#include "WindowModule.hpp"
+#include "WireFormat.hpp"
+
+#include "System.Presence.hpp"
+#include "System.SysUtils.hpp"
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace Brivex;
+using namespace std::chrono_literals;
+
+// How long a start keeps trying to either reach the instance or become it; it
+// covers an instance that is just starting up or just ending.
+constexpr auto SettleTime = 5s;
+constexpr auto RetryPause = 2ms;
+// How long the instance may take to show a page, loading the GUI included.
+constexpr auto AnswerPatience = 15s;
+
+class EStartError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The presence object is named after the program file as it was started.
+std::string ProgramName(const char* argv0)
+{
+    const std::string_view path = argv0 ? argv0 : "";
+    const std::string name(path.substr(path.find_last_of('/') + 1));
+    if (name.empty())
+        throw EStartError("The program was started without a program name to hold its presence under");
+    return name;
+}
+
+bool IsFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The running instance has its own working directory.
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.starts_with('/'))
+        return path;
+    char directory[PATH_MAX];
+    if (!::getcwd(directory, sizeof directory))
+        throw EStartError("Unable to find the working directory to locate \"" + path + "\"");
+    return std::string(directory) + "/" + path;
+}
+
+bool CanShowWindow()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform)
+        return std::string_view(platform) != "offscreen" && std::string_view(platform) != "minimal";
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+bool HasDisplay()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return (platform && *platform) || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+template <class TEntry>
+TEntry LoadWindowModule(const char* entryName)
+{
+    char self[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        throw EStartError("Unable to find the program's own file to load its window module beside it");
+    std::string path(self, static_cast<std::size_t>(length));
+    path = path.substr(0, path.find_last_of('/') + 1) + WindowModuleFileName;
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module)
+        throw EStartError("Unable to load the window module \"" + path + "\": " + ::dlerror());
+    auto entry = reinterpret_cast<TEntry>(::dlsym(module, entryName));
+    if (!entry)
+        throw EStartError("The window module \"" + path + "\" has no entry " + entryName);
+    return entry;
+}
+
+void ReportError(const char* programPath, const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", programPath, message.c_str());
+    if (!CanShowWindow())
+        return;
+    try {
+        LoadWindowModule<TBrivexShowError>("BrivexShowError")(programPath, message.c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", programPath, e.what());
+    }
+}
+
+int BecomeInstance(const char* programPath, const std::string& socketPath, const std::string& requestFrame)
+{
+    if (!HasDisplay())
+        throw EStartError("There is no display to show help on (neither DISPLAY, WAYLAND_DISPLAY nor QT_QPA_PLATFORM is set)");
+    const int listener = ListenForRequests(socketPath);
+    int status = 1;
+    try {
+        status = LoadWindowModule<TBrivexRunInstance>("BrivexRunInstance")(programPath, listener, requestFrame.data(),
+                                                                           requestFrame.size());
+    } catch (...) {
+        ::close(listener);
+        ::unlink(socketPath.c_str());
+        throw;
+    }
+    // Still holding the presence object here, so no newer instance owns this path yet.
+    ::unlink(socketPath.c_str());
+    return status;
+}
+
+int Run(int argc, char** argv)
+{
+    const std::string name = ProgramName(argv[0]);
+    TViewerRequest request = ParseParameters(std::vector<std::string>(argv + 1, argv + argc), IsFile);
+    request.HelpFile = AbsolutePath(request.HelpFile);
+    const std::string requestFrame = EncodeFrame(TFrameKind::Request, RequestFields(request));
+    const std::string socketPath = InstanceSocketPath(System::Presence::UserRuntimeDirectory(), name);
+
+    const auto deadline = std::chrono::steady_clock::now() + SettleTime;
+    for (;;) {
+        if (const auto reply = ForwardRequest(socketPath, requestFrame, AnswerPatience)) {
+            if (reply->Succeeded)
+                return EXIT_SUCCESS;
+            std::fprintf(stderr, "%s: %s\n", argv[0], reply->Message.c_str());
+            return EXIT_FAILURE;
+        }
+        if (const auto hold = System::Presence::THold::TryAcquire(System::SysUtils::Utf16(name))) {
+            // No instance, so no window of this file to close.
+            if (request.Action == TRequestAction::Close)
+                return EXIT_SUCCESS;
+            return BecomeInstance(argv[0], socketPath, requestFrame);
+        }
+        // An instance is starting or ending, or a probe holds the lock for an instant.
+        if (std::chrono::steady_clock::now() > deadline)
+            throw EStartError("Unable to reach the running viewer or to become it within " +
+                              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(SettleTime).count()) + " s");
+        std::this_thread::sleep_for(RetryPause);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* programPath = argc > 0 && argv[0] ? argv[0] : "Brivex.exe";
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        ReportError(programPath, e.what());
+        return EXIT_FAILURE;
+    }
+}

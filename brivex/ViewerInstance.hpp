@@ -1,0 +1,58 @@
+// The running viewer: one window per help file, requests from its own start and
+// from later starts over the local socket, and its end when the last window
+// closes.
+#pragma once
+
+#include "ViewerRequest.hpp"
+#include "WireFormat.hpp"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <string>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace Brivex {
+
+class THelpWindow;
+
+class TViewerInstance : public QObject {
+public:
+    // `onLastWindowClosed` runs once no window is left.
+    explicit TViewerInstance(std::function<void()> onLastWindowClosed);
+    ~TViewerInstance() override;
+
+    // Shows or closes what the request asks for; never raises. A failure is
+    // reported in the reply, and in a message box when `showErrors` is set.
+    TReply Handle(const TViewerRequest& request, bool showErrors);
+
+    // Takes requests on the listening socket `descriptor`, which it takes over.
+    void Listen(int descriptor);
+    // Takes no more requests; the socket's file is left to its creator.
+    void StopListening();
+
+    bool HasWindows() const { return !FWindows.empty(); }
+    // The window of a help file, or none.
+    THelpWindow* WindowOf(const std::string& helpFile) const;
+
+private:
+    void Serve(QLocalSocket* connection, std::string& received);
+    THelpWindow& OpenWindow(const std::string& helpFile, const std::string& key);
+    void Forget(const std::string& key);
+
+    std::function<void()> FOnLastWindowClosed;
+    std::map<std::string, QPointer<THelpWindow>> FWindows;
+    QLocalServer* FServer = nullptr;
+};
+
+// Where a window can be shown, puts the message in a message box (modal, and
+// returning once it is closed, when `wait` is set).
+void ShowErrorBox(const QString& message, bool wait);
+// Writes the message to standard error and shows it with ShowErrorBox.
+void ReportError(const QString& message, bool wait);
+
+}  // namespace Brivex

@@ -1,0 +1,69 @@
+#include "WindowModule.hpp"
+
+#include "ViewerInstance.hpp"
+#include "WireFormat.hpp"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <exception>
+#include <unistd.h>
+
+namespace {
+
+using namespace Brivex;
+
+// Qt reads options such as -platform or -style from the arguments it is given;
+// ours are a help file and a request, so it gets the program name alone.
+struct TApplicationArguments {
+    explicit TApplicationArguments(const char* programPath) : FProgram(programPath) {}
+    int Count = 1;
+    std::string FProgram;
+    char* Values[2] = {FProgram.data(), nullptr};
+};
+
+}  // namespace
+
+extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, const char* requestFrame,
+                                 std::size_t requestFrameSize)
+{
+    TApplicationArguments arguments(programPath);
+    QApplication application(arguments.Count, arguments.Values);
+    QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    TViewerInstance* instance = nullptr;
+    TViewerInstance viewer([&] {
+        instance->StopListening();
+        QApplication::quit();
+    });
+    instance = &viewer;
+    try {
+        viewer.Listen(listeningSocket);
+        std::size_t consumed = 0;
+        const auto fields = DecodeFrame(TFrameKind::Request, std::string_view(requestFrame, requestFrameSize), consumed);
+        if (!fields)
+            throw EFrameError("The request is cut off");
+        const TReply first = viewer.Handle(RequestFromFields(*fields), false);
+        if (!first.Succeeded)
+            ReportError(QString::fromStdString(first.Message), true);
+        if (!viewer.HasWindows()) {
+            viewer.StopListening();
+            return first.Succeeded ? 0 : 1;
+        }
+    } catch (const std::exception& e) {
+        ReportError(QString::fromUtf8(e.what()), true);
+        viewer.StopListening();
+        return 1;
+    }
+    return QApplication::exec();
+}
+
+extern "C" void BrivexShowError(const char* programPath, const char* message)
+{
+    TApplicationArguments arguments(programPath);
+    QApplication application(arguments.Count, arguments.Values);
+    QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
+    ShowErrorBox(QString::fromUtf8(message), true);
+}

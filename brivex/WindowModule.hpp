@@ -1,0 +1,27 @@
+// The entry points of the viewer's GUI part. The program proper stays free of
+// the GUI libraries so that a start which only forwards its request never loads
+// them; it loads this module only when it becomes the instance or must show an
+// error in a window. Plain C signatures: the two sides meet through dlsym.
+#pragma once
+
+#include <cstddef>
+
+extern "C" {
+
+// Runs the instance: shows the request encoded in `requestFrame`, takes further
+// requests on `listeningSocket` (which it takes over), and returns the exit
+// status once its last window has closed.
+int BrivexRunInstance(const char* programPath, int listeningSocket, const char* requestFrame,
+                      std::size_t requestFrameSize);
+using TBrivexRunInstance = decltype(&BrivexRunInstance);
+
+// Shows `message` (UTF-8) in a message box and waits until it is closed.
+void BrivexShowError(const char* programPath, const char* message);
+using TBrivexShowError = decltype(&BrivexShowError);
+
+}
+
+namespace Brivex {
+// The module's file name, beside the program's own file.
+inline constexpr const char* WindowModuleFileName = "BrivexWindow.so";
+}
