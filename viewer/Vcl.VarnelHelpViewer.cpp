@@ -277,12 +277,28 @@ public:
             if (HelpViewer && HelpViewer->HelpManager())
                 HelpViewer->InternalShutDown();
         } catch (...) {
+            LeaveHelpSystem();
         }
         HelpViewerIntf = nullptr;
     }
 
     TVarnelHelpViewerModule(const TVarnelHelpViewerModule&) = delete;
     TVarnelHelpViewerModule& operator=(const TVarnelHelpViewerModule&) = delete;
+
+private:
+    // A close request that failed stopped the shutdown before the help system
+    // let go of the viewer; let go now, or the help system would shut the
+    // viewer down a second time at its own end.
+    static void LeaveHelpSystem() noexcept
+    {
+        try {
+            if (HelpViewer && HelpViewer->HelpManager()) {
+                HelpViewer->HelpManager()->Release(HelpViewer->ViewerID());
+                HelpViewer->SetHelpManager(nullptr);
+            }
+        } catch (...) {
+        }
+    }
 };
 
 const TVarnelHelpViewerModule Module;

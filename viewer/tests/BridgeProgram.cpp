@@ -1,0 +1,53 @@
+// A program that uses the bridge the way an application does: it names no
+// symbol of the bridge before main, asks for help, and ends. Usage:
+//   BridgeProgram VIEWER HELPFILE [--unstartable-at-exit PATH]
+// It registers a witness viewer of its own; the help system shuts that down
+// when it is torn down, and the witness prints whether the bridge's object was
+// already gone by then.
+#include "System.HelpIntfs.hpp"
+#include "Vcl.VarnelHelpViewer.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+using namespace System;
+using namespace System::HelpIntfs;
+
+namespace {
+
+class TWitness : public TInterfacedObject, public ICustomHelpViewer {
+public:
+    String GetViewerName() override { return u"witness"; }
+    Integer UnderstandsKeyword(const String&) override { return 0; }
+    std::unique_ptr<Classes::TStringList> GetHelpStrings(const String&) override { return nullptr; }
+    bool CanShowTableOfContents() override { return false; }
+    void ShowTableOfContents() override {}
+    void ShowHelp(const String&) override {}
+    void NotifyID(const Integer) override {}
+    void SoftShutDown() override {}
+    void ShutDown() override
+    {
+        std::printf("witness shut down; bridge object %s\n",
+                    Vcl::VarnelHelpViewer::HelpViewer ? "still there" : "gone");
+        std::fflush(stdout);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return 2;
+    Ref<IHelpManager> manager;
+    RegisterViewer(Ref<ICustomHelpViewer>(new TWitness), manager);
+
+    auto* viewer = Vcl::VarnelHelpViewer::HelpViewer;
+    viewer->SetViewerApp(SysUtils::Utf16(argv[1]));
+    Ref<IHelpSystem> helpSystem;
+    GetHelpSystem(helpSystem);
+    helpSystem->ShowTopicHelp(u"topic1#anchor1", SysUtils::Utf16(argv[2]));
+    if (argc > 4 && std::strcmp(argv[3], "--unstartable-at-exit") == 0)
+        viewer->SetViewerApp(SysUtils::Utf16(argv[4]));
+    return 0;
+}
