@@ -1,0 +1,124 @@
+// The application object and the form: program file, help file, help hook and
+// help requests, the main window and its message loop, and the display of
+// exceptions that escape event handlers.
+#pragma once
+
+#include "System.HelpIntfs.hpp"
+#include "System.hpp"
+#include "Vcl.Controls.hpp"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QApplication;
+
+namespace Vcl::Forms {
+
+using System::NativeInt;
+using System::String;
+using System::Word;
+using System::HelpIntfs::THelpContext;
+
+// The old-style help command codes.
+constexpr Word HELP_CONTEXT = 1;
+constexpr Word HELP_QUIT = 2;
+constexpr Word HELP_CONTENTS = 3;
+// A keyword request; Data points at the keyword's characters.
+constexpr Word HELP_COMMAND = 0x102;
+
+// A top-level window. Its geometry is that of the client area; the frame the
+// window system adds is not part of it.
+class TForm : public QWidget, public Vcl::Controls::TControlHelp {
+public:
+    explicit TForm(QWidget* Owner = nullptr);
+    void SetCaption(const String& value);
+    void SetClientSize(int ClientWidth, int ClientHeight) { resize(ClientWidth, ClientHeight); }
+};
+
+class TApplication {
+public:
+    // Runs before every help request made through the application; clearing
+    // CallHelp stops the request there, and the result is the request's result.
+    using THelpEvent = std::function<bool(Word Command, NativeInt Data, bool& CallHelp)>;
+
+    // Creates the Qt application; there is one TApplication per process, and
+    // `Application` points at it while it lives.
+    TApplication(int& argc, char** argv);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Sets up F1 help for every window of the program.
+    void Initialize();
+
+    // Qt gives every top-level window a task bar entry of its own; kept so that
+    // start-up reads as it does with the original framework.
+    bool MainFormOnTaskBar() const { return FMainFormOnTaskBar; }
+    void SetMainFormOnTaskBar(bool value) { FMainFormOnTaskBar = value; }
+
+    // Creates a form, which the application owns; the first one becomes the
+    // main window, whose closing ends Run.
+    template <class T>
+    void CreateForm(T*& Reference)
+    {
+        auto form = std::make_unique<T>();
+        Reference = form.get();
+        if (!FMainForm)
+            FMainForm = form.get();
+        FForms.push_back(std::move(form));
+    }
+    TForm* MainForm() const { return FMainForm; }
+    // Shows the main window and runs the message loop until it closes.
+    int Run();
+
+    // The full path of the running program file, symbolic links resolved.
+    String ExeName() const;
+    const String& HelpFile() const { return FHelpFile; }
+    void SetHelpFile(const String& value) { FHelpFile = value; }
+    // The caption of the application's message boxes.
+    const String& Title() const { return FTitle; }
+    void SetTitle(const String& value) { FTitle = value; }
+    void SetOnHelp(THelpEvent value) { FOnHelp = std::move(value); }
+
+    // The help hook first; then, unless it cleared CallHelp or there is no help
+    // file, the help system with the application's help file.
+    bool HelpCommand(Word Command, NativeInt Data);
+    bool HelpContext(THelpContext Context);
+    bool HelpKeyword(const String& Keyword);
+
+    // Shows the exception being handled in an error box; call only inside a
+    // catch block.
+    void HandleException() noexcept;
+
+private:
+    bool DoOnHelp(Word Command, NativeInt Data, bool& CallHelp);
+
+    std::unique_ptr<QApplication> FQt;
+    std::unique_ptr<QObject> FHelpKeyFilter;
+    std::vector<std::unique_ptr<TForm>> FForms;
+    TForm* FMainForm = nullptr;
+    bool FMainFormOnTaskBar = false;
+    String FHelpFile;
+    String FTitle;
+    THelpEvent FOnHelp;
+};
+
+extern TApplication* Application;
+
+// Runs an event handler. An exception that escapes it is shown in an error box
+// and goes no further: it must not cross Qt's event loop, and the program
+// carries on.
+template <class F>
+void RunHandler(F&& handler) noexcept
+{
+    try {
+        handler();
+    } catch (...) {
+        Application->HandleException();
+    }
+}
+
+}  // namespace Vcl::Forms
