@@ -1,0 +1,20 @@
+// The demo program. The bridge has registered its viewer with the help system
+// during static initialisation, before main runs.
+#include "PellbrookMain.hpp"
+
+#include "Vcl.Forms.hpp"
+
+#include <QGuiApplication>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Pellbrook"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PELLBROOK_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("pellbrook"));
+
+    Vcl::Forms::TApplication Application(argc, argv);
+    Application.Initialize();
+    Application.SetMainFormOnTaskBar(true);
+    Application.CreateForm(PellbrookMain::FrmHelpViewerMain);
+    return Application.Run();
+}
