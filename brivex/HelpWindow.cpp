@@ -81,7 +81,8 @@ THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive) : FArchive(std::
     tools->setMovable(false);
     QAction* back = tools->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("Back"), FBrowser, &QTextBrowser::backward);
     QAction* forward = tools->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"), FBrowser, &QTextBrowser::forward);
-    tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("Contents"), this, &THelpWindow::ShowContents);
+    tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("Contents"), this,
+                     [this] { FollowLink(PageUrl(FArchive->StartPage(), {})); });
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(FBrowser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
@@ -104,15 +105,16 @@ void THelpWindow::ShowAddress(const QString& address)
         ShowStartPageWithNotice(tr("The page \"%1\" is not in this help file; showing the contents instead.").arg(address));
         return;
     }
+    Open(page, place);
+}
+
+void THelpWindow::ShowContents() { Open(FArchive->StartPage(), {}); }
+
+void THelpWindow::Open(const QString& page, const QString& place)
+{
     FArchive->Read(page);  // a page that cannot be read is an error, not an empty view
     FNotice->hide();
     FBrowser->setSource(PageUrl(page, place));
-}
-
-void THelpWindow::ShowContents()
-{
-    FNotice->hide();
-    FBrowser->setSource(PageUrl(FArchive->StartPage(), {}));
 }
 
 void THelpWindow::ShowContext(std::int32_t context)

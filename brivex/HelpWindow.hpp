@@ -23,6 +23,7 @@ public:
     // no page of the file shows the start page with a notice instead.
     // Raises EHelpFileError when the page is there but cannot be read.
     void ShowAddress(const QString& address);
+    // Raise EHelpFileError like ShowAddress.
     void ShowContents();
     void ShowContext(std::int32_t context);
     void Place(const TPlacement& placement);
@@ -31,6 +32,7 @@ public:
     QString Notice() const;
 
 private:
+    void Open(const QString& page, const QString& place);
     void ShowStartPageWithNotice(const QString& notice);
     void FollowLink(const QUrl& link);
 

@@ -1,0 +1,271 @@
+// Drives the real Brivex.exe: single instance, forwarding, closing, a killed
+// instance, and help files it must refuse.
+#include "TestArchive.hpp"
+
+#include "System.Presence.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace Brivex {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const std::string Program = BRIVEX_PROGRAM;
+const std::u16string PresenceName = u"Brivex.exe";
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// A started Brivex.exe whose standard error we keep; reaped on destruction.
+class TViewerProcess {
+public:
+    explicit TViewerProcess(const std::string& parameters)
+    {
+        int pipe[2];
+        if (::pipe2(pipe, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe2 failed");
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_adddup2(&actions, pipe[1], STDERR_FILENO);
+        std::string program = Program, argument = parameters;
+        char* argv[] = {program.data(), argument.data(), nullptr};
+        const int error = ::posix_spawn(&FPid, Program.c_str(), &actions, nullptr, argv, environ);
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(pipe[1]);
+        FStderr = pipe[0];
+        if (error != 0)
+            throw std::runtime_error("Unable to start " + Program);
+    }
+    ~TViewerProcess()
+    {
+        if (FPid > 0 && !FStatus) {
+            ::kill(FPid, SIGKILL);
+            Wait(10s);
+        }
+        ::close(FStderr);
+    }
+    TViewerProcess(const TViewerProcess&) = delete;
+    TViewerProcess& operator=(const TViewerProcess&) = delete;
+
+    // The exit status once it has ended within `patience`, else none.
+    std::optional<int> Wait(std::chrono::milliseconds patience)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (!FStatus) {
+            int status = 0;
+            const pid_t done = ::waitpid(FPid, &status, WNOHANG);
+            if (done == FPid)
+                FStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            else if (std::chrono::steady_clock::now() > deadline)
+                break;
+            else
+                std::this_thread::sleep_for(5ms);
+        }
+        return FStatus;
+    }
+    void Kill() { ::kill(FPid, SIGKILL); }
+    std::string ErrorOutput()
+    {
+        std::string text;
+        char buffer[1024];
+        pollfd ready{FStderr, POLLIN, 0};
+        while (::poll(&ready, 1, 0) > 0) {
+            const ssize_t got = ::read(FStderr, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+        return text;
+    }
+
+private:
+    pid_t FPid = -1;
+    int FStderr = -1;
+    std::optional<int> FStatus;
+};
+
+bool PresenceBecomes(bool expected, std::chrono::milliseconds patience = 10s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (System::Presence::Exists(PresenceName) != expected)
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        else
+            std::this_thread::sleep_for(5ms);
+    return true;
+}
+
+// Each test gets its own runtime directory, so that no other viewer of the
+// user's interferes, and the offscreen platform.
+class ViewerProcess : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "brivex-test-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        FDirectory = pattern;
+        ::setenv("XDG_RUNTIME_DIR", (FDirectory / "run").c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        fs::create_directory(FDirectory / "run");
+        fs::permissions(FDirectory / "run", fs::perms::owner_all, fs::perm_options::replace);
+    }
+    void TearDown() override { fs::remove_all(FDirectory); }
+
+    std::string HelpFile(const std::string& name, const Testing::TEntries& entries)
+    {
+        const std::string path = (FDirectory / name).string();
+        Testing::WriteArchive(path, entries);
+        return path;
+    }
+
+    fs::path FDirectory;
+};
+
+TEST_F(ViewerProcess, LaterStartsForwardAndCloseEndsTheInstance)
+{
+    const std::string help = HelpFile("a b.varnel", Testing::ValidHelp("A"));
+    TViewerProcess instance(Quoted(help));
+    ASSERT_TRUE(PresenceBecomes(true));
+
+    for (const std::string& request : {Quoted(help) + " 5", Quoted(help) + " " + Quoted("index.html?page.html#x"),
+                                      Quoted(help) + " 77 /defpos:10,20,300,200,stayontop"}) {
+        TViewerProcess forwarding(request);
+        EXPECT_EQ(forwarding.Wait(10s), 0) << request << ": " << forwarding.ErrorOutput();
+    }
+    TViewerProcess refused(Quoted((FDirectory / "missing.varnel").string()));
+    EXPECT_EQ(refused.Wait(10s), 1);
+    EXPECT_NE(refused.ErrorOutput().find("missing.varnel"), std::string::npos);
+    TViewerProcess notOpen(Quoted((FDirectory / "other.varnel").string()) + " close");
+    EXPECT_EQ(notOpen.Wait(10s), 0);
+    EXPECT_FALSE(instance.Wait(100ms)) << "the instance ended although its window is open";
+
+    TViewerProcess close(Quoted(help) + " close");
+    EXPECT_EQ(close.Wait(10s), 0);
+    EXPECT_EQ(instance.Wait(10s), 0);
+    EXPECT_FALSE(System::Presence::Exists(PresenceName));
+}
+
+TEST_F(ViewerProcess, CloseWithoutAnInstanceDoesNothing)
+{
+    TViewerProcess close(Quoted(HelpFile("a.varnel", Testing::ValidHelp("A"))) + " close");
+    EXPECT_EQ(close.Wait(10s), 0);
+    EXPECT_FALSE(System::Presence::Exists(PresenceName));
+}
+
+TEST_F(ViewerProcess, AKilledInstanceLeavesNothingBehind)
+{
+    const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
+    {
+        TViewerProcess instance(Quoted(help));
+        ASSERT_TRUE(PresenceBecomes(true));
+        instance.Kill();
+        ASSERT_TRUE(instance.Wait(10s));
+        EXPECT_FALSE(System::Presence::Exists(PresenceName));
+    }
+    // The killed instance's socket file is still there; a new start must not be fooled by it.
+    TViewerProcess successor(Quoted(help));
+    ASSERT_TRUE(PresenceBecomes(true));
+    TViewerProcess close(Quoted(help) + " close");
+    EXPECT_EQ(close.Wait(10s), 0);
+    EXPECT_EQ(successor.Wait(10s), 0);
+}
+
+TEST_F(ViewerProcess, TwoStartsAtOnceMakeOneInstanceServingBoth)
+{
+    const std::string first = HelpFile("first.varnel", Testing::ValidHelp("First"));
+    const std::string second = HelpFile("second.varnel", Testing::ValidHelp("Second"));
+    TViewerProcess a(Quoted(first)), b(Quoted(second));
+    ASSERT_TRUE(PresenceBecomes(true));
+    // The one that forwarded ends; the instance stays.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!a.Wait(0ms) && !b.Wait(0ms) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    TViewerProcess& instance = a.Wait(0ms) ? b : a;
+    TViewerProcess& forwarded = a.Wait(0ms) ? a : b;
+    EXPECT_EQ(forwarded.Wait(0ms), 0) << forwarded.ErrorOutput();
+
+    // Both windows are open: closing one leaves the instance running.
+    TViewerProcess closeFirst(Quoted(first) + " close");
+    EXPECT_EQ(closeFirst.Wait(10s), 0);
+    EXPECT_FALSE(instance.Wait(200ms));
+    TViewerProcess closeSecond(Quoted(second) + " close");
+    EXPECT_EQ(closeSecond.Wait(10s), 0);
+    EXPECT_EQ(instance.Wait(10s), 0);
+}
+
+struct TBadHelpFile {
+    const char* Name;
+    std::function<std::string(const fs::path& directory)> Make;  // returns the parameter string
+};
+
+class BadHelpFiles : public ViewerProcess, public testing::WithParamInterface<TBadHelpFile> {};
+
+TEST_P(BadHelpFiles, AreReportedWithAFailingStatus)
+{
+    TViewerProcess start(GetParam().Make(FDirectory));
+    EXPECT_EQ(start.Wait(20s), 1);
+    EXPECT_FALSE(start.ErrorOutput().empty());
+    EXPECT_FALSE(System::Presence::Exists(PresenceName));
+}
+
+std::string Write(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+    return Quoted(path.string());
+}
+
+std::string Archive(const fs::path& path, const Testing::TEntries& entries)
+{
+    Testing::WriteArchive(path.string(), entries);
+    return Quoted(path.string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BadHelpFiles,
+    testing::Values(
+        TBadHelpFile{"Missing", [](const fs::path& d) { return Quoted((d / "none.varnel").string()); }},
+        TBadHelpFile{"Directory", [](const fs::path& d) { return Quoted(d.string()); }},
+        TBadHelpFile{"NotAnArchive", [](const fs::path& d) { return Write(d / "text.varnel", "just some text\n"); }},
+        TBadHelpFile{"TruncatedArchive",
+                     [](const fs::path& d) {
+                         Testing::WriteArchive((d / "whole.varnel").string(), Testing::ValidHelp("T"));
+                         std::ifstream in(d / "whole.varnel", std::ios::binary);
+                         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+                         return Write(d / "cut.varnel", bytes.substr(0, bytes.size() / 2));
+                     }},
+        TBadHelpFile{"NoManifest", [](const fs::path& d) { return Archive(d / "m.varnel", {{"index.html", "<p>x</p>"}}); }},
+        TBadHelpFile{"ManifestNotJson",
+                     [](const fs::path& d) {
+                         return Archive(d / "m.varnel", {{"varnel.json", "{\"title\": "}, {"index.html", "<p>x</p>"}});
+                     }},
+        TBadHelpFile{"StartPageMissing",
+                     [](const fs::path& d) {
+                         return Archive(d / "m.varnel", {{"varnel.json", R"({"title": "T", "start": "gone.html"})"}});
+                     }},
+        TBadHelpFile{"PageFarTooLarge",
+                     [](const fs::path& d) {
+                         return Archive(d / "big.varnel", {{"varnel.json", R"({"title": "T", "start": "index.html"})"},
+                                                           {"index.html", std::string(17 << 20, ' ')}});
+                     }},
+        TBadHelpFile{"MalformedParameters", [](const fs::path&) { return std::string("\"unterminated"); }}),
+    [](const auto& kind) { return std::string(kind.param.Name); });
+
+}  // namespace
+}  // namespace Brivex
