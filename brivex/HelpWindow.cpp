@@ -154,6 +154,10 @@ void THelpWindow::FollowLink(const QUrl& link)
 
 void THelpWindow::Place(const TPlacement& placement)
 {
+    if (placement.StayOnTop != windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        setWindowFlag(Qt::WindowStaysOnTopHint, placement.StayOnTop);  // hides the window
+    // The frame's extent is known only once the window is shown.
+    show();
     if (placement.Size) {
         // The size, like the position, is the outer frame's.
         const QSize frame = frameGeometry().size() - size();
@@ -161,12 +165,6 @@ void THelpWindow::Place(const TPlacement& placement)
                std::max(placement.Size->Height - frame.height(), SmallestHeight));
     }
     move(placement.X, placement.Y);
-    if (placement.StayOnTop != windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-        const bool visible = isVisible();
-        setWindowFlag(Qt::WindowStaysOnTopHint, placement.StayOnTop);
-        if (visible)
-            show();  // changing the flags hides the window
-    }
 }
 
 }  // namespace Brivex

@@ -26,6 +26,7 @@ public:
     // Raise EHelpFileError like ShowAddress.
     void ShowContents();
     void ShowContext(std::int32_t context);
+    // Shows the window with its outer frame where the placement puts it.
     void Place(const TPlacement& placement);
 
     QTextBrowser* Browser() const { return FBrowser; }
