@@ -64,22 +64,28 @@ bool TApplication::DoOnHelp(Word Command, NativeInt Data, bool& CallHelp)
     return FOnHelp ? FOnHelp(Command, Data, CallHelp) : false;
 }
 
+Ref<IHelpSystem> TApplication::HelpSystemAfterHook(bool CallHelp) const
+{
+    Ref<IHelpSystem> HelpSystem;
+    if (!CallHelp || FHelpFile.empty() || !GetHelpSystem(HelpSystem))
+        return nullptr;
+    return HelpSystem;
+}
+
 bool TApplication::HelpCommand(Word Command, NativeInt Data)
 {
     bool CallHelp;
     const bool Result = DoOnHelp(Command, Data, CallHelp);
-    Ref<IHelpSystem> HelpSystem;
-    if (!CallHelp || FHelpFile.empty() || !GetHelpSystem(HelpSystem) || !HelpSystem)
-        return Result;
-    return HelpSystem->Hook(0, FHelpFile, Command, Data);
+    const auto HelpSystem = HelpSystemAfterHook(CallHelp);
+    return HelpSystem ? HelpSystem->Hook(0, FHelpFile, Command, Data) : Result;
 }
 
 bool TApplication::HelpContext(THelpContext Context)
 {
     bool CallHelp;
     const bool Result = DoOnHelp(HELP_CONTEXT, Context, CallHelp);
-    Ref<IHelpSystem> HelpSystem;
-    if (!CallHelp || FHelpFile.empty() || !GetHelpSystem(HelpSystem) || !HelpSystem)
+    const auto HelpSystem = HelpSystemAfterHook(CallHelp);
+    if (!HelpSystem)
         return Result;
     HelpSystem->ShowContextHelp(Context, FHelpFile);
     return true;
@@ -89,8 +95,8 @@ bool TApplication::HelpKeyword(const String& Keyword)
 {
     bool CallHelp;
     const bool Result = DoOnHelp(HELP_COMMAND, reinterpret_cast<NativeInt>(Keyword.c_str()), CallHelp);
-    Ref<IHelpSystem> HelpSystem;
-    if (!CallHelp || FHelpFile.empty() || !GetHelpSystem(HelpSystem) || !HelpSystem)
+    const auto HelpSystem = HelpSystemAfterHook(CallHelp);
+    if (!HelpSystem)
         return Result;
     HelpSystem->ShowHelp(Keyword, FHelpFile);
     return true;

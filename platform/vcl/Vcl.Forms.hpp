@@ -95,6 +95,9 @@ public:
 
 private:
     bool DoOnHelp(Word Command, NativeInt Data, bool& CallHelp);
+    // The help system, when a request goes on past the hook: the hook let it
+    // and there is a help file; none otherwise.
+    System::Ref<System::HelpIntfs::IHelpSystem> HelpSystemAfterHook(bool CallHelp) const;
 
     std::unique_ptr<QApplication> FQt;
     std::unique_ptr<QObject> FHelpKeyFilter;
