@@ -128,7 +128,7 @@ void TFrmHelpViewerMain::btnShowHelpContextClick(QObject* /*Sender*/)
 void TFrmHelpViewerMain::btnShowTopicClick(QObject* /*Sender*/)
 {
     Ref<IHelpSystem> HelpSystem;
-    if (GetHelpSystem(HelpSystem) && HelpSystem)
+    if (GetHelpSystem(HelpSystem))
         HelpSystem->ShowTopicHelp(u"topic3", Application->HelpFile());
 }
 
