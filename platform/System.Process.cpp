@@ -8,10 +8,12 @@ namespace System::Process {
 std::optional<String> StartProgramOnSystem(const String& program, const String& parameters);
 
 namespace {
+// Never destroyed: the bridge starts programs during static destruction, when
+// a static of this file may already be gone.
 TProgramStarter& CurrentStarter()
 {
-    static TProgramStarter starter;
-    return starter;
+    static auto* starter = new TProgramStarter;
+    return *starter;
 }
 }  // namespace
 

@@ -45,7 +45,7 @@ String Utf16(std::string_view s);
 
 // The platform's path delimiters: everything up to and including the last one
 // is the directory part of a path.
-extern const String PathDelimiters;
+extern const std::u16string_view PathDelimiters;
 String ExtractFilePath(const String& path);
 String ExtractFileName(const String& path);
 

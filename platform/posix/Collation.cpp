@@ -53,7 +53,8 @@ std::unique_ptr<icu::Collator> MakeCollator()
 
 int AnsiCompareText(const String& a, const String& b)
 {
-    static const std::unique_ptr<icu::Collator> collator = MakeCollator();
+    // Never destroyed: lists are still compared during static destruction.
+    static const icu::Collator* const collator = MakeCollator().release();
     UErrorCode status = U_ZERO_ERROR;
     const auto result = collator->compare(a.data(), static_cast<int32_t>(a.size()), b.data(),
                                           static_cast<int32_t>(b.size()), status);

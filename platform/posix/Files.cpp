@@ -7,7 +7,8 @@
 
 namespace System::SysUtils {
 
-const String PathDelimiters = u"/";
+// A view, so that it needs no construction and is never destroyed.
+constinit const std::u16string_view PathDelimiters = u"/";
 
 bool FileExists(const String& path)
 {

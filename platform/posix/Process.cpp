@@ -94,10 +94,11 @@ std::optional<String> StartProgramOnSystem(const String& program, const String& 
     if (path.empty())
         return Reason(ENOENT);
 
-    static const TSpawnSettings settings;
+    // Never destroyed: programs are also started during static destruction.
+    static const TSpawnSettings* const settings = new TSpawnSettings;
     char* argv[] = {path.data(), argument.data(), nullptr};
     pid_t pid = 0;
-    if (const int error = ::posix_spawn(&pid, path.c_str(), settings.Actions(), settings.Attributes(), argv, environ))
+    if (const int error = ::posix_spawn(&pid, path.c_str(), settings->Actions(), settings->Attributes(), argv, environ))
         return Reason(error);
     ReapWhenDone(pid);
     return std::nullopt;

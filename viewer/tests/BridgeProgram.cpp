@@ -47,6 +47,8 @@ int main(int argc, char** argv)
     Ref<IHelpSystem> helpSystem;
     GetHelpSystem(helpSystem);
     helpSystem->ShowTopicHelp(u"topic1#anchor1", SysUtils::Utf16(argv[2]));
+    // A second file, so that finalization compares list entries.
+    helpSystem->ShowContextHelp(1001, u"/srv/help/second.varnel");
     if (argc > 4 && std::strcmp(argv[3], "--unstartable-at-exit") == 0)
         viewer->SetViewerApp(SysUtils::Utf16(argv[4]));
     return 0;

@@ -74,8 +74,9 @@ TEST_F(Module, FinalizationClosesShowingHelpAfterTheProgramsOwnCodeAndExitsClean
     auto showing = System::Presence::THold::TryAcquire(u"Recorder");
     const TRun run = RunProgram({RECORDER_PATH, "/srv/help/x.varnel"}, scratch.Path() / "out");
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(RecordedArguments(records.Path(), 2),
-              (std::vector<std::string>{"\"/srv/help/x.varnel\" \"index.html?topic1.html#anchor1\"",
+    EXPECT_EQ(RecordedArguments(records.Path(), 4),
+              (std::vector<std::string>{"\"/srv/help/second.varnel\" 1001", "\"/srv/help/second.varnel\" close",
+                                        "\"/srv/help/x.varnel\" \"index.html?topic1.html#anchor1\"",
                                         "\"/srv/help/x.varnel\" close"}));
     // The help system outlived the bridge: it found only the witness to shut down.
     EXPECT_EQ(run.Output, "witness shut down; bridge object gone\n");
@@ -85,8 +86,9 @@ TEST_F(Module, NothingIsClosedWhenNoHelpIsShowing)
 {
     const TRun run = RunProgram({RECORDER_PATH, "/srv/help/x.varnel"}, scratch.Path() / "out");
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(RecordedArguments(records.Path(), 1),
-              std::vector<std::string>{"\"/srv/help/x.varnel\" \"index.html?topic1.html#anchor1\""});
+    EXPECT_EQ(RecordedArguments(records.Path(), 2),
+              (std::vector<std::string>{"\"/srv/help/second.varnel\" 1001",
+                                        "\"/srv/help/x.varnel\" \"index.html?topic1.html#anchor1\""}));
 }
 
 TEST_F(Module, AFailureDuringFinalizationIsDroppedNotACrash)
