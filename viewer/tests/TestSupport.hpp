@@ -7,17 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace TestSupport {
 
 using System::String;
 
-// A private directory, removed with everything in it.
+// A private directory, removed with everything in it. Made by the system's part.
 class TTempDir {
 public:
     TTempDir();
@@ -26,7 +27,7 @@ public:
     TTempDir& operator=(const TTempDir&) = delete;
     const std::filesystem::path& Path() const { return FPath; }
     // The path of `name` inside, as the bridge spells paths.
-    String U(const std::string& name) const { return System::SysUtils::Utf16((FPath / name).string()); }
+    String U(const std::string& name) const { return (FPath / name).u16string(); }
     // Creates an empty regular file and returns its path.
     String File(const std::string& name) const;
 
@@ -34,7 +35,8 @@ private:
     std::filesystem::path FPath;
 };
 
-// Sets an environment variable for the scope.
+// Sets an environment variable for the scope, for this process and the programs
+// it starts. Made by the system's part.
 class TScopedEnv {
 public:
     TScopedEnv(const char* name, const std::optional<std::string>& value);
@@ -98,16 +100,6 @@ public:
 
 std::vector<String> Texts(const System::Classes::TStringList& list);
 
-// Open descriptors of this process.
-int CountOpenDescriptors();
-// Children of this process that ended and were not reaped.
-int CountZombieChildren();
-
-// Starts `program` with `args` (argv[0] is the program) and returns its pid.
-pid_t Spawn(const std::string& program, const std::vector<std::string>& args);
-// Waits for the child and returns its exit status, or -signal.
-int WaitForExit(pid_t pid);
-
 // Waits up to a few seconds for `condition`.
 template <class F>
 bool Eventually(F condition)
@@ -115,7 +107,7 @@ bool Eventually(F condition)
     for (int i = 0; i < 500; ++i) {
         if (condition())
             return true;
-        ::usleep(10'000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return condition();
 }

@@ -1,9 +1,9 @@
 // The viewer object: defaults, settings, the help file a request is about, and
 // the one-time check that the viewer program exists.
+#include "MissingViewer.hpp"
 #include "TestSupport.hpp"
 
 #include <filesystem>
-#include <sys/stat.h>
 
 using namespace TestSupport;
 using System::String;
@@ -63,12 +63,6 @@ TEST(ViewerObject, GetHelpFilePrefersTheNameThenTheManager)
 }
 
 namespace {
-struct TMissingViewerCase {
-    const char* Name;
-    // Makes the viewer path inside dir and returns it.
-    String (*Make)(const TTempDir& dir);
-};
-
 const TMissingViewerCase MissingViewerCases[] = {
     {"empty path", [](const TTempDir&) { return String(); }},
     {"missing file", [](const TTempDir& dir) { return dir.U("Brivex.exe"); }},
@@ -76,43 +70,13 @@ const TMissingViewerCase MissingViewerCases[] = {
          std::filesystem::create_directory(dir.Path() / "Brivex.exe");
          return dir.U("Brivex.exe");
      }},
-    {"dangling link", [](const TTempDir& dir) {
-         std::filesystem::create_symlink(dir.Path() / "gone", dir.Path() / "Brivex.exe");
-         return dir.U("Brivex.exe");
-     }},
-    {"link to a directory", [](const TTempDir& dir) {
-         std::filesystem::create_symlink(dir.Path(), dir.Path() / "Brivex.exe");
-         return dir.U("Brivex.exe");
-     }},
 };
 }  // namespace
 
 TEST(EnsureInitialized, RaisesForEveryKindOfMissingViewerAndChecksAgain)
 {
-    for (const auto& c : MissingViewerCases) {
-        SCOPED_TRACE(c.Name);
-        TTempDir dir;
-        TFreshViewer viewer;
-        TLaunchRecorder recorder;
-        const String app = c.Make(dir);
-        viewer->SetViewerApp(app);
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            try {
-                viewer->CallVarnelHelp(u"x.varnel", u"", 0, false);
-                ADD_FAILURE() << "no exception";
-            } catch (const EHelpSystemException& e) {
-                EXPECT_EQ(e.Message(), u"Unable to locate help viewer \"" + app + u"\"");
-            }
-        }
-        EXPECT_TRUE(recorder.Launches.empty());
-        EXPECT_EQ(viewer->HelpFilesOpened().Count(), 0);
-        // Put the viewer in place: the next request checks again and succeeds.
-        std::filesystem::remove_all(dir.Path() / "Brivex.exe");
-        if (!app.empty()) {
-            dir.File("Brivex.exe");
-            EXPECT_TRUE(viewer->CallVarnelHelp(u"x.varnel", u"", 0, false));
-        }
-    }
+    for (const auto& c : MissingViewerCases)
+        ExpectRaisesUntilTheViewerIsInPlace(c);
 }
 
 TEST(EnsureInitialized, EmptyViewerPathLeavesTwoQuotesSideBySide)
@@ -124,20 +88,6 @@ TEST(EnsureInitialized, EmptyViewerPathLeavesTwoQuotesSideBySide)
         FAIL();
     } catch (const EHelpSystemException& e) {
         EXPECT_STREQ(e.what(), "Unable to locate help viewer \"\"");
-    }
-}
-
-TEST(EnsureInitialized, AcceptsAFileOrALinkToAReadableFile)
-{
-    TTempDir dir;
-    const String file = dir.File("Brivex.exe");
-    std::filesystem::create_symlink(dir.Path() / "Brivex.exe", dir.Path() / "link.exe");
-    for (const String& app : {file, dir.U("link.exe")}) {
-        TFreshViewer viewer;
-        TLaunchRecorder recorder;
-        viewer->SetViewerApp(app);
-        EXPECT_TRUE(viewer->CallVarnelHelp(u"x.varnel", u"", 0, false));
-        EXPECT_EQ(recorder.Launches.at(0).Program, app);
     }
 }
 

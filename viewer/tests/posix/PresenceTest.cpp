@@ -1,5 +1,6 @@
 // The presence object: real holder processes, crashes, other users' directories
 // and holders, and names that must never become paths.
+#include "ProcessSupport.hpp"
 #include "TestSupport.hpp"
 
 #include "System.Presence.hpp"

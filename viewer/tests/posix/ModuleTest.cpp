@@ -1,4 +1,5 @@
 // The bridge's start-up and finalization in a real program of its own.
+#include "ProcessSupport.hpp"
 #include "TestSupport.hpp"
 
 #include "System.Presence.hpp"

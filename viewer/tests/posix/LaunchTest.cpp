@@ -1,4 +1,5 @@
 // Real starts of a recorder program through the bridge.
+#include "ProcessSupport.hpp"
 #include "TestSupport.hpp"
 
 #include <filesystem>
