@@ -5,6 +5,7 @@
 #include "Vcl.Dialogs.hpp"
 #include "Vcl.VarnelHelpViewer.hpp"
 
+#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 
@@ -96,8 +97,10 @@ void TFrmHelpViewerMain::FormCreate(QObject* /*Sender*/)
         return AppOnHelp(Command, Data, CallHelp);
     });
     const String Dir = ExtractFilePath(Application->ExeName());
-    Application->SetHelpFile(Dir + u"help/Varnel-Kodo-Help.varnel");
-    HelpViewer->SetViewerApp(Dir + u"Redist/Brivex.exe");
+    // The platform's own delimiter: "/" here, "\\" on Windows.
+    const String Delim(1, QDir::separator().unicode());
+    Application->SetHelpFile(Dir + u"help" + Delim + u"Varnel-Kodo-Help.varnel");
+    HelpViewer->SetViewerApp(Dir + u"Redist" + Delim + u"Brivex.exe");
     HelpViewer->SetUrlSyntax(u"index.html?%s.html%s");
 }
 
