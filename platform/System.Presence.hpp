@@ -30,14 +30,16 @@ public:
     THold& operator=(const THold&) = delete;
 
 private:
-    explicit THold(int fd) : FFd(fd) {}
-    int FFd;
+    explicit THold(NativeInt handle) : FHandle(handle) {}
+    // The system's handle to the held object: a descriptor on POSIX systems.
+    NativeInt FHandle;
 };
 
 // The user's private directory for such objects (and for a holder's other
 // per-user files), created when missing and checked before it is trusted:
-// $XDG_RUNTIME_DIR, or a directory of the user's own under the system's
-// temporary directory. Raises EPresenceError when it cannot be trusted.
+// on POSIX systems $XDG_RUNTIME_DIR, or a directory of the user's own under the
+// system's temporary directory; on Windows the user's temporary directory.
+// Raises EPresenceError when it cannot be trusted.
 std::string UserRuntimeDirectory();
 
 // True when `name` can name such an object: a file-name part, never a path.

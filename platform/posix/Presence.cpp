@@ -166,6 +166,6 @@ std::unique_ptr<THold> THold::TryAcquire(const String& name)
     return std::unique_ptr<THold>(new THold(lock.Release()));
 }
 
-THold::~THold() { ::close(FFd); }
+THold::~THold() { ::close(static_cast<int>(FHandle)); }
 
 }  // namespace System::Presence
