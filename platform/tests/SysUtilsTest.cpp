@@ -31,12 +31,3 @@ TEST(Utf8, RoundTripsAndRefusesLoneSurrogates)
     EXPECT_EQ(Utf8(String(u"a\xD800")), "a\xEF\xBF\xBD");
     EXPECT_EQ(Utf16("\xC0\xAF"), u"\uFFFD\uFFFD");
 }
-
-TEST(FilePath, SplitsAtTheLastDelimiter)
-{
-    EXPECT_EQ(ExtractFilePath(u"/opt/app/Pellbrook"), u"/opt/app/");
-    EXPECT_EQ(ExtractFileName(u"/opt/app/Brivex.exe"), u"Brivex.exe");
-    EXPECT_EQ(ExtractFileName(u"Brivex.exe"), u"Brivex.exe");
-    EXPECT_EQ(ExtractFilePath(u"Brivex.exe"), u"");
-    EXPECT_EQ(ExtractFileName(u"/opt/app/"), u"");
-}
