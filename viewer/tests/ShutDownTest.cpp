@@ -51,10 +51,11 @@ TEST_F(ShutDown, TheProbeAnswersForAnyFileFromThePresenceObjectAlone)
     manager->HelpFile = u"current.varnel";
     EXPECT_TRUE(viewer->IsShowingHelp(u""));
     // No viewer program file needed, and none checked: the name is what counts.
+    const auto nowhere = dir.Path() / "nowhere";
     TFreshViewer unchecked;
-    unchecked->SetViewerApp(u"/nowhere/Brivex.exe");
+    unchecked->SetViewerApp((nowhere / "Brivex.exe").u16string());
     EXPECT_TRUE(unchecked->IsShowingHelp(u"x.varnel"));
-    unchecked->SetViewerApp(u"/nowhere/Other.exe");
+    unchecked->SetViewerApp((nowhere / "Other.exe").u16string());
     EXPECT_FALSE(unchecked->IsShowingHelp(u"x.varnel"));
     EXPECT_TRUE(recorder.Launches.empty());
 }
