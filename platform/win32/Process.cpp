@@ -65,9 +65,6 @@ std::optional<String> FullPath(const String& program, String& full)
 
 }  // namespace
 
-// Declared in the portable half.
-std::optional<String> StartProgramOnSystem(const String& program, const String& parameters);
-
 std::optional<String> StartProgramOnSystem(const String& program, const String& parameters)
 {
     if (program.find(u'\0') != String::npos)
