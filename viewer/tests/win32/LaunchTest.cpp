@@ -1,8 +1,6 @@
 // Real starts of a recorder program through the bridge and the shell.
+#include "RecordedCommandLines.hpp"
 #include "TestSupport.hpp"
-
-#include <cstring>
-#include <fstream>
 
 using namespace TestSupport;
 using System::String;
@@ -17,28 +15,6 @@ protected:
         // A blank in the path: the shell must quote it.
         std::filesystem::copy_file(RECORDER_PATH, programs.Path() / "Brivex viewer.exe");
         viewer->SetViewerApp(programs.U("Brivex viewer.exe"));
-    }
-
-    // Waits for `count` command lines and returns them.
-    static std::vector<String> CommandLines(const std::filesystem::path& dir, std::size_t count)
-    {
-        std::vector<std::filesystem::path> found;
-        Eventually([&] {
-            found.clear();
-            for (const auto& entry : std::filesystem::directory_iterator(dir))
-                if (entry.path().extension() == ".cmdline")
-                    found.push_back(entry.path());
-            return found.size() >= count;
-        });
-        std::vector<String> out;
-        for (const auto& path : found) {
-            std::ifstream in(path, std::ios::binary);
-            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            String line(bytes.size() / 2, u'\0');
-            std::memcpy(line.data(), bytes.data(), line.size() * 2);
-            out.push_back(line);
-        }
-        return out;
     }
 
     TTempDir records, programs;
@@ -65,7 +41,7 @@ TEST_F(RealLaunch, TheParameterStringFollowsTheQuotedProgramUnchanged)
         TTempDir fresh;
         TScopedEnv into("RECORDER_DIR", System::SysUtils::Utf8(fresh.Path().u16string()));
         viewer->CallVarnelHelp(c.File, c.Page, c.Context, false);
-        const auto got = CommandLines(fresh.Path(), 1);
+        const auto got = RecordedCommandLines(fresh.Path(), 1);
         ASSERT_EQ(got.size(), 1u);
         String parameters = u"\"" + c.File + u"\"";
         if (c.Context != 0)
@@ -83,7 +59,7 @@ TEST_F(RealLaunch, ARelativeViewerPathIsTakenFromTheCurrentDirectory)
     viewer->SetViewerApp(u"Brivex viewer.exe");
     viewer->CallVarnelHelp(u"x.varnel", u"", 0, false);
     std::filesystem::current_path(saved);
-    const auto got = CommandLines(records.Path(), 1);
+    const auto got = RecordedCommandLines(records.Path(), 1);
     ASSERT_EQ(got.size(), 1u);
     // Started by its full path, so that no search finds another program.
     EXPECT_EQ(got[0], u"\"" + programs.U("Brivex viewer.exe") + u"\" \"x.varnel\"") << System::SysUtils::Utf8(got[0]);
@@ -93,7 +69,7 @@ TEST_F(RealLaunch, AFailedStartIsReportedWithTheReason)
 {
     // Found once, then removed: the check does not run again, the start fails.
     viewer->CallVarnelHelp(u"x.varnel", u"", 0, false);
-    CommandLines(records.Path(), 1);
+    RecordedCommandLines(records.Path(), 1);
     std::filesystem::remove(programs.Path() / "Brivex viewer.exe");
     const struct {
         const char* Name;
