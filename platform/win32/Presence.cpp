@@ -19,6 +19,7 @@ namespace {
 // inherited by programs we start.
 HANDLE CreateOrOpenSection(const String& name)
 {
+    // Never mapped here: only whether it already existed counts.
     return ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_EXECUTE_READWRITE, 0, 6028, Wide(name));
 }
 
@@ -27,7 +28,8 @@ HANDLE CreateOrOpenSection(const String& name)
 bool IsUsableName(const String& name) noexcept
 {
     // A backslash would reach into another kernel namespace ("Global\...").
-    return !name.empty() && name.size() <= MAX_PATH && name.find_first_of(String(u"\\\0", 2)) == String::npos;
+    return !name.empty() && name.size() <= MAX_PATH &&
+           name.find_first_of(std::u16string_view(u"\\\0", 2)) == String::npos;
 }
 
 bool Exists(const String& name) noexcept
