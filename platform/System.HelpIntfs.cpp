@@ -14,11 +14,6 @@ const String hNoContext = u"No help viewer understands the help context %d of \"
 const String hNoTopic = u"No help viewer understands the topic \"%s\" of \"%s\"";
 const String hNoTableOfContents = u"No help viewer can show a table of contents";
 
-constexpr Word HELP_CONTEXT = 1;
-constexpr Word HELP_QUIT = 2;
-constexpr Word HELP_CONTENTS = 3;
-constexpr Word HELP_CONTEXTPOPUP = 8;
-
 // Serves every request with the first registered viewer that understands it.
 class THelpManager final : public TInterfacedObject, public IHelpSystem, public IHelpManager {
 public:

@@ -12,6 +12,17 @@ namespace System::HelpIntfs {
 
 using THelpContext = System::Integer;
 
+// The old-style help command codes, as the help system's Hook and the
+// applications and viewers that speak them use them.
+constexpr Word HELP_CONTEXT = 1;
+constexpr Word HELP_QUIT = 2;
+constexpr Word HELP_CONTENTS = 3;
+constexpr Word HELP_HELPONHELP = 4;
+constexpr Word HELP_CONTEXTPOPUP = 8;
+constexpr Word HELP_FINDER = 11;
+// A keyword request; Data points at the keyword's characters.
+constexpr Word HELP_COMMAND = 0x102;
+
 class EHelpSystemException : public System::SysUtils::Exception {
 public:
     using Exception::Exception;

@@ -10,6 +10,11 @@ using System::Ref;
 using System::Classes::TDuplicates;
 using System::Classes::TStringList;
 using System::HelpIntfs::EHelpSystemException;
+using System::HelpIntfs::HELP_CONTENTS;
+using System::HelpIntfs::HELP_CONTEXT;
+using System::HelpIntfs::HELP_FINDER;
+using System::HelpIntfs::HELP_HELPONHELP;
+using System::HelpIntfs::HELP_QUIT;
 using System::HelpIntfs::IExtendedHelpViewer;
 using System::SysUtils::Format;
 
@@ -27,11 +32,6 @@ const String ViewerName = u"VarnelHelpViewer";
 const String DefaultViewerApp = u"Brivex.exe";
 const String DefaultUrlSyntax = u"index.html?%s.html%s";
 
-constexpr Word HELP_CONTEXT = 1;
-constexpr Word HELP_QUIT = 2;
-constexpr Word HELP_CONTENTS = 3;
-constexpr Word HELP_HELPONHELP = 4;
-constexpr Word HELP_FINDER = 11;
 constexpr Integer HH_HELP_CONTEXT = 15;
 constexpr Integer HH_CLOSE_ALL = 18;
 

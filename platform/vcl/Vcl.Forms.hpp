@@ -23,11 +23,10 @@ using System::Word;
 using System::HelpIntfs::THelpContext;
 
 // The old-style help command codes.
-constexpr Word HELP_CONTEXT = 1;
-constexpr Word HELP_QUIT = 2;
-constexpr Word HELP_CONTENTS = 3;
-// A keyword request; Data points at the keyword's characters.
-constexpr Word HELP_COMMAND = 0x102;
+using System::HelpIntfs::HELP_COMMAND;
+using System::HelpIntfs::HELP_CONTENTS;
+using System::HelpIntfs::HELP_CONTEXT;
+using System::HelpIntfs::HELP_QUIT;
 
 // A top-level window. Its geometry is that of the client area; the frame the
 // window system adds is not part of it.
