@@ -106,14 +106,15 @@ void TFrmHelpViewerMain::FormCreate(QObject* /*Sender*/)
 
 bool TFrmHelpViewerMain::AppOnHelp(Word /*Command*/, NativeInt /*Data*/, bool& /*CallHelp*/)
 {
-    if (cbDefPos->isChecked()) {
+    System::Types::TRect Frame;
+    if (cbDefPos->isChecked() && FrameOnDesktop(Frame)) {
         // The outer frame, so that the help window lies against the main
         // window's visible edge rather than overlapping its border.
-        const QRect frame = frameGeometry();
-        HelpViewer->SetDefWindowPos({frame.left() + frame.width(), frame.top()});
-        HelpViewer->SetDefWindowSize({static_cast<System::Integer>(std::lround(frame.width() * 1.6)), frame.height()});
+        HelpViewer->SetDefWindowPos({Frame.Right, Frame.Top});
+        HelpViewer->SetDefWindowSize({static_cast<System::Integer>(std::lround(Frame.Width() * 1.6)), Frame.Height()});
         HelpViewer->SetDefStayOnTop(cbDefStayontop->isChecked());
     } else {
+        // A position this window cannot know is never sent: no placement at all.
         HelpViewer->SetDefWindowPos({0, 0});
         HelpViewer->SetDefWindowSize({0, 0});
         HelpViewer->SetDefStayOnTop(false);

@@ -21,6 +21,13 @@ TForm::TForm(QWidget* Owner) : QWidget(Owner, Qt::Window) {}
 
 void TForm::SetCaption(const String& value) { setWindowTitle(QString::fromStdU16String(value)); }
 
+bool TForm::FrameOnDesktop(System::Types::TRect& Frame) const
+{
+    const QRect frame = frameGeometry();
+    Frame = {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+    return true;
+}
+
 TApplication::TApplication(int& argc, char** argv) : FQt(std::make_unique<QApplication>(argc, argv))
 {
     assert(!Application);

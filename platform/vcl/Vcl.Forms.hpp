@@ -4,6 +4,7 @@
 #pragma once
 
 #include "System.HelpIntfs.hpp"
+#include "System.Types.hpp"
 #include "System.hpp"
 #include "Vcl.Controls.hpp"
 
@@ -35,6 +36,10 @@ public:
     explicit TForm(QWidget* Owner = nullptr);
     void SetCaption(const String& value);
     void SetClientSize(int ClientWidth, int ClientHeight) { resize(ClientWidth, ClientHeight); }
+    // The outer frame, border and title bar included, in the unit that window
+    // placement uses between processes. False where the window system does not
+    // tell a program where its window is.
+    bool FrameOnDesktop(System::Types::TRect& Frame) const;
 };
 
 class TApplication {
