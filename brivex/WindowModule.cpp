@@ -27,7 +27,7 @@ struct TApplicationArguments {
 
 extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, const char* requestFrame,
                                  std::size_t requestFrameSize)
-{
+try {
     TApplicationArguments arguments(programPath);
     QApplication application(arguments.Count, arguments.Values);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
@@ -58,12 +58,18 @@ extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, c
         return 1;
     }
     return QApplication::exec();
+} catch (...) {
+    // The program has a C++ run-time of its own: nothing thrown here may reach it.
+    std::fprintf(stderr, "%s: the viewer ended on an unexpected error\n", programPath);
+    return 1;
 }
 
 extern "C" void BrivexShowError(const char* programPath, const char* message)
-{
+try {
     TApplicationArguments arguments(programPath);
     QApplication application(arguments.Count, arguments.Values);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
     ShowErrorBox(QString::fromUtf8(message), true);
+} catch (...) {
+    // The message is on standard error already.
 }

@@ -210,6 +210,37 @@ TEST_F(ViewerProcess, TwoStartsAtOnceMakeOneInstanceServingBoth)
     EXPECT_EQ(instance.Wait(10s), 0);
 }
 
+// A start that only hands its request over must cost about a bare process
+// start, so it may map none of the libraries the window needs.
+TEST_F(ViewerProcess, AForwardingStartMapsNoGuiLibraries)
+{
+    const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
+    TViewerProcess instance(Quoted(help));
+    ASSERT_TRUE(PresenceBecomes(true));
+
+    const fs::path log = FDirectory / "loaded";
+    ::setenv("LD_DEBUG", "files", 1);
+    ::setenv("LD_DEBUG_OUTPUT", log.c_str(), 1);
+    TViewerProcess forwarding(Quoted(help) + " 5");
+    ::unsetenv("LD_DEBUG");
+    ::unsetenv("LD_DEBUG_OUTPUT");
+    ASSERT_EQ(forwarding.Wait(10s), 0) << forwarding.ErrorOutput();
+
+    std::string loaded;
+    for (const auto& file : fs::directory_iterator(FDirectory))
+        if (file.path().filename().string().starts_with("loaded.")) {
+            std::ifstream in(file.path());
+            loaded.append(std::istreambuf_iterator<char>(in), {});
+        }
+    ASSERT_NE(loaded.find("libc.so"), std::string::npos) << "the loader wrote no list of what it mapped";
+    for (const char* library : {"libQt6", "libicu", "libzip", "BrivexWindow", "libstdc++"})
+        EXPECT_EQ(loaded.find(library), std::string::npos) << library << " was mapped:\n" << loaded;
+
+    TViewerProcess close(Quoted(help) + " close");
+    EXPECT_EQ(close.Wait(10s), 0);
+    EXPECT_EQ(instance.Wait(10s), 0);
+}
+
 struct TBadHelpFile {
     const char* Name;
     std::function<std::string(const fs::path& directory)> Make;  // returns the parameter string
