@@ -1,6 +1,19 @@
 #include "HelpWindow.hpp"
 
+#include "ArchiveNavigation.hpp"
+#include "ExternalLinks.hpp"
+#include "FindBar.hpp"
+#include "NavigationPane.hpp"
+#include "PagePrinting.hpp"
+#include "PageZoom.hpp"
+#include "StyleSheetLinks.hpp"
+#include "ViewerSettings.hpp"
+#include "WindowIcon.hpp"
+
+#include <QCloseEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QSplitter>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -43,7 +56,9 @@ public:
             return {};
         try {
             const QByteArray content = FArchive.Read(EntryOf(url));
-            if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
+            if (type == QTextDocument::HtmlResource)
+                return WithStyleSheetTypes(QString::fromUtf8(content));
+            if (type == QTextDocument::StyleSheetResource)
                 return QString::fromUtf8(content);
             return content;
         } catch (const EHelpFileError&) {
@@ -58,12 +73,18 @@ private:
 
 }  // namespace
 
-THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive) : FArchive(std::move(archive))
+THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive, std::unique_ptr<IHelpNavigation> navigation)
+    : FArchive(std::move(archive)), FNavigation(navigation ? std::move(navigation) : NavigationOf(*FArchive))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(FArchive->Title());
+    setWindowIcon(ViewerIcon());
 
-    auto* central = new QWidget(this);
+    FSplitter = new QSplitter(Qt::Horizontal, this);
+    FPane = new TNavigationPane(*FNavigation, [this](const QString& address, const QStringList& highlights) {
+        OpenChosen(address, highlights);
+    }, FSplitter);
+    auto* central = new QWidget(FSplitter);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     FNotice = new QLabel(central);
@@ -73,24 +94,39 @@ THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive) : FArchive(std::
     FNotice->hide();
     FBrowser = new TArchiveBrowser(*FArchive, central);
     FBrowser->setOpenLinks(false);
+    FHighlights = std::make_unique<TPageHighlights>(*FBrowser);
+    FFindBar = new TFindBar(*FBrowser, *FHighlights, central);
+    FZoom = new TPageZoom(*FBrowser);
     layout->addWidget(FNotice);
     layout->addWidget(FBrowser);
-    setCentralWidget(central);
+    layout->addWidget(FFindBar);
+    FSplitter->addWidget(FPane);
+    FSplitter->addWidget(central);
+    FSplitter->setStretchFactor(1, 1);
+    FSplitter->setSizes({220, 540});
+    setCentralWidget(FSplitter);
 
     QToolBar* tools = addToolBar(tr("Navigation"));
     tools->setMovable(false);
     QAction* back = tools->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("Back"), FBrowser, &QTextBrowser::backward);
     QAction* forward = tools->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"), FBrowser, &QTextBrowser::forward);
-    tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("Contents"), this,
+    tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("Start page"), this,
                      [this] { FollowLink(PageUrl(FArchive->StartPage(), {})); });
     back->setEnabled(false);
     forward->setEnabled(false);
+    back->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Back)});
+    forward->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)});
     connect(FBrowser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(FBrowser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
     connect(FBrowser, &QTextBrowser::anchorClicked, this, &THelpWindow::FollowLink);
+    connect(FBrowser, &QTextBrowser::sourceChanged, this, &THelpWindow::PageShown);
+    AddReadingTools(*tools);
 
     resize(760, 560);
+    RestoreState();
 }
+
+THelpWindow::~THelpWindow() = default;
 
 void THelpWindow::ShowAddress(const QString& address)
 {
@@ -139,7 +175,15 @@ QString THelpWindow::Notice() const { return FNotice->isVisibleTo(this) ? FNotic
 void THelpWindow::FollowLink(const QUrl& link)
 {
     const QUrl url = FBrowser->source().resolved(link);
-    if (url.scheme() != PageScheme) {
+    if (IsExternalLink(url)) {
+        if (!OpenExternalLink(url)) {
+            FNotice->setText(tr("No program on this desktop opens the link %1").arg(url.toString()));
+            FNotice->show();
+        }
+        return;
+    }
+    // A link to a page the file does not hold leads out of it, like any other scheme.
+    if (url.scheme() != PageScheme || !FArchive->Contains(EntryOf(url))) {
         FNotice->setText(tr("Links that lead outside the help file are not followed: %1").arg(link.toString()));
         FNotice->show();
         return;

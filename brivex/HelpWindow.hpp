@@ -1,8 +1,11 @@
 // The window that shows one help file: a page view with back, forward and
 // contents, a notice line for requests it could not follow, and placement.
+// Beside the page, the navigation pane; under it, the find bar.
 #pragma once
 
 #include "HelpArchive.hpp"
+#include "HelpNavigation.hpp"
+#include "PageHighlights.hpp"
 #include "ViewerRequest.hpp"
 
 #include <QMainWindow>
@@ -10,13 +13,21 @@
 #include <memory>
 
 class QLabel;
+class QToolBar;
+class QSplitter;
 class QTextBrowser;
 
 namespace Brivex {
 
+class TFindBar;
+class TNavigationPane;
+class TPageZoom;
+
 class THelpWindow : public QMainWindow {
 public:
-    explicit THelpWindow(std::unique_ptr<THelpArchive> archive);
+    // The navigation data is the archive's own unless given.
+    explicit THelpWindow(std::unique_ptr<THelpArchive> archive, std::unique_ptr<IHelpNavigation> navigation = {});
+    ~THelpWindow() override;
 
     // Shows the page an address names: "page", "frame?page" (the page shown
     // inside the frame page) and either with "#place". An address that names
@@ -31,15 +42,39 @@ public:
 
     QTextBrowser* Browser() const { return FBrowser; }
     QString Notice() const;
+    TNavigationPane* Pane() const { return FPane; }
+    TFindBar* FindBar() const { return FFindBar; }
+    TPageZoom& Zoom() const { return *FZoom; }
+    const TPageHighlights& Highlights() const { return *FHighlights; }
+
+    // Shows an address chosen in the navigation pane, marking `highlights` on
+    // its page; a failure is told in the notice.
+    void OpenChosen(const QString& address, const QStringList& highlights);
+    void ExportPdf(const QString& path) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void AddReadingTools(QToolBar& tools);
+    void PageShown();
+    void RestoreState();
+    void SaveState() const;
+
     void Open(const QString& page, const QString& place);
     void ShowStartPageWithNotice(const QString& notice);
     void FollowLink(const QUrl& link);
 
     std::unique_ptr<THelpArchive> FArchive;
+    std::unique_ptr<IHelpNavigation> FNavigation;
     QTextBrowser* FBrowser;
     QLabel* FNotice;
+    QSplitter* FSplitter;
+    TNavigationPane* FPane;
+    TFindBar* FFindBar;
+    std::unique_ptr<TPageHighlights> FHighlights;
+    TPageZoom* FZoom;
+    QStringList FPendingHighlights;
 };
 
 }  // namespace Brivex

@@ -68,7 +68,7 @@ private slots:
         QFETCH(bool, notice);
         THelpWindow& window = Shown(Request(TRequestAction(action), context, page.toStdString()));
         QCOMPARE(PageOf(window), shownPage);
-        QCOMPARE(window.windowTitle(), QString("Varnel Kodo Help"));
+        QVERIFY2(window.windowTitle().endsWith(" - Varnel Kodo Help"), qPrintable(window.windowTitle()));
         QCOMPARE(!window.Notice().isEmpty(), notice);
         QVERIFY(!window.Browser()->toPlainText().isEmpty());
     }

@@ -123,6 +123,7 @@ protected:
         FDirectory = pattern;
         ::setenv("XDG_RUNTIME_DIR", (FDirectory / "run").c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("XDG_CONFIG_HOME", (FDirectory / "config").c_str(), 1);
         fs::create_directory(FDirectory / "run");
         fs::permissions(FDirectory / "run", fs::perms::owner_all, fs::perm_options::replace);
     }

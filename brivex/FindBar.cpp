@@ -1,0 +1,163 @@
+#include "FindBar.hpp"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QStyle>
+#include <QTextCursor>
+#include <QToolButton>
+
+namespace Brivex {
+
+namespace {
+
+QTextCharFormat MatchFormat()
+{
+    QTextCharFormat format;
+    // Yellow under dark text reads on light and dark themes alike.
+    format.setBackground(QColor(0xff, 0xe0, 0x66));
+    format.setForeground(Qt::black);
+    return format;
+}
+
+QToolButton* Button(QWidget* parent, QStyle::StandardPixmap icon, const QString& tip)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    return button;
+}
+
+}  // namespace
+
+TFindBar::TFindBar(QTextEdit& page, TPageHighlights& highlights, QWidget* parent)
+    : QWidget(parent), FPage(page), FHighlights(highlights)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 2, 6, 2);
+    FField = new QLineEdit(this);
+    FField->setPlaceholderText(tr("Find in page"));
+    FField->setClearButtonEnabled(true);
+    FField->installEventFilter(this);
+    FCount = new QLabel(this);
+    QToolButton* previous = Button(this, QStyle::SP_ArrowUp, tr("Previous match (Shift+F3)"));
+    QToolButton* next = Button(this, QStyle::SP_ArrowDown, tr("Next match (F3)"));
+    QToolButton* close = Button(this, QStyle::SP_DialogCloseButton, tr("Close (Escape)"));
+    layout->addWidget(FField, 1);
+    layout->addWidget(previous);
+    layout->addWidget(next);
+    layout->addWidget(FCount);
+    layout->addStretch();
+    layout->addWidget(close);
+    connect(FField, &QLineEdit::textEdited, this, [this] { TextEdited(); });
+    connect(previous, &QToolButton::clicked, this, [this] { FindPrevious(); });
+    connect(next, &QToolButton::clicked, this, [this] { FindNext(); });
+    connect(close, &QToolButton::clicked, this, [this] { Close(); });
+    hide();
+}
+
+void TFindBar::Open()
+{
+    show();
+    FField->setFocus(Qt::ShortcutFocusReason);
+    FField->selectAll();
+    Mark();
+}
+
+void TFindBar::Close()
+{
+    hide();
+    FHighlights.Set(THighlightKind::Find, {});
+    FPage.setFocus(Qt::OtherFocusReason);
+}
+
+void TFindBar::PageChanged()
+{
+    if (isVisible())
+        Mark();
+}
+
+int TFindBar::MatchCount() const { return int(FHighlights.Of(THighlightKind::Find).size()); }
+
+bool TFindBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FField && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            Close();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Find(key->modifiers().testFlag(Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFindBar::Find(bool backward)
+{
+    const QString text = FField->text();
+    if (text.isEmpty()) {
+        if (isHidden())
+            Open();
+        return;
+    }
+    const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    QTextDocument& document = *FPage.document();
+    QTextCursor found = document.find(text, FPage.textCursor(), flags);
+    if (found.isNull()) {
+        // Past either end: go round to the other.
+        QTextCursor end(&document);
+        end.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+        found = document.find(text, end, flags);
+    }
+    if (!found.isNull()) {
+        FPage.setTextCursor(found);
+        FPage.ensureCursorVisible();
+    }
+    ShowCount();
+}
+
+void TFindBar::TextEdited()
+{
+    // Typing refines the match where it is instead of moving on to the next.
+    QTextCursor from = FPage.textCursor();
+    from.setPosition(from.selectionStart());
+    FPage.setTextCursor(from);
+    Mark();
+    if (!FField->text().isEmpty())
+        Find(false);
+}
+
+void TFindBar::Mark()
+{
+    FHighlights.Set(THighlightKind::Find, MarkAll(*FPage.document(), FField->text(), {}, MatchFormat()));
+    ShowCount();
+}
+
+void TFindBar::ShowCount()
+{
+    const auto& marks = FHighlights.Of(THighlightKind::Find);
+    if (FField->text().isEmpty()) {
+        FCount->clear();
+        return;
+    }
+    if (marks.isEmpty()) {
+        FCount->setText(tr("Not found"));
+        return;
+    }
+    const QTextCursor current = FPage.textCursor();
+    qsizetype at = 0;
+    while (at < marks.size() && marks[at].cursor.selectionStart() < current.selectionStart())
+        ++at;
+    const bool onMatch = at < marks.size() && marks[at].cursor.selectionStart() == current.selectionStart() &&
+                         current.hasSelection();
+    FCount->setText(onMatch ? tr("%1 of %2").arg(at + 1).arg(marks.size()) : tr("%n match(es)", nullptr, int(marks.size())));
+}
+
+}  // namespace Brivex

@@ -1,0 +1,149 @@
+// The help window's reading tools and the state it keeps for the user: the
+// navigation pane kept in step with the page, find, zoom, print, copy, the
+// keys, the title, and the pane and window as the user left them.
+#include "FindBar.hpp"
+#include "HelpWindow.hpp"
+#include "NavigationPane.hpp"
+#include "PagePrinting.hpp"
+#include "PageZoom.hpp"
+#include "ViewerSettings.hpp"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace Brivex {
+
+namespace {
+
+QTextCharFormat SearchWordFormat()
+{
+    QTextCharFormat format;
+    format.setBackground(QColor(0xb8, 0xe0, 0xff));
+    format.setForeground(Qt::black);
+    return format;
+}
+
+// The platform's standard keys beside ours; one key twice on an action would
+// make it ambiguous, and an ambiguous shortcut does nothing.
+QList<QKeySequence> Keys(std::initializer_list<QKeySequence> ours, QKeySequence::StandardKey standard)
+{
+    QList<QKeySequence> keys(ours);
+    for (const QKeySequence& key : QKeySequence::keyBindings(standard))
+        if (!keys.contains(key))
+            keys.append(key);
+    return keys;
+}
+
+}  // namespace
+
+void THelpWindow::AddReadingTools(QToolBar& tools)
+{
+    QAction* pane = tools.addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), tr("Contents, index and search"));
+    pane->setCheckable(true);
+    pane->setChecked(true);
+    pane->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(pane, &QAction::toggled, FPane, &QWidget::setVisible);
+    pane->setObjectName("paneToggle");
+
+    QAction* print = tools.addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Print"), this,
+                                     [this] { PrintWithDialog(*FBrowser->document(), this); });
+    print->setShortcut(QKeySequence::Print);
+    tools.addAction(tr("Export as PDF"), this, [this] {
+        try {
+            ExportWithDialog(*FBrowser->document(), FBrowser->documentTitle().isEmpty() ? FArchive->Title() : FBrowser->documentTitle(), this);
+        } catch (const EPrintError& e) {
+            QMessageBox::warning(this, windowTitle(), QString::fromStdString(e.what()));
+        }
+    });
+
+    const auto add = [this](const QString& text, QList<QKeySequence> keys, auto slot) {
+        auto* action = new QAction(text, this);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+        return action;
+    };
+    add(tr("Find in page"), Keys({Qt::CTRL | Qt::Key_F}, QKeySequence::Find), [this] { FFindBar->Open(); });
+    add(tr("Find next"), Keys({Qt::Key_F3}, QKeySequence::FindNext), [this] { FFindBar->FindNext(); });
+    add(tr("Find previous"), Keys({Qt::SHIFT | Qt::Key_F3}, QKeySequence::FindPrevious),
+        [this] { FFindBar->FindPrevious(); });
+    add(tr("Zoom in"), Keys({Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}, QKeySequence::ZoomIn),
+        [this] { FZoom->In(); });
+    add(tr("Zoom out"), Keys({Qt::CTRL | Qt::Key_Minus}, QKeySequence::ZoomOut), [this] { FZoom->Out(); });
+    add(tr("Normal size"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { FZoom->Reset(); });
+    // Fields that take Ctrl+C themselves get it first; anywhere else it copies from the page.
+    add(tr("Copy"), Keys({Qt::CTRL | Qt::Key_C}, QKeySequence::Copy), [this] { FBrowser->copy(); });
+    add(tr("Close"), {QKeySequence(Qt::CTRL | Qt::Key_W)}, [this] { close(); });
+}
+
+void THelpWindow::OpenChosen(const QString& address, const QStringList& highlights)
+{
+    try {
+        FPendingHighlights = highlights;
+        ShowAddress(address);
+    } catch (const EHelpFileError& e) {
+        FNotice->setText(QString::fromStdString(e.what()));
+        FNotice->show();
+    }
+    FPendingHighlights.clear();
+}
+
+void THelpWindow::PageShown()
+{
+    // A notice is about the request that led here, not about the page the user goes to next.
+    FNotice->hide();
+    if (FPendingHighlights.isEmpty())
+        FHighlights->Set(THighlightKind::Search, {});
+    else {
+        QList<QTextEdit::ExtraSelection> marks;
+        for (const QString& words : FPendingHighlights)
+            marks += MarkAll(*FBrowser->document(), words, {}, SearchWordFormat());
+        FHighlights->Set(THighlightKind::Search, marks);
+    }
+    FFindBar->PageChanged();
+    const QUrl source = FBrowser->source();
+    FPane->Contents()->Follow(source.path().mid(1), source.fragment());
+    const QString page = FBrowser->documentTitle().trimmed();
+    setWindowTitle(page.isEmpty() || page == FArchive->Title() ? FArchive->Title() : page + " - " + FArchive->Title());
+}
+
+void THelpWindow::ExportPdf(const QString& path) const { Brivex::ExportPdf(*FBrowser->document(), path); }
+
+void THelpWindow::RestoreState()
+{
+    const auto settings = UserSettings();
+    if (const QByteArray geometry = settings->value(SettingKey::WindowGeometry).toByteArray(); !geometry.isEmpty())
+        restoreGeometry(geometry);
+    if (const QByteArray split = settings->value(SettingKey::PaneSplit).toByteArray(); !split.isEmpty())
+        FSplitter->restoreState(split);
+    FPane->setCurrentIndex(std::clamp(settings->value(SettingKey::PaneTab, 0).toInt(), 0, FPane->count() - 1));
+    const bool shown = settings->value(SettingKey::PaneShown, true).toBool();
+    if (auto* toggle = findChild<QAction*>("paneToggle"))
+        toggle->setChecked(shown);
+    FPane->setVisible(shown);
+}
+
+void THelpWindow::SaveState() const
+{
+    const auto settings = UserSettings();
+    settings->setValue(SettingKey::WindowGeometry, saveGeometry());
+    settings->setValue(SettingKey::PaneSplit, FSplitter->saveState());
+    settings->setValue(SettingKey::PaneTab, FPane->currentIndex());
+    settings->setValue(SettingKey::PaneShown, !FPane->isHidden());
+}
+
+void THelpWindow::closeEvent(QCloseEvent* event)
+{
+    SaveState();
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace Brivex

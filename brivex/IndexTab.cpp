@@ -1,0 +1,161 @@
+#include "IndexTab.hpp"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Brivex {
+
+namespace {
+
+constexpr int AddressRole = Qt::UserRole;
+
+bool KeywordBefore(const TIndexEntry& a, const TIndexEntry& b)
+{
+    return QString::compare(a.Keyword, b.Keyword, Qt::CaseInsensitive) < 0;
+}
+
+}  // namespace
+
+// The keywords that start with what the user typed: sorted without regard to
+// case, they are one run of the list, found by binary search on every key.
+class TKeywordModel : public QAbstractListModel {
+public:
+    TKeywordModel(std::vector<TIndexEntry> index, QObject* parent) : QAbstractListModel(parent), FIndex(std::move(index))
+    {
+        std::stable_sort(FIndex.begin(), FIndex.end(), KeywordBefore);
+        FLast = FIndex.size();
+    }
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(FLast - FFirst); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount({}))
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+            return Entry(index.row()).Keyword;
+        return {};
+    }
+
+    const TIndexEntry& Entry(int row) const { return FIndex[FFirst + std::size_t(row)]; }
+
+    void Narrow(const QString& start)
+    {
+        beginResetModel();
+        const auto first = std::partition_point(FIndex.begin(), FIndex.end(), [&](const TIndexEntry& entry) {
+            return QString::compare(entry.Keyword, start, Qt::CaseInsensitive) < 0;
+        });
+        const auto last = std::partition_point(first, FIndex.end(), [&](const TIndexEntry& entry) {
+            return entry.Keyword.startsWith(start, Qt::CaseInsensitive);
+        });
+        FFirst = std::size_t(first - FIndex.begin());
+        FLast = std::size_t(last - FIndex.begin());
+        endResetModel();
+    }
+
+private:
+    std::vector<TIndexEntry> FIndex;
+    std::size_t FFirst = 0;
+    std::size_t FLast = 0;
+};
+
+TIndexTab::TIndexTab(const std::vector<TIndexEntry>& index, std::function<void(const QString&)> open, QWidget* parent)
+    : QWidget(parent), FOpen(std::move(open)), FModel(new TKeywordModel(index, this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    FFilter = new QLineEdit(this);
+    FFilter->setPlaceholderText(tr("Type a keyword"));
+    FFilter->setClearButtonEnabled(true);
+    FFilter->installEventFilter(this);
+    FKeywords = new QListView(this);
+    FKeywords->setModel(FModel);
+    FKeywords->setUniformItemSizes(true);
+    FKeywords->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FChoices = new QListWidget(this);
+    FChoices->hide();
+    layout->addWidget(FFilter);
+    layout->addWidget(FKeywords, 3);
+    layout->addWidget(FChoices, 1);
+    if (index.empty()) {
+        FFilter->setEnabled(false);
+        FFilter->setPlaceholderText(tr("This help file has no keyword index"));
+    }
+
+    connect(FFilter, &QLineEdit::textChanged, this, &TIndexTab::Narrow);
+    connect(FKeywords, &QListView::activated, this, [this] { OpenSelected(); });
+    connect(FChoices, &QListWidget::itemActivated, this, [this] { OpenChoice(); });
+    Narrow({});
+}
+
+void TIndexTab::Narrow(const QString& start)
+{
+    FChoices->hide();
+    FModel->Narrow(start.trimmed());
+    if (FModel->rowCount({}) > 0)
+        FKeywords->setCurrentIndex(FModel->index(0));
+}
+
+bool TIndexTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FFilter && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OpenSelected();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            // The list moves while the typing goes on in the filter.
+            QApplication::sendEvent(FKeywords, event);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TIndexTab::OpenSelected()
+{
+    QModelIndex selected = FKeywords->currentIndex();
+    if (!selected.isValid() && FModel->rowCount({}) > 0)
+        selected = FModel->index(0);
+    if (!selected.isValid())
+        return;
+    const TIndexEntry& entry = FModel->Entry(selected.row());
+    FChoices->clear();
+    if (entry.Targets.empty())
+        return;
+    if (entry.Targets.size() == 1) {
+        FChoices->hide();
+        FOpen(entry.Targets.front().Address);
+        return;
+    }
+    for (const TIndexTarget& target : entry.Targets) {
+        auto* item = new QListWidgetItem(target.Title.isEmpty() ? target.Address : target.Title, FChoices);
+        item->setData(AddressRole, target.Address);
+        item->setToolTip(target.Address);
+    }
+    FChoices->setCurrentRow(0);
+    FChoices->show();
+    FChoices->setFocus(Qt::OtherFocusReason);
+}
+
+void TIndexTab::OpenChoice()
+{
+    if (const QListWidgetItem* item = FChoices->currentItem())
+        FOpen(item->data(AddressRole).toString());
+}
+
+}  // namespace Brivex

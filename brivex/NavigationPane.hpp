@@ -1,0 +1,28 @@
+// The side pane beside the page: Contents, Index and Search tabs over the help
+// file's navigation data.
+#pragma once
+
+#include "ContentsTab.hpp"
+#include "IndexTab.hpp"
+#include "SearchTab.hpp"
+
+#include <QTabWidget>
+
+namespace Brivex {
+
+class TNavigationPane : public QTabWidget {
+public:
+    // `open` shows an address, marking `highlights` on its page.
+    TNavigationPane(const IHelpNavigation& navigation, TSearchTab::TOpen open, QWidget* parent);
+
+    TContentsTab* Contents() const { return FContents; }
+    TIndexTab* Index() const { return FIndex; }
+    TSearchTab* Search() const { return FSearch; }
+
+private:
+    TContentsTab* FContents;
+    TIndexTab* FIndex;
+    TSearchTab* FSearch;
+};
+
+}  // namespace Brivex

@@ -1,0 +1,176 @@
+#include "SearchTab.hpp"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Brivex {
+
+namespace {
+
+constexpr int AddressRole = Qt::UserRole;
+constexpr int SnippetRole = Qt::UserRole + 1;
+
+// Draws a hit as its title over its snippet, both rich text.
+class THitDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString html = Html(index);
+        item.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+
+        QTextDocument document;
+        document.setDefaultFont(option.font);
+        document.setHtml(html);
+        document.setTextWidth(option.rect.width() - 8);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = option.palette;
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        context.palette.setColor(QPalette::Text, option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->save();
+        painter->translate(option.rect.topLeft() + QPoint(4, 2));
+        painter->setClipRect(QRect(QPoint(0, 0), option.rect.size()));
+        document.documentLayout()->draw(painter, context);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QTextDocument document;
+        document.setDefaultFont(option.font);
+        document.setHtml(Html(index));
+        const int width = option.widget ? option.widget->width() - 24 : 240;
+        document.setTextWidth(std::max(width, 120));
+        return QSize(width, int(document.size().height()) + 4);
+    }
+
+private:
+    static QString Html(const QModelIndex& index)
+    {
+        return "<b>" + index.data(Qt::DisplayRole).toString().toHtmlEscaped() + "</b><br>" +
+               index.data(SnippetRole).toString();
+    }
+};
+
+}  // namespace
+
+QString MarkedSnippet(const TSearchHit& hit)
+{
+    auto marks = hit.Marks;
+    std::sort(marks.begin(), marks.end());
+    QString html;
+    qsizetype at = 0;
+    for (const auto& [start, length] : marks) {
+        if (start < at || start < 0 || length <= 0 || start + length > hit.Snippet.size())
+            continue;  // overlapping or out of the snippet
+        html += hit.Snippet.mid(at, start - at).toHtmlEscaped();
+        html += "<b>" + hit.Snippet.mid(start, length).toHtmlEscaped() + "</b>";
+        at = start + length;
+    }
+    return html + hit.Snippet.mid(at).toHtmlEscaped();
+}
+
+TSearchTab::TSearchTab(const IHelpNavigation& navigation, TOpen open, QWidget* parent)
+    : QWidget(parent), FNavigation(navigation), FOpen(std::move(open))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    FQuery = new QLineEdit(this);
+    FQuery->setPlaceholderText(tr("Words, or \"a phrase\""));
+    FQuery->setClearButtonEnabled(true);
+    FQuery->installEventFilter(this);
+    FStatus = new QLabel(this);
+    FStatus->setWordWrap(true);
+    FResults = new QListWidget(this);
+    FResults->setItemDelegate(new THitDelegate(FResults));
+    FResults->setWordWrap(true);
+    FResults->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    layout->addWidget(FQuery);
+    layout->addWidget(FStatus);
+    layout->addWidget(FResults, 1);
+
+    if (!FNavigation.CanSearch()) {
+        FQuery->setEnabled(false);
+        FStatus->setText(tr("This help file has no search index."));
+        return;
+    }
+    // Keys that come faster than a search runs are searched for once.
+    FPending.setSingleShot(true);
+    FPending.setInterval(0);
+    connect(&FPending, &QTimer::timeout, this, &TSearchTab::SearchNow);
+    connect(FQuery, &QLineEdit::textChanged, &FPending, qOverload<>(&QTimer::start));
+    connect(FResults, &QListWidget::itemActivated, this, [this] { OpenSelected(); });
+}
+
+QString TSearchTab::Status() const { return FStatus->text(); }
+
+void TSearchTab::SearchNow()
+{
+    FPending.stop();
+    FResults->clear();
+    FHighlights.clear();
+    const QString query = FQuery->text().trimmed();
+    if (query.isEmpty() || !FNavigation.CanSearch()) {
+        if (FNavigation.CanSearch())
+            FStatus->clear();
+        return;
+    }
+    TSearchResults results = FNavigation.Search(query, MaxHits);
+    FHighlights = std::move(results.Highlights);
+    for (const TSearchHit& hit : results.Hits) {
+        auto* item = new QListWidgetItem(hit.Title.isEmpty() ? hit.Address : hit.Title, FResults);
+        item->setData(AddressRole, hit.Address);
+        item->setData(SnippetRole, MarkedSnippet(hit));
+    }
+    FStatus->setText(results.Hits.empty() ? tr("Nothing found.") : tr("%n page(s) found.", nullptr, int(results.Hits.size())));
+    if (FResults->count() > 0)
+        FResults->setCurrentRow(0);
+}
+
+void TSearchTab::OpenSelected()
+{
+    if (FPending.isActive())
+        SearchNow();
+    if (const QListWidgetItem* item = FResults->currentItem())
+        FOpen(item->data(AddressRole).toString(), FHighlights);
+}
+
+bool TSearchTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FQuery && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OpenSelected();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            QApplication::sendEvent(FResults, event);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace Brivex
