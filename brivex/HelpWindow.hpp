@@ -57,7 +57,7 @@ protected:
 
 private:
     void AddReadingTools(QToolBar& tools);
-    void PageShown();
+    void PageShown(const QUrl& source);
     void RestoreState();
     void SaveState() const;
 

@@ -96,7 +96,7 @@ void THelpWindow::OpenChosen(const QString& address, const QStringList& highligh
     FPendingHighlights.clear();
 }
 
-void THelpWindow::PageShown()
+void THelpWindow::PageShown(const QUrl& source)
 {
     // A notice is about the request that led here, not about the page the user goes to next.
     FNotice->hide();
@@ -109,7 +109,6 @@ void THelpWindow::PageShown()
         FHighlights->Set(THighlightKind::Search, marks);
     }
     FFindBar->PageChanged();
-    const QUrl source = FBrowser->source();
     FPane->Contents()->Follow(source.path().mid(1), source.fragment());
     const QString page = FBrowser->documentTitle().trimmed();
     setWindowTitle(page.isEmpty() || page == FArchive->Title() ? FArchive->Title() : page + " - " + FArchive->Title());
