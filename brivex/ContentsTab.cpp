@@ -23,8 +23,13 @@ TContentsTab::TContentsTab(const std::vector<TContentsEntry>& contents, std::fun
     if (topLevelItemCount() == 1)
         topLevelItem(0)->setExpanded(true);
     auto openItem = [this](QTreeWidgetItem* item) {
-        if (item)
-            FOpen(item->data(0, AddressRole).toString());
+        if (!item)
+            return;
+        // A heading without a page of its own opens and closes its branch.
+        if (const QString address = item->data(0, AddressRole).toString(); !address.isEmpty())
+            FOpen(address);
+        else
+            item->setExpanded(!item->isExpanded());
     };
     connect(this, &QTreeWidget::itemClicked, this, openItem);
     connect(this, &QTreeWidget::itemActivated, this, openItem);
@@ -37,11 +42,13 @@ void TContentsTab::Add(const std::vector<TContentsEntry>& entries, QTreeWidgetIt
         item->setText(0, entry.Title);
         item->setToolTip(0, entry.Title);
         item->setData(0, AddressRole, entry.Address);
-        const QString page = PageOfAddress(entry.Address);
-        const qsizetype hash = entry.Address.indexOf('#');
-        for (const QString& key : {KeyOf(page, hash < 0 ? QString() : entry.Address.mid(hash + 1)), page})
-            if (!FEntries.contains(key))
-                FEntries.insert(key, item);
+        if (!entry.Address.isEmpty()) {
+            const QString page = PageOfAddress(entry.Address);
+            const qsizetype hash = entry.Address.indexOf('#');
+            for (const QString& key : {KeyOf(page, hash < 0 ? QString() : entry.Address.mid(hash + 1)), page})
+                if (!FEntries.contains(key))
+                    FEntries.insert(key, item);
+        }
         Add(entry.Children, item);
     }
 }

@@ -35,6 +35,7 @@ public:
     THelpArchive(const THelpArchive&) = delete;
     THelpArchive& operator=(const THelpArchive&) = delete;
 
+    const std::string& Path() const { return FPath; }
     const QString& Title() const { return FTitle; }
     const QString& StartPage() const { return FStartPage; }
     // The page address the manifest binds to `context`, if any.

@@ -43,6 +43,8 @@ struct TSearchResults {
     std::vector<TSearchHit> Hits;  // best first
     // What to mark on a page opened from a hit: the words, and phrases whole.
     QStringList Highlights;
+    // Why there is no search after all (a damaged search index), if so.
+    QString Problem;
 };
 
 class IHelpNavigation {
@@ -50,8 +52,10 @@ public:
     virtual ~IHelpNavigation() = default;
     virtual const std::vector<TContentsEntry>& Contents() const = 0;
     virtual const std::vector<TIndexEntry>& Index() const = 0;
-    // False for a file without a search index (or with a damaged one).
+    // False for a file without a search index.
     virtual bool CanSearch() const = 0;
+    // Gets the search ready ahead of the first query (the user is about to type one).
+    virtual void PrepareSearch() const {}
     // Words match whole words without regard to case; text in double quotes is
     // a phrase. At most `limit` hits.
     virtual TSearchResults Search(const QString& query, std::size_t limit) const = 0;

@@ -120,6 +120,14 @@ TSearchTab::TSearchTab(const IHelpNavigation& navigation, TOpen open, QWidget* p
 
 QString TSearchTab::Status() const { return FStatus->text(); }
 
+void TSearchTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Ready by the time the first key comes; the tab is drawn first.
+    if (FNavigation.CanSearch())
+        QTimer::singleShot(0, this, [this] { FNavigation.PrepareSearch(); });
+}
+
 void TSearchTab::SearchNow()
 {
     FPending.stop();
@@ -132,6 +140,11 @@ void TSearchTab::SearchNow()
         return;
     }
     TSearchResults results = FNavigation.Search(query, MaxHits);
+    if (!results.Problem.isEmpty()) {
+        FQuery->setEnabled(false);
+        FStatus->setText(results.Problem);
+        return;
+    }
     FHighlights = std::move(results.Highlights);
     for (const TSearchHit& hit : results.Hits) {
         auto* item = new QListWidgetItem(hit.Title.isEmpty() ? hit.Address : hit.Title, FResults);

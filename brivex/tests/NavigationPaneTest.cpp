@@ -43,7 +43,8 @@ public:
         if (query != "fruit")
             return {};
         return {{{"Other", "other.html", "a fruit & more", {{2, 5}}}, {"Chapter", "chapter.html", "fruit", {{0, 5}}}},
-                {"fruit"}};
+                {"fruit"},
+                {}};
     }
 };
 
