@@ -74,16 +74,14 @@ private:
 }  // namespace
 
 THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive, std::unique_ptr<IHelpNavigation> navigation)
-    : FArchive(std::move(archive)), FNavigation(navigation ? std::move(navigation) : NavigationOf(*FArchive))
+    : FArchive(std::move(archive)), FNavigation(std::move(navigation))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(FArchive->Title());
     setWindowIcon(ViewerIcon());
 
     FSplitter = new QSplitter(Qt::Horizontal, this);
-    FPane = new TNavigationPane(*FNavigation, [this](const QString& address, const QStringList& highlights) {
-        OpenChosen(address, highlights);
-    }, FSplitter);
+    FPaneSlot = new QWidget(FSplitter);
     auto* central = new QWidget(FSplitter);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +98,7 @@ THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive, std::unique_ptr<
     layout->addWidget(FNotice);
     layout->addWidget(FBrowser);
     layout->addWidget(FFindBar);
-    FSplitter->addWidget(FPane);
+    FSplitter->addWidget(FPaneSlot);
     FSplitter->addWidget(central);
     FSplitter->setStretchFactor(1, 1);
     FSplitter->setSizes({220, 540});
@@ -121,6 +119,7 @@ THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive, std::unique_ptr<
     connect(FBrowser, &QTextBrowser::anchorClicked, this, &THelpWindow::FollowLink);
     connect(FBrowser, &QTextBrowser::sourceChanged, this, &THelpWindow::PageShown);
     AddReadingTools(*tools);
+    FBrowser->viewport()->installEventFilter(this);
 
     resize(760, 560);
     RestoreState();

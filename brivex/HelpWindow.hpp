@@ -42,7 +42,10 @@ public:
 
     QTextBrowser* Browser() const { return FBrowser; }
     QString Notice() const;
-    TNavigationPane* Pane() const { return FPane; }
+    // The side pane, built now if it is not yet: a window builds it once its
+    // first page is on the screen, since a large file's contents and index
+    // take longer to read than the page.
+    TNavigationPane* Pane();
     TFindBar* FindBar() const { return FFindBar; }
     TPageZoom& Zoom() const { return *FZoom; }
     const TPageHighlights& Highlights() const { return *FHighlights; }
@@ -54,6 +57,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void AddReadingTools(QToolBar& tools);
@@ -70,7 +74,9 @@ private:
     QTextBrowser* FBrowser;
     QLabel* FNotice;
     QSplitter* FSplitter;
-    TNavigationPane* FPane;
+    QWidget* FPaneSlot;  // the pane, or where it will be
+    TNavigationPane* FPane = nullptr;
+    int FPaneTab = 0;
     TFindBar* FFindBar;
     std::unique_ptr<TPageHighlights> FHighlights;
     TPageZoom* FZoom;

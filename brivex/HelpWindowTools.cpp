@@ -1,6 +1,7 @@
 // The help window's reading tools and the state it keeps for the user: the
 // navigation pane kept in step with the page, find, zoom, print, copy, the
 // keys, the title, and the pane and window as the user left them.
+#include "ArchiveNavigation.hpp"
 #include "FindBar.hpp"
 #include "HelpWindow.hpp"
 #include "NavigationPane.hpp"
@@ -15,6 +16,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -50,7 +52,7 @@ void THelpWindow::AddReadingTools(QToolBar& tools)
     pane->setCheckable(true);
     pane->setChecked(true);
     pane->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    connect(pane, &QAction::toggled, FPane, &QWidget::setVisible);
+    connect(pane, &QAction::toggled, this, [this](bool shown) { FPaneSlot->setVisible(shown); });
     pane->setObjectName("paneToggle");
 
     QAction* print = tools.addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Print"), this,
@@ -109,7 +111,8 @@ void THelpWindow::PageShown(const QUrl& source)
         FHighlights->Set(THighlightKind::Search, marks);
     }
     FFindBar->PageChanged();
-    FPane->Contents()->Follow(source.path().mid(1), source.fragment());
+    if (FPane)
+        FPane->Contents()->Follow(source.path().mid(1), source.fragment());
     const QString page = FBrowser->documentTitle().trimmed();
     setWindowTitle(page.isEmpty() || page == FArchive->Title() ? FArchive->Title() : page + " - " + FArchive->Title());
 }
@@ -123,11 +126,11 @@ void THelpWindow::RestoreState()
         restoreGeometry(geometry);
     if (const QByteArray split = settings->value(SettingKey::PaneSplit).toByteArray(); !split.isEmpty())
         FSplitter->restoreState(split);
-    FPane->setCurrentIndex(std::clamp(settings->value(SettingKey::PaneTab, 0).toInt(), 0, FPane->count() - 1));
+    FPaneTab = settings->value(SettingKey::PaneTab, 0).toInt();
     const bool shown = settings->value(SettingKey::PaneShown, true).toBool();
     if (auto* toggle = findChild<QAction*>("paneToggle"))
         toggle->setChecked(shown);
-    FPane->setVisible(shown);
+    FPaneSlot->setVisible(shown);
 }
 
 void THelpWindow::SaveState() const
@@ -135,8 +138,35 @@ void THelpWindow::SaveState() const
     const auto settings = UserSettings();
     settings->setValue(SettingKey::WindowGeometry, saveGeometry());
     settings->setValue(SettingKey::PaneSplit, FSplitter->saveState());
-    settings->setValue(SettingKey::PaneTab, FPane->currentIndex());
-    settings->setValue(SettingKey::PaneShown, !FPane->isHidden());
+    settings->setValue(SettingKey::PaneTab, FPane ? FPane->currentIndex() : FPaneTab);
+    settings->setValue(SettingKey::PaneShown, !FPaneSlot->isHidden());
+}
+
+TNavigationPane* THelpWindow::Pane()
+{
+    if (FPane)
+        return FPane;
+    if (!FNavigation)
+        FNavigation = NavigationOf(*FArchive);
+    FPane = new TNavigationPane(*FNavigation, [this](const QString& address, const QStringList& highlights) {
+        OpenChosen(address, highlights);
+    }, nullptr);
+    FPane->setCurrentIndex(std::clamp(FPaneTab, 0, FPane->count() - 1));
+    // The pane takes its place's width and visibility.
+    delete FSplitter->replaceWidget(0, FPane);
+    FPaneSlot = FPane;
+    if (const QUrl source = FBrowser->source(); source.isValid())
+        FPane->Contents()->Follow(source.path().mid(1), source.fragment());
+    return FPane;
+}
+
+bool THelpWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FBrowser->viewport() && event->type() == QEvent::Paint && !FPane) {
+        FBrowser->viewport()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { Pane(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void THelpWindow::closeEvent(QCloseEvent* event)

@@ -71,7 +71,7 @@ private:
             shown.append(model->index(row, 0).data().toString());
         return shown;
     }
-    static QString CurrentEntry(const THelpWindow& window)
+    static QString CurrentEntry(THelpWindow& window)
     {
         const QTreeWidgetItem* item = window.Pane()->Contents()->currentItem();
         return item ? item->text(0) : QString();
@@ -111,6 +111,17 @@ private slots:
             QVERIFY(!item->parent() || item->parent()->isExpanded());
             QVERIFY(window->Pane()->Contents()->visualItemRect(item).isValid());
         }
+    }
+
+    void thePaneComesOnceThePageIsUp()
+    {
+        THelpWindow window(std::make_unique<THelpArchive>(FHelp), std::make_unique<TGivenNavigation>());
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.ShowAddress("other.html");
+        QVERIFY(!window.findChild<TNavigationPane*>());  // not while the first page waits for it
+        window.show();
+        QTRY_VERIFY(window.findChild<TNavigationPane*>());
+        QCOMPARE(CurrentEntry(window), QString("Other"));
     }
 
     void contentsOpensTheEntryClicked()
