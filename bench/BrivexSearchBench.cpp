@@ -41,7 +41,7 @@ void Report(const char* name, std::vector<double> samples)
     if (samples.empty())
         return;
     std::sort(samples.begin(), samples.end());
-    std::printf("%-48s median %7.2f ms   min %7.2f   max %7.2f   (n=%zu)\n", name, samples[samples.size() / 2],
+    std::printf("%-56s median %7.2f ms   min %7.2f   max %7.2f   (n=%zu)\n", name, samples[samples.size() / 2],
                 samples.front(), samples.back(), samples.size());
 }
 
@@ -60,11 +60,18 @@ int main(int argc, char** argv)
     window->show();
     window->repaint();
     const double opened = MillisecondsSince(began);
+    const auto paneBegan = TClock::now();
+    Brivex::TNavigationPane& pane = *window->Pane();
+    pane.repaint();
+    const double paneBuilt = MillisecondsSince(paneBegan);
 
-    Brivex::TSearchTab& search = *window->Pane()->Search();
-    window->Pane()->setCurrentWidget(&search);
-    QApplication::processEvents();
+    Brivex::TSearchTab& search = *pane.Search();
+    const auto indexBegan = TClock::now();
+    pane.setCurrentWidget(&search);
+    QApplication::processEvents();  // the tab loads the search index as it comes up
+    const double indexLoaded = MillisecondsSince(indexBegan);
     std::vector<double> keystrokes;
+    std::vector<double> lastKeys;  // the word complete: the most hits, and their snippets
     std::vector<int> found;
     for (int word = 2; word < argc; ++word) {
         search.Query()->clear();
@@ -72,18 +79,22 @@ int main(int argc, char** argv)
         for (const QChar letter : QString::fromUtf8(argv[word])) {
             const auto typed = TClock::now();
             QTest::keyClick(search.Query(), letter.toLatin1());
-            QApplication::processEvents();  // the search runs once the keys stop coming
+            search.SearchNow();  // what the pending search does once the keys stop coming
             search.Results()->viewport()->repaint();
             keystrokes.push_back(MillisecondsSince(typed));
         }
+        lastKeys.push_back(keystrokes.back());
         found.push_back(search.Results()->count());
     }
-    std::printf("%-48s %7.2f ms\n", "large file: open to start page shown (in process)", opened);
+    std::printf("%-56s %7.2f ms\n", "large file, in process: open to start page shown", opened);
+    std::printf("%-56s %7.2f ms\n", "large file, in process: then contents and index pane", paneBuilt);
+    std::printf("%-56s %7.2f ms\n", "large file, in process: search tab with its index", indexLoaded);
     Report("large file: search as you type, key to results", keystrokes);
-    std::printf("%-48s", "large file: hits for the last letter of each word");
+    Report("large file: the same, last key of each word", lastKeys);
+    std::printf("%-56s", "large file: hits for the last letter of each word");
     for (const int hits : found)
         std::printf(" %d", hits);
-    std::printf("\n%-48s %7.1f MiB\n", "large file: peak memory of the process", PeakKibibytes() / 1024.0);
+    std::printf("\n%-56s %7.1f MiB\n", "large file: peak memory of the process", PeakKibibytes() / 1024.0);
     delete window;
     return 0;
 }

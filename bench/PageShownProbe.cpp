@@ -1,9 +1,10 @@
-// Preloaded into a help viewer for the side-by-side figures only. A page the
-// benchmark asks for carries a marker ("pagemark-...") as its title and first
-// word. The probe notes the marker when the viewer puts the page into a text
-// document (a QTextBrowser) or draws the word (a viewer that paints HTML
-// itself), and writes it, one line, to the descriptor PAGE_SHOWN_FD when the
-// next frame goes to the screen: so both viewers are timed to "page on screen".
+// Preloaded into a help viewer by the benchmark only. A page the benchmark asks
+// for carries a marker (PAGE_SHOWN_MARK, "pagemark-" unless set; empty: any
+// page) at the start of its title and as its first word. The probe notes the
+// marked text when the viewer puts the page into a text document (a
+// QTextBrowser) or draws the word (a viewer that paints HTML itself), and
+// writes it, one line, to the descriptor PAGE_SHOWN_FD when the next frame
+// goes to the screen: so every viewer is timed to "page on screen".
 #include <QBackingStore>
 #include <QByteArray>
 #include <QPainter>
@@ -23,8 +24,12 @@ QByteArray& Pending()
 
 void Note(const QString& text)
 {
-    if (text.startsWith(QLatin1String("pagemark-")))
-        Pending() = text.toUtf8();
+    static const QString mark = [] {
+        const char* given = std::getenv("PAGE_SHOWN_MARK");
+        return QString::fromUtf8(given ? given : "pagemark-");
+    }();
+    if (text.startsWith(mark))
+        Pending() = text.toUtf8() + ' ';  // a page without a title still counts
 }
 
 template <class TFunction>

@@ -99,7 +99,6 @@ public:
         for (const auto& found : FSearchIndex->Search(std::string_view(utf8.constData(), std::size_t(utf8.size())), limit)) {
             const Format::SearchIndex::TPageInfo page = FSearchIndex->Page(found.Page);
             TSearchHit hit{Text(page.Title), Text(page.Address), {}, {}};
-            // Snippets cost a read of the page each: the first screenfuls get them.
             if (snippets++ < SnippetCount)
                 AddSnippet(hit, found);
             results.Hits.push_back(std::move(hit));
@@ -108,7 +107,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t SnippetCount = 30;
+    // About what the tab shows at once: each snippet costs a read of its page
+    // (about a millisecond), and search runs at every key.
+    static constexpr std::size_t SnippetCount = 15;
 
     std::vector<TContentsEntry> Convert(const std::vector<Format::Manifest::TContentsEntry>& entries)
     {

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int AddressRole = Qt::UserRole;
 constexpr int SnippetRole = Qt::UserRole + 1;
+constexpr int SnippetLines = 3;
 
 // Draws a hit as its title over its snippet, both rich text.
 class THitDelegate : public QStyledItemDelegate {
@@ -50,21 +51,22 @@ public:
         painter->restore();
     }
 
+    // A hit gets its title line and SnippetLines of snippet, or one line for
+    // its address when it has no snippet: laying out each hit's text just to
+    // size it would cost more than the search.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QTextDocument document;
-        document.setDefaultFont(option.font);
-        document.setHtml(Html(index));
         const int width = option.widget ? option.widget->width() - 24 : 240;
-        document.setTextWidth(std::max(width, 120));
-        return QSize(width, int(document.size().height()) + 4);
+        const int lines = index.data(SnippetRole).toString().isEmpty() ? 2 : 1 + SnippetLines;
+        return QSize(std::max(width, 120), option.fontMetrics.lineSpacing() * lines + 6);
     }
 
 private:
     static QString Html(const QModelIndex& index)
     {
+        const QString snippet = index.data(SnippetRole).toString();
         return "<b>" + index.data(Qt::DisplayRole).toString().toHtmlEscaped() + "</b><br>" +
-               index.data(SnippetRole).toString();
+               (snippet.isEmpty() ? "<i>" + index.data(AddressRole).toString().toHtmlEscaped() + "</i>" : snippet);
     }
 };
 
