@@ -134,6 +134,12 @@ TManifest Parse(std::string_view text)
         if (const auto colon = reason.rfind(": "); colon != std::string::npos)
             reason = reason.substr(colon + 2);
         throw EManifestError("does not parse: " + reason, LineAt(text, e.byte == 0 ? 0 : e.byte - 1));
+    } catch (const json::exception& e) {
+        // A number too large for any reader, say.
+        std::string reason = e.what();
+        if (const auto bracket = reason.find("] "); bracket != std::string::npos)
+            reason = reason.substr(bracket + 2);
+        throw EManifestError("does not parse: " + reason);
     }
     if (!document.is_object())
         throw EManifestError("is not a JSON object");

@@ -62,7 +62,9 @@ std::string Normalise(std::string_view word)
     icu::UnicodeString bare;
     for (std::int32_t i = 0; i < decomposed.length();) {
         const UChar32 c = decomposed.char32At(i);
-        if ((U_GET_GC_MASK(c) & U_GC_M_MASK) == 0)
+        // Marks go, and so does what folding made of a letter that is no
+        // letter (the middle dot of U+013F): a normal form is one word again.
+        if ((U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK)) != 0)
             bare.append(c);
         i += U16_LENGTH(c);
     }

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TRefusal{"syntax", "{\n  \"title\": \"T\",\n  \"start\": \n}", "does not parse: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal", 4},
         TRefusal{"not_object", "[1]", "is not a JSON object", 0},
+        TRefusal{"huge_number", R"({"title": "T", "start": "a", "x": 1e99999})", "does not parse: number overflow parsing '1e99999'", 0},
         TRefusal{"no_title", R"({"start": "a.html"})", "\"title\" is missing", 0},
         TRefusal{"empty_start", R"({"title": "T", "start": ""})", "\"start\" must be non-empty text", 0},
         TRefusal{"context_key", R"({"title": "T", "start": "a", "contexts": {"12x": "a"}})", "\"contexts.12x\" is not a 32-bit whole number", 0},
