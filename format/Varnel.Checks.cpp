@@ -463,7 +463,7 @@ void TChecker::CheckSearchIndex()
     if (!entry)
         return;
     try {
-        SearchIndex::TSearchIndex index(entry->Data);
+        SearchIndex::TSearchIndex(entry->Data).CheckAll();
     } catch (const SearchIndex::ESearchIndexError& e) {
         Report(TSeverity::Error, name, 0, e.what());
         return;

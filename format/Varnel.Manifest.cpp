@@ -9,7 +9,7 @@ namespace Varnel::Manifest {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Deeper than any manifest needs (a contents tree of MaxContentsDepth levels
 // nests twice per level); refused before parsing, so that a hostile file
@@ -44,46 +44,63 @@ void RefuseDeepNesting(std::string_view text)
     }
 }
 
-[[noreturn]] void Refuse(const std::string& path, const std::string& why) { throw EManifestError("\"" + path + "\" " + why); }
+// Where a value sits, as "contents[2].children[0].page"; spelt out only for a
+// message, since a large manifest has tens of thousands of values.
+struct TPath {
+    const TPath* Parent;
+    std::string_view Key;  // empty for a list item
+    std::size_t Item = 0;
 
-std::string Text(const json& object, const char* key, const std::string& path, bool required)
+    std::string Text() const
+    {
+        std::string text = Parent ? Parent->Text() : std::string();
+        if (Key.empty())
+            return text + "[" + std::to_string(Item) + "]";
+        return text + (text.empty() ? "" : ".") + std::string(Key);
+    }
+};
+
+[[noreturn]] void Refuse(const TPath& path, const std::string& why) { throw EManifestError("\"" + path.Text() + "\" " + why); }
+
+std::string Text(const json& object, const char* key, const TPath* parent, bool required)
 {
     const auto found = object.find(key);
     if (found == object.end()) {
         if (required)
-            Refuse(path.empty() ? key : path + "." + key, "is missing");
+            Refuse({parent, key}, "is missing");
         return {};
     }
     if (!found->is_string() || found->get_ref<const std::string&>().empty())
-        Refuse(path.empty() ? key : path + "." + key, "must be non-empty text");
+        Refuse({parent, key}, "must be non-empty text");
     return found->get<std::string>();
 }
 
-const json* Array(const json& object, const char* key, const std::string& path)
+const json* Array(const json& object, const char* key, const TPath* parent)
 {
     const auto found = object.find(key);
     if (found == object.end())
         return nullptr;
     if (!found->is_array())
-        Refuse(path + key, "must be a list");
+        Refuse({parent, key}, "must be a list");
     return &*found;
 }
 
-std::vector<TContentsEntry> ReadContents(const json& list, const std::string& path, int depth)
+std::vector<TContentsEntry> ReadContents(const json& list, const TPath& path, int depth)
 {
     if (depth > MaxContentsDepth)
         Refuse(path, "nests deeper than " + std::to_string(MaxContentsDepth) + " levels");
     std::vector<TContentsEntry> entries;
+    entries.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string at = path + "[" + std::to_string(i) + "]";
+        const TPath at{&path, {}, i};
         const json& item = list[i];
         if (!item.is_object())
             Refuse(at, "must be an object with \"title\" and \"page\"");
         TContentsEntry entry;
-        entry.Title = Text(item, "title", at, true);
-        entry.Address = Text(item, "page", at, false);
-        if (const json* children = Array(item, "children", at + "."))
-            entry.Children = ReadContents(*children, at + ".children", depth + 1);
+        entry.Title = Text(item, "title", &at, true);
+        entry.Address = Text(item, "page", &at, false);
+        if (const json* children = Array(item, "children", &at))
+            entry.Children = ReadContents(*children, {&at, "children"}, depth + 1);
         if (entry.Address.empty() && entry.Children.empty())
             Refuse(at, "has neither a \"page\" nor \"children\"");
         entries.push_back(std::move(entry));
@@ -91,27 +108,29 @@ std::vector<TContentsEntry> ReadContents(const json& list, const std::string& pa
     return entries;
 }
 
-std::vector<TIndexEntry> ReadIndex(const json& list, const std::string& path, bool sub)
+std::vector<TIndexEntry> ReadIndex(const json& list, const TPath& path, bool sub)
 {
     std::vector<TIndexEntry> entries;
+    entries.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string at = path + "[" + std::to_string(i) + "]";
+        const TPath at{&path, {}, i};
         const json& item = list[i];
         if (!item.is_object())
             Refuse(at, "must be an object with \"keyword\" and \"pages\"");
         TIndexEntry entry;
-        entry.Keyword = Text(item, "keyword", at, true);
-        if (const json* pages = Array(item, "pages", at + ".")) {
+        entry.Keyword = Text(item, "keyword", &at, true);
+        if (const json* pages = Array(item, "pages", &at)) {
+            const TPath pagesAt{&at, "pages"};
             for (std::size_t p = 0; p < pages->size(); ++p) {
                 if (!(*pages)[p].is_string() || (*pages)[p].get_ref<const std::string&>().empty())
-                    Refuse(at + ".pages[" + std::to_string(p) + "]", "must be a page address");
+                    Refuse({&pagesAt, {}, p}, "must be a page address");
                 entry.Addresses.push_back((*pages)[p].get<std::string>());
             }
         }
-        if (const json* subs = Array(item, "sub", at + ".")) {
+        if (const json* subs = Array(item, "sub", &at)) {
             if (sub)
-                Refuse(at + ".sub", "is not allowed: sub-keywords have no sub-keywords of their own");
-            entry.SubKeywords = ReadIndex(*subs, at + ".sub", true);
+                Refuse({&at, "sub"}, "is not allowed: sub-keywords have no sub-keywords of their own");
+            entry.SubKeywords = ReadIndex(*subs, {&at, "sub"}, true);
         }
         if (entry.Addresses.empty() && entry.SubKeywords.empty())
             Refuse(at, "has neither \"pages\" nor \"sub\"");
@@ -147,35 +166,35 @@ TManifest Parse(std::string_view text)
     TManifest manifest;
     if (const auto version = document.find("version"); version != document.end()) {
         if (!version->is_number_integer() || version->get<long long>() < 1)
-            Refuse("version", "must be a whole number, 1 or more");
+            Refuse({nullptr, "version"}, "must be a whole number, 1 or more");
         if (version->get<long long>() > NewestVersion)
-            Refuse("version", "is " + std::to_string(version->get<long long>()) + "; this reader knows versions up to " +
+            Refuse({nullptr, "version"}, "is " + std::to_string(version->get<long long>()) + "; this reader knows versions up to " +
                                   std::to_string(NewestVersion));
         manifest.Version = static_cast<int>(version->get<long long>());
     }
-    manifest.Title = Text(document, "title", "", true);
-    manifest.Start = Text(document, "start", "", true);
+    manifest.Title = Text(document, "title", nullptr, true);
+    manifest.Start = Text(document, "start", nullptr, true);
 
     if (const auto contexts = document.find("contexts"); contexts != document.end()) {
         if (!contexts->is_object())
-            Refuse("contexts", "must be an object from context number to page address");
+            Refuse({nullptr, "contexts"}, "must be an object from context number to page address");
         for (const auto& [key, value] : contexts->items()) {
             std::int32_t context = 0;
             const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), context);
             if (key.empty() || error != std::errc() || end != key.data() + key.size())
-                Refuse("contexts." + key, "is not a 32-bit whole number");
+                Refuse({nullptr, "contexts." + key}, "is not a 32-bit whole number");
             if (!value.is_string() || value.get_ref<const std::string&>().empty())
-                Refuse("contexts." + key, "must be a page address");
+                Refuse({nullptr, "contexts." + key}, "must be a page address");
             manifest.Contexts[context] = value.get<std::string>();
         }
     }
     if (manifest.Version < 2)
         return manifest;
 
-    if (const json* contents = Array(document, "contents", ""))
-        manifest.Contents = ReadContents(*contents, "contents", 1);
-    if (const json* index = Array(document, "index", ""))
-        manifest.Index = ReadIndex(*index, "index", false);
+    if (const json* contents = Array(document, "contents", nullptr))
+        manifest.Contents = ReadContents(*contents, {nullptr, "contents"}, 1);
+    if (const json* index = Array(document, "index", nullptr))
+        manifest.Index = ReadIndex(*index, {nullptr, "index"}, false);
     return manifest;
 }
 
