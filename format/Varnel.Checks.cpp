@@ -351,7 +351,19 @@ private:
                     text[i] = ' ';
             at = stop;
         }
-        const auto lineOf = [&](std::size_t at) { return firstLine + LineAt(text, at) - 1; };
+        // Asked in increasing order of `at`: count on from the last answer.
+        std::size_t counted = 0;
+        int line = firstLine;
+        const auto lineOf = [&](std::size_t at) {
+            at = std::min(at, text.size());
+            if (at < counted) {
+                counted = 0;
+                line = firstLine;
+            }
+            line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+            counted = at;
+            return line;
+        };
         const auto declarations = [&](std::size_t from, std::size_t to) {
             std::size_t start = from;
             for (std::size_t i = from; i <= to; ++i) {
@@ -410,7 +422,8 @@ private:
 
     void CheckCssUrls(const std::string& file, std::string_view value, int line)
     {
-        for (std::size_t at = LowerCase(value).find("url("); at != std::string_view::npos; at = LowerCase(value).find("url(", at + 4)) {
+        const std::string lower = LowerCase(value);
+        for (std::size_t at = lower.find("url("); at != std::string::npos; at = lower.find("url(", at + 4)) {
             const std::size_t end = value.find(')', at);
             if (end == std::string_view::npos)
                 return;

@@ -58,8 +58,10 @@ constexpr std::array<std::pair<std::string_view, std::uint32_t>, 16> NamedEntiti
 // Decodes the entity at text[i] == '&' into `out`; returns the bytes it took.
 std::size_t DecodeEntity(std::string_view text, std::size_t i, std::string& out)
 {
-    const std::size_t semicolon = text.find(';', i);
-    if (semicolon == std::string_view::npos || semicolon - i > 10) {
+    // No entity is longer than this; looking further would make text full of
+    // '&' quadratic.
+    const std::size_t semicolon = text.substr(0, std::min(text.size(), i + 12)).find(';', i);
+    if (semicolon == std::string_view::npos) {
         out.push_back('&');
         return 1;
     }

@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -80,7 +81,14 @@ int Report(const Checks::TFindings& findings, const std::string& prefix, bool st
 int PackCommand(const std::string& folder, const std::string& output, bool strict)
 {
     TProgressLine progress;
-    const std::vector<Checks::TEntry> entries = Pack::ReadFolder(folder, progress.Callback());
+    std::vector<Checks::TEntry> entries = Pack::ReadFolder(folder, progress.Callback());
+    // A file packed into its own folder before is not a source of the next one.
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(output, error);
+    std::erase_if(entries, [&](const Checks::TEntry& entry) {
+        std::error_code ignored;
+        return !error && std::filesystem::weakly_canonical(std::filesystem::path(folder) / entry.Name, ignored) == target;
+    });
     Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Sources);
     progress.Clear();
     std::string prefix = folder;

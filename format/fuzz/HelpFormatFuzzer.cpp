@@ -1,7 +1,8 @@
 // The readers a help file reaches: any bytes are a manifest that reads or is
 // refused with EManifestError, a search index that loads and answers queries
-// or is refused with ESearchIndexError, a page that scans. And an index built
-// from any text finds every word of it again.
+// or is refused with ESearchIndexError, a page that scans, sources the checks
+// judge. And an index built from any text finds every word of it again.
+#include "Varnel.Checks.hpp"
 #include "Varnel.Manifest.hpp"
 #include "Varnel.Page.hpp"
 #include "Varnel.SearchIndex.hpp"
@@ -67,12 +68,24 @@ void RoundTrip(FuzzedDataProvider& data)
         });
 }
 
+// A help file's sources: the checks report what is wrong, whatever it is.
+void CheckSources(FuzzedDataProvider& data)
+{
+    std::vector<Checks::TEntry> entries;
+    for (const char* name : {"varnel.json", "index.html", "a/b.html", "s.css"})
+        entries.push_back({name, data.ConsumeRandomLengthString(512), {}});
+    const Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Sources);
+    for (const Checks::TProblem& problem : findings.Problems)
+        if (problem.Message.empty() || problem.Line < 0)
+            std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
     FuzzedDataProvider data(bytes, size);
-    switch (data.ConsumeIntegralInRange(0, 3)) {
+    switch (data.ConsumeIntegralInRange(0, 4)) {
     case 0:
         ReadManifest(data.ConsumeRemainingBytesAsString());
         break;
@@ -81,6 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         break;
     case 2:
         RoundTrip(data);
+        break;
+    case 3:
+        CheckSources(data);
         break;
     default:
         Page::Scan(data.ConsumeRemainingBytesAsString());
