@@ -5,7 +5,9 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <climits>
 #include <stdexcept>
+#include <string>
 
 namespace Varnel::Words {
 
@@ -78,6 +80,9 @@ std::string Normalise(std::string_view word)
 void ForEachWord(std::string_view text,
                  const std::function<void(std::size_t begin, std::size_t end, std::string_view normal)>& word)
 {
+    // ICU counts in 32-bit signed integers; no page or query comes near this.
+    if (text.size() > static_cast<std::size_t>(INT32_MAX))
+        throw std::length_error("Text of " + std::to_string(text.size()) + " bytes is too long to split into words");
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(text.size());
     std::int32_t i = 0;
