@@ -233,7 +233,8 @@ private:
     void CheckAddress(const std::string& where, const std::string& address)
     {
         if (const std::string fault = AddressFault(address); !fault.empty())
-            Report(TSeverity::Error, std::string(Manifest::ManifestEntry), 0, "\"" + where + "\" leads to \"" + address + "\", but " + fault);
+            Report(TSeverity::Error, std::string(Manifest::ManifestEntry), Manifest::LineOf(FManifestText, where),
+                   "\"" + where + "\" leads to \"" + address + "\", but " + fault);
     }
 
     void CheckContents(const std::vector<Manifest::TContentsEntry>& entries, const std::string& path)
@@ -277,6 +278,7 @@ private:
                 Report(TSeverity::Error, name, 0, "is missing: every help file needs its manifest");
             return;
         }
+        FManifestText = manifest->Data;
         try {
             FFindings.Manifest = Manifest::Parse(manifest->Data);
         } catch (const Manifest::EManifestError& e) {
@@ -285,7 +287,8 @@ private:
         }
         const Manifest::TManifest& m = *FFindings.Manifest;
         if (!Find(m.Start) || !IsPage(m.Start))
-            Report(TSeverity::Error, name, 0, "\"start\" names \"" + m.Start + "\", which is not a page in the help file");
+            Report(TSeverity::Error, name, Manifest::LineOf(FManifestText, "start"),
+                   "\"start\" names \"" + m.Start + "\", which is not a page in the help file");
         else
             FRoots.push_back(m.Start);
         for (const auto& [context, address] : m.Contexts)
@@ -463,6 +466,7 @@ private:
     void CheckSearchIndex();
 
     TMode FMode;
+    std::string_view FManifestText;
     std::map<std::string, const TEntry*> FEntries;
     std::vector<std::string> FRoots;
     std::map<std::string, std::vector<std::string>> FLinks;

@@ -60,7 +60,152 @@ struct TPath {
     }
 };
 
-[[noreturn]] void Refuse(const TPath& path, const std::string& why) { throw EManifestError("\"" + path.Text() + "\" " + why); }
+// Raised where the schema is broken, turned into an EManifestError with the
+// line once the path is known.
+struct TPathError {
+    std::string Path;
+    std::string Why;
+};
+
+[[noreturn]] void Refuse(const TPath& path, const std::string& why) { throw TPathError{path.Text(), why}; }
+
+// Finds the line of the value at a path in JSON that parses, walking the text
+// itself: the parser keeps no positions.
+class TLocator {
+public:
+    TLocator(std::string_view text, std::string_view path) : FText(text)
+    {
+        // "a.b[2].c" into keys and list items.
+        std::size_t at = 0;
+        while (at < path.size()) {
+            if (path[at] == '[') {
+                const std::size_t close = path.find(']', at);
+                if (close == std::string_view::npos)
+                    break;
+                std::size_t item = 0;
+                std::from_chars(path.data() + at + 1, path.data() + close, item);
+                FSteps.push_back({{}, item, false});
+                at = close + 1;
+            } else {
+                if (path[at] == '.')
+                    ++at;
+                const std::size_t end = std::min(path.find_first_of(".[", at), path.size());
+                FSteps.push_back({std::string(path.substr(at, end - at)), 0, true});
+                at = end;
+            }
+        }
+    }
+
+    // The line of the value, or of the deepest value on the way to it.
+    int Line()
+    {
+        SkipSpace();
+        int line = FLine;
+        for (const TStep& step : FSteps) {
+            if (!Enter(step))
+                break;
+            SkipSpace();
+            line = FLine;
+        }
+        return line;
+    }
+
+private:
+    struct TStep {
+        std::string Key;
+        std::size_t Item;
+        bool IsKey;
+    };
+
+    char Peek() const { return FAt < FText.size() ? FText[FAt] : '\0'; }
+    void Next()
+    {
+        if (Peek() == '\n')
+            ++FLine;
+        ++FAt;
+    }
+    void SkipSpace()
+    {
+        while (Peek() == ' ' || Peek() == '\t' || Peek() == '\n' || Peek() == '\r')
+            Next();
+    }
+    std::string ReadString()
+    {
+        std::string text;
+        Next();  // the opening quote
+        while (FAt < FText.size() && Peek() != '"') {
+            if (Peek() == '\\') {
+                Next();
+                text.push_back(Peek() == 'n' ? '\n' : Peek());
+            } else {
+                text.push_back(Peek());
+            }
+            Next();
+        }
+        Next();
+        return text;
+    }
+    void SkipValue()
+    {
+        SkipSpace();
+        if (Peek() == '"') {
+            ReadString();
+            return;
+        }
+        int depth = 0;
+        while (FAt < FText.size()) {
+            const char c = Peek();
+            if (c == '"') {
+                ReadString();
+                continue;
+            }
+            if (c == '{' || c == '[')
+                ++depth;
+            else if (c == '}' || c == ']') {
+                if (depth == 0)
+                    return;
+                if (--depth == 0) {
+                    Next();
+                    return;
+                }
+            } else if (depth == 0 && c == ',')
+                return;
+            Next();
+        }
+    }
+    // Moves to the start of the member or item `step` of the value here.
+    bool Enter(const TStep& step)
+    {
+        SkipSpace();
+        const char open = Peek();
+        if (open != (step.IsKey ? '{' : '['))
+            return false;
+        Next();
+        for (std::size_t item = 0;; ++item) {
+            SkipSpace();
+            if (Peek() == '}' || Peek() == ']' || FAt >= FText.size())
+                return false;
+            if (step.IsKey) {
+                const std::string key = ReadString();
+                SkipSpace();
+                Next();  // the colon
+                if (key == step.Key)
+                    return true;
+            } else if (item == step.Item) {
+                return true;
+            }
+            SkipValue();
+            SkipSpace();
+            if (Peek() == ',')
+                Next();
+        }
+    }
+
+    std::string_view FText;
+    std::size_t FAt = 0;
+    int FLine = 1;
+    std::vector<TStep> FSteps;
+};
 
 std::string Text(const json& object, const char* key, const TPath* parent, bool required)
 {
@@ -139,6 +284,8 @@ std::vector<TIndexEntry> ReadIndex(const json& list, const TPath& path, bool sub
     return entries;
 }
 
+TManifest Read(const json& document);
+
 }  // namespace
 
 TManifest Parse(std::string_view text)
@@ -163,6 +310,19 @@ TManifest Parse(std::string_view text)
     if (!document.is_object())
         throw EManifestError("is not a JSON object");
 
+    try {
+        return Read(document);
+    } catch (const TPathError& e) {
+        throw EManifestError("\"" + e.Path + "\" " + e.Why, LineOf(text, e.Path));
+    }
+}
+
+int LineOf(std::string_view text, std::string_view path) { return TLocator(text, path).Line(); }
+
+namespace {
+
+TManifest Read(const json& document)
+{
     TManifest manifest;
     if (const auto version = document.find("version"); version != document.end()) {
         if (!version->is_number_integer() || version->get<long long>() < 1)
@@ -197,6 +357,8 @@ TManifest Parse(std::string_view text)
         manifest.Index = ReadIndex(*index, {nullptr, "index"}, false);
     return manifest;
 }
+
+}  // namespace
 
 TAddress SplitAddress(std::string_view address)
 {
