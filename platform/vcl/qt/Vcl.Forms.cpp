@@ -5,6 +5,8 @@
 #include "Vcl.HelpKey.hpp"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
 
 #include <cassert>
 #include <exception>
@@ -17,9 +19,27 @@ using System::HelpIntfs::IHelpSystem;
 
 TApplication* Application = nullptr;
 
-TForm::TForm(QWidget* Owner) : QWidget(Owner, Qt::Window) {}
+TForm::TForm(Vcl::Controls::TControl* Owner) : QWidget(dynamic_cast<QWidget*>(Owner), Qt::Window) {}
+
+TForm::~TForm() = default;
 
 void TForm::SetCaption(const String& value) { setWindowTitle(QString::fromStdU16String(value)); }
+
+void TForm::SetClientSize(int ClientWidth, int ClientHeight) { resize(ClientWidth, ClientHeight); }
+
+// Qt scales by the screen's pixel density itself; points are its unit.
+void TForm::SetFont(const String& Name, int Height)
+{
+    const QString family = QString::fromStdU16String(Name);
+    if (QFontDatabase::hasFamily(family))
+        setFont(QFont(family, (Height < 0 ? -Height : Height) * 72 / 96));
+}
+
+void TForm::SetActiveControl(Vcl::Controls::TControl* Control)
+{
+    if (auto* widget = dynamic_cast<QWidget*>(Control))
+        widget->setFocus();
+}
 
 bool TForm::FrameOnDesktop(System::Types::TRect& Frame) const
 {
@@ -28,11 +48,15 @@ bool TForm::FrameOnDesktop(System::Types::TRect& Frame) const
     return true;
 }
 
-TApplication::TApplication(int& argc, char** argv) : FQt(std::make_unique<QApplication>(argc, argv))
+TApplication::TApplication(int& argc, char** argv)
+    : Vcl::Native::TApplicationData{std::make_unique<QApplication>(argc, argv), nullptr}
 {
     assert(!Application);
     Application = this;
+    // Qt names the application after the program file unless told otherwise.
     FTitle = QCoreApplication::applicationName().toStdU16String();
+    // The desktop entry a program installs is its name in lower case.
+    QGuiApplication::setDesktopFileName(QCoreApplication::applicationName().toLower());
 }
 
 TApplication::~TApplication()

@@ -4,28 +4,46 @@
 
 namespace Vcl::StdCtrls {
 
-TLabel::TLabel(QWidget* Owner) : QLabel(Owner)
+namespace {
+
+QWidget* ParentWidget(TControl* Owner) { return dynamic_cast<QWidget*>(Owner); }
+
+}  // namespace
+
+TLabel::TLabel(TControl* Owner) : QLabel(ParentWidget(Owner))
 {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextFormat(Qt::PlainText);
 }
 
-TEdit::TEdit(QWidget* Owner) : QLineEdit(Owner) {}
+void TLabel::SetWordWrap(bool value) { setWordWrap(value); }
 
-TButton::TButton(QWidget* Owner) : QPushButton(Owner)
+TEdit::TEdit(TControl* Owner) : QLineEdit(ParentWidget(Owner)) {}
+
+TButton::TButton(TControl* Owner) : QPushButton(ParentWidget(Owner))
 {
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (FOnClick)
-            Vcl::Forms::RunHandler([this] { FOnClick(this); });
-    });
+    connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
 }
 
-TCheckBox::TCheckBox(QWidget* Owner) : QCheckBox(Owner)
+void TButton::Click()
 {
-    connect(this, &QAbstractButton::toggled, this, [this] {
-        if (FOnClick)
-            Vcl::Forms::RunHandler([this] { FOnClick(this); });
-    });
+    if (FOnClick)
+        Vcl::Forms::RunHandler([this] { FOnClick(this); });
+}
+
+TCheckBox::TCheckBox(TControl* Owner) : QCheckBox(ParentWidget(Owner))
+{
+    connect(this, &QAbstractButton::toggled, this, [this] { Click(); });
+}
+
+bool TCheckBox::Checked() const { return isChecked(); }
+
+void TCheckBox::SetChecked(bool value) { setChecked(value); }
+
+void TCheckBox::Click()
+{
+    if (FOnClick)
+        Vcl::Forms::RunHandler([this] { FOnClick(this); });
 }
 
 }  // namespace Vcl::StdCtrls
