@@ -71,23 +71,6 @@ void TControl::SetTabOrder(int value)
         QWidget::setTabOrder(WidgetOf(ordered[i - 1]), WidgetOf(ordered[i]));
 }
 
-void TControlHelp::SetHelpContext(THelpContext value)
-{
-    FHelpContext = value;
-    FHelpType = THelpType::htContext;
-}
-
-void TControlHelp::SetHelpKeyword(const String& value)
-{
-    FHelpKeyword = value;
-    FHelpType = THelpType::htKeyword;
-}
-
-bool TControlHelp::HasOwnHelp() const
-{
-    return FHelpType == THelpType::htContext ? FHelpContext != 0 : !FHelpKeyword.empty();
-}
-
 TControlHelp* FindHelpControl(QWidget* focused)
 {
     for (QWidget* control = focused; control; control = control->parentWidget()) {
