@@ -46,6 +46,7 @@ private:
 // the window system scales them to the monitor's pixel density.
 class TControl : public System::TObject, public TControlHelp {
 public:
+    ~TControl() override;
     String Name() const;
     void SetName(const String& value);
     void SetBounds(int Left, int Top, int Width, int Height);

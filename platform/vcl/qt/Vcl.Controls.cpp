@@ -17,6 +17,9 @@ QWidget* WidgetOf(const TControl* control) { return dynamic_cast<QWidget*>(const
 
 }  // namespace
 
+// Qt destroys the widget and its children.
+TControl::~TControl() = default;
+
 String TControl::Name() const { return WidgetOf(this)->objectName().toStdU16String(); }
 
 void TControl::SetName(const String& value) { WidgetOf(this)->setObjectName(QString::fromStdU16String(value)); }
