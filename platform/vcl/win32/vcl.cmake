@@ -15,3 +15,7 @@ target_include_directories(vcl PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURREN
 target_compile_definitions(vcl PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 target_link_libraries(vcl PUBLIC platform PRIVATE comctl32 gdi32 user32)
 pellbrook_warnings(vcl)
+
+if(BUILD_TESTING)
+  add_subdirectory(tests/win32)
+endif()
