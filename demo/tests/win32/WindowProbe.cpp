@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -75,8 +76,17 @@ void Dump(HWND window)
     const RECT& work = monitor.rcWork;
     const long dx = (frame.left + frame.right) - (work.left + work.right);
     const long dy = (frame.top + frame.bottom) - (work.top + work.bottom);
-    std::printf("window %ld,%ld %ldx%ld client %ldx%ld%s\n", frame.left, frame.top, frame.right - frame.left,
-                frame.bottom - frame.top, client.right, client.bottom,
+    const auto frameStyle = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE));
+    const auto frameExStyle = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE));
+    std::string frameKind;
+    for (const auto& [bit, name] : {std::pair<DWORD, const char*>{WS_THICKFRAME, " sizeable"}, {WS_SYSMENU, " sysmenu"},
+                                    {WS_MINIMIZEBOX, " minimizebox"}, {WS_MAXIMIZEBOX, " maximizebox"}})
+        if (frameStyle & bit)
+            frameKind += name;
+    if (frameExStyle & WS_EX_CONTEXTHELP)
+        frameKind += " contexthelp";
+    std::printf("window %ld,%ld %ldx%ld client %ldx%ld%s%s\n", frame.left, frame.top, frame.right - frame.left,
+                frame.bottom - frame.top, client.right, client.bottom, frameKind.c_str(),
                 dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2 ? " centred" : "");
     const HWND focused = FocusOf(window);
     for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {

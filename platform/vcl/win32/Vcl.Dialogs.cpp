@@ -84,7 +84,7 @@ void LayOut(HWND dialog, TBox& box)
     const auto px = [dpi](int designed) { return Scale(designed, dpi); };
     box.Font = CreateUiFont(dpi, nullptr, 0);
     const int margin = px(12), gap = px(8), buttonWidth = px(75), buttonHeight = px(25);
-    const int iconSize = box.Icon ? ::GetSystemMetrics(SM_CXICON) * dpi / 96 : 0;
+    const int iconSize = box.Icon ? px(32) : 0;
 
     RECT text{0, 0, px(420), 0};
     const HDC dc = ::GetDC(dialog);
@@ -108,8 +108,12 @@ void LayOut(HWND dialog, TBox& box)
         return control;
     };
     if (box.Icon) {
-        const HWND icon = create(L"STATIC", nullptr, SS_ICON, -1, margin, margin, iconSize, iconSize);
-        ::SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(nullptr, box.Icon)), 0);
+        // The system's icon at the size of this density, kept at that size.
+        const HWND icon =
+            create(L"STATIC", nullptr, SS_ICON | SS_REALSIZECONTROL, -1, margin, margin, iconSize, iconSize);
+        ::SendMessageW(icon, STM_SETICON,
+                       reinterpret_cast<WPARAM>(::LoadImageW(nullptr, box.Icon, IMAGE_ICON, iconSize, iconSize, LR_SHARED)),
+                       0);
     }
     create(L"STATIC", box.Text.c_str(), SS_LEFT | SS_NOPREFIX, -1, textLeft,
            margin + (bodyHeight - static_cast<int>(text.bottom)) / 2, text.right, text.bottom);
