@@ -1,12 +1,6 @@
-// The application's part in help requests and in errors, the same on every
-// window system: the hook first, then the help system; an exception that
-// escapes a handler ends in an error box.
+// The application's part in help requests, the same on every window system:
+// the hook first, then the help system.
 #include "Vcl.Forms.hpp"
-
-#include "System.SysUtils.hpp"
-#include "Vcl.Dialogs.hpp"
-
-#include <exception>
 
 namespace Vcl::Forms {
 
@@ -56,25 +50,6 @@ bool TApplication::HelpKeyword(const String& Keyword)
         return Result;
     HelpSystem->ShowHelp(Keyword, FHelpFile);
     return true;
-}
-
-void TApplication::HandleException() noexcept
-{
-    String Message;
-    try {
-        throw;
-    } catch (const System::SysUtils::Exception& E) {
-        Message = E.Message();
-    } catch (const std::exception& E) {
-        Message = System::SysUtils::Utf16(E.what());
-    } catch (...) {
-        Message = u"Unknown exception";
-    }
-    // The box itself must not throw either: there is no one left to catch.
-    try {
-        Vcl::Dialogs::ShowErrorBox(Message);
-    } catch (...) {
-    }
 }
 
 }  // namespace Vcl::Forms

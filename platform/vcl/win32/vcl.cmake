@@ -2,6 +2,7 @@
 add_library(vcl STATIC
   ControlHelp.cpp
   ApplicationHelp.cpp
+  ExceptionDisplay.cpp
   win32/Vcl.Controls.cpp
   win32/Vcl.StdCtrls.cpp
   win32/Vcl.Forms.cpp
