@@ -85,6 +85,16 @@ void Dump(HWND window)
             frameKind += name;
     if (frameExStyle & WS_EX_CONTEXTHELP)
         frameKind += " contexthelp";
+    // What the program declared in its manifest, as the system applies it.
+    using TGetWindowDpiAwarenessContext = HANDLE(WINAPI*)(HWND);
+    using TGetAwarenessFromDpiAwarenessContext = int(WINAPI*)(HANDLE);
+    const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+    const auto contextOf = reinterpret_cast<TGetWindowDpiAwarenessContext>(
+        reinterpret_cast<void*>(::GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+    const auto awarenessOf = reinterpret_cast<TGetAwarenessFromDpiAwarenessContext>(
+        reinterpret_cast<void*>(::GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    if (contextOf && awarenessOf && awarenessOf(contextOf(window)) == 2)
+        frameKind += " permonitor";
     std::printf("window %ld,%ld %ldx%ld client %ldx%ld%s%s\n", frame.left, frame.top, frame.right - frame.left,
                 frame.bottom - frame.top, client.right, client.bottom, frameKind.c_str(),
                 dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2 ? " centred" : "");
