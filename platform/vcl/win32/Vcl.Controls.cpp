@@ -55,6 +55,10 @@ bool FontFamilyExists(const wchar_t* face)
 
 HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
 
+// A property of our own, not the window's user data, which other code in the
+// process (an input method's windows, say) may use for anything.
+constexpr wchar_t ControlProperty[] = L"Vcl.TControl";
+
 TControl* ControlOf(HWND window)
 {
     if (!window)
@@ -64,7 +68,15 @@ TControl* ControlOf(HWND window)
     ::GetWindowThreadProcessId(window, &process);
     if (process != ::GetCurrentProcessId())
         return nullptr;
-    return reinterpret_cast<TControl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    return static_cast<TControl*>(::GetPropW(window, ControlProperty));
+}
+
+void SetControlOf(HWND window, TControl* control)
+{
+    if (control)
+        ::SetPropW(window, ControlProperty, control);
+    else
+        ::RemovePropW(window, ControlProperty);
 }
 
 int DpiOf(HWND window)
@@ -130,7 +142,7 @@ void CreateControlWindow(TControl& control, TControl* Owner, const wchar_t* clas
         throw System::SysUtils::Exception(System::SysUtils::Format(
             u"Unable to create a window of class %s (error %d)",
             {System::String(className, className + std::wcslen(className)), static_cast<System::Integer>(::GetLastError())}));
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
+    SetControlOf(window, &control);
     control.NativeData().Handle = window;
     control.NativeData().Parent = Owner;
     if (Owner)
@@ -156,7 +168,7 @@ void DestroyNative(TControl& control)
     for (TControl* child : owned)
         delete child;
     if (native.Handle) {
-        ::SetWindowLongPtrW(native.Handle, GWLP_USERDATA, 0);
+        SetControlOf(native.Handle, nullptr);
         ::DestroyWindow(native.Handle);
         native.Handle = nullptr;
     }

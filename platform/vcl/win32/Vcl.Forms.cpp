@@ -129,6 +129,7 @@ LRESULT FormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LPARA
             ::PostQuitMessage(0);
         break;
     case WM_NCDESTROY:
+        SetControlOf(window, nullptr);
         ForgetHandles(form);
         break;
     default:
@@ -141,7 +142,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        SetControlOf(window, static_cast<TControl*>(create->lpCreateParams));
     }
     if (TForm* form = FormOf(window))
         return FormMessage(*form, window, message, wParam, lParam);

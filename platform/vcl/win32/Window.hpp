@@ -14,6 +14,8 @@ HINSTANCE Instance();
 
 // The control a window of ours belongs to; none for any other window.
 TControl* ControlOf(HWND window);
+// Marks the window as the control's; none removes the mark.
+void SetControlOf(HWND window, TControl* control);
 
 // Pixels per inch of the monitor the window is on, as a per-monitor aware
 // program sees it; the system's setting on systems older than Windows 10.
