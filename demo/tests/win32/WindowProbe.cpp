@@ -6,6 +6,7 @@
 //   WindowProbe dump TITLE            the window and its controls, in Tab order
 //   WindowProbe centre TITLE TEXT     the screen point in the middle of a control
 //   WindowProbe place TITLE X Y W H   moves and sizes the window
+//   WindowProbe close TITLE           asks the window to close
 // Prints UTF-8; exits 1 when the window or control is not there in time.
 #include <windows.h>
 
@@ -164,6 +165,8 @@ int main()
         std::printf("%ld %ld\n", (place.left + place.right) / 2, (place.top + place.bottom) / 2);
         return 0;
     }
+    if (command == L"close")
+        return ::PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
     if (command == L"place" && argc == 7) {
         return ::SetWindowPos(window, nullptr, _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]),
                               SWP_NOZORDER | SWP_NOACTIVATE)
