@@ -6,7 +6,7 @@
 #include "NavigationPane.hpp"
 #include "PagePrinting.hpp"
 #include "PageZoom.hpp"
-#include "StyleSheetLinks.hpp"
+#include "Varnel.Page.hpp"
 #include "ViewerSettings.hpp"
 #include "WindowIcon.hpp"
 
@@ -57,7 +57,7 @@ public:
         try {
             const QByteArray content = FArchive.Read(EntryOf(url));
             if (type == QTextDocument::HtmlResource)
-                return WithStyleSheetTypes(QString::fromUtf8(content));
+                return QString::fromStdString(Varnel::Page::WithStyleSheetType(content.toStdString()));
             if (type == QTextDocument::StyleSheetResource)
                 return QString::fromUtf8(content);
             return content;
