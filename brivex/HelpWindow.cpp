@@ -93,11 +93,9 @@ THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive, std::unique_ptr<
     FBrowser = new TArchiveBrowser(*FArchive, central);
     FBrowser->setOpenLinks(false);
     FHighlights = std::make_unique<TPageHighlights>(*FBrowser);
-    FFindBar = new TFindBar(*FBrowser, *FHighlights, central);
     FZoom = new TPageZoom(*FBrowser);
     layout->addWidget(FNotice);
     layout->addWidget(FBrowser);
-    layout->addWidget(FFindBar);
     FSplitter->addWidget(FPaneSlot);
     FSplitter->addWidget(central);
     FSplitter->setStretchFactor(1, 1);

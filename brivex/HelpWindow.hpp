@@ -46,7 +46,8 @@ public:
     // first page is on the screen, since a large file's contents and index
     // take longer to read than the page.
     TNavigationPane* Pane();
-    TFindBar* FindBar() const { return FFindBar; }
+    // The find bar, made on first use.
+    TFindBar* FindBar();
     TPageZoom& Zoom() const { return *FZoom; }
     const TPageHighlights& Highlights() const { return *FHighlights; }
 
@@ -77,7 +78,7 @@ private:
     QWidget* FPaneSlot;  // the pane, or where it will be
     TNavigationPane* FPane = nullptr;
     int FPaneTab = 0;
-    TFindBar* FFindBar;
+    TFindBar* FFindBar = nullptr;
     std::unique_ptr<TPageHighlights> FHighlights;
     TPageZoom* FZoom;
     QStringList FPendingHighlights;

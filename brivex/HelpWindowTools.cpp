@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QSplitter>
 #include <QStyle>
@@ -73,10 +74,10 @@ void THelpWindow::AddReadingTools(QToolBar& tools)
         addAction(action);
         return action;
     };
-    add(tr("Find in page"), Keys({Qt::CTRL | Qt::Key_F}, QKeySequence::Find), [this] { FFindBar->Open(); });
-    add(tr("Find next"), Keys({Qt::Key_F3}, QKeySequence::FindNext), [this] { FFindBar->FindNext(); });
+    add(tr("Find in page"), Keys({Qt::CTRL | Qt::Key_F}, QKeySequence::Find), [this] { FindBar()->Open(); });
+    add(tr("Find next"), Keys({Qt::Key_F3}, QKeySequence::FindNext), [this] { FindBar()->FindNext(); });
     add(tr("Find previous"), Keys({Qt::SHIFT | Qt::Key_F3}, QKeySequence::FindPrevious),
-        [this] { FFindBar->FindPrevious(); });
+        [this] { FindBar()->FindPrevious(); });
     add(tr("Zoom in"), Keys({Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}, QKeySequence::ZoomIn),
         [this] { FZoom->In(); });
     add(tr("Zoom out"), Keys({Qt::CTRL | Qt::Key_Minus}, QKeySequence::ZoomOut), [this] { FZoom->Out(); });
@@ -110,7 +111,8 @@ void THelpWindow::PageShown(const QUrl& source)
             marks += MarkAll(*FBrowser->document(), words, {}, SearchWordFormat());
         FHighlights->Set(THighlightKind::Search, marks);
     }
-    FFindBar->PageChanged();
+    if (FFindBar)
+        FFindBar->PageChanged();
     if (FPane)
         FPane->Contents()->Follow(source.path().mid(1), source.fragment());
     const QString page = FBrowser->documentTitle().trimmed();
@@ -140,6 +142,17 @@ void THelpWindow::SaveState() const
     settings->setValue(SettingKey::PaneSplit, FSplitter->saveState());
     settings->setValue(SettingKey::PaneTab, FPane ? FPane->currentIndex() : FPaneTab);
     settings->setValue(SettingKey::PaneShown, !FPaneSlot->isHidden());
+}
+
+TFindBar* THelpWindow::FindBar()
+{
+    if (!FFindBar) {
+        // Under the page, below the notice and the view.
+        QWidget* column = FBrowser->parentWidget();
+        FFindBar = new TFindBar(*FBrowser, *FHighlights, column);
+        column->layout()->addWidget(FFindBar);
+    }
+    return FFindBar;
 }
 
 TNavigationPane* THelpWindow::Pane()

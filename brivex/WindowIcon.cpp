@@ -1,6 +1,5 @@
 #include "WindowIcon.hpp"
 
-#include <QFont>
 #include <QPainter>
 #include <QPixmap>
 
@@ -9,7 +8,7 @@ namespace Brivex {
 QIcon ViewerIcon()
 {
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128}) {
+    for (const int size : {16, 32, 64}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
@@ -17,12 +16,11 @@ QIcon ViewerIcon()
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0x23, 0x4a, 0x7a));
         painter.drawRoundedRect(QRectF(0, 0, size, size), size / 6.0, size / 6.0);
-        QFont font;
-        font.setBold(true);
-        font.setPixelSize(size * 3 / 4);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("?"));
+        painter.setBrush(Qt::white);
+        const double unit = size / 16.0;
+        for (int line = 0; line < 4; ++line)
+            painter.drawRect(QRectF(3 * unit, (3.5 + 2.5 * line) * unit, (line == 3 ? 6 : 10) * unit, 1.2 * unit));
+        painter.end();
         icon.addPixmap(pixmap);
     }
     return icon;

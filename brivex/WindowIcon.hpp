@@ -1,5 +1,6 @@
-// The viewer's icon, drawn rather than shipped: a question mark on a blue
-// rounded square, sharp at every size the desktop asks for.
+// The viewer's icon, drawn rather than shipped: the lines of a page on a blue
+// rounded square. Shapes only, no text: drawing glyphs this large would cost
+// the first start more than the rest of the window.
 #pragma once
 
 #include <QIcon>
