@@ -1,6 +1,7 @@
 #include "Vcl.Forms.hpp"
 
 #include "System.SysUtils.hpp"
+#include "Vcl.DesktopFrame.hpp"
 #include "Vcl.Dialogs.hpp"
 #include "Vcl.HelpKey.hpp"
 
@@ -21,12 +22,7 @@ TForm::TForm(QWidget* Owner) : QWidget(Owner, Qt::Window) {}
 
 void TForm::SetCaption(const String& value) { setWindowTitle(QString::fromStdU16String(value)); }
 
-bool TForm::FrameOnDesktop(System::Types::TRect& Frame) const
-{
-    const QRect frame = frameGeometry();
-    Frame = {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
-    return true;
-}
+bool TForm::FrameOnDesktop(System::Types::TRect& Frame) const { return Vcl::DesktopFrame::FrameOf(*this, Frame); }
 
 TApplication::TApplication(int& argc, char** argv) : FQt(std::make_unique<QApplication>(argc, argv))
 {
