@@ -130,6 +130,17 @@ std::optional<TDeviceRect> TX11Frame::ClientGeometry(WId window) const
 
 void TX11Frame::SetClientGeometry(WId window, const TDeviceRect& client) const
 {
+    // WM_NORMAL_HINTS: flags first, the resize increments at 6 and 7.
+    constexpr std::uint32_t ResizeIncrementsGiven = 64;
+    if (auto hints = Cardinals(FConnection, static_cast<xcb_window_t>(window), XCB_ATOM_WM_NORMAL_HINTS,
+                               XCB_ATOM_WM_SIZE_HINTS);
+        hints && hints->size() >= 8 && ((*hints)[0] & ResizeIncrementsGiven)) {
+        (*hints)[0] &= ~ResizeIncrementsGiven;
+        (*hints)[6] = (*hints)[7] = 1;
+        xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window),
+                            XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                            static_cast<std::uint32_t>(hints->size()), hints->data());
+    }
     const std::uint32_t values[] = {static_cast<std::uint32_t>(client.Left), static_cast<std::uint32_t>(client.Top),
                                     static_cast<std::uint32_t>(std::max(client.Width, 1)),
                                     static_cast<std::uint32_t>(std::max(client.Height, 1))};

@@ -39,6 +39,10 @@ public:
     std::optional<TFrameExtents> AskExtents(WId window, std::chrono::milliseconds patience) const;
     // The client area's place on the desktop.
     std::optional<TDeviceRect> ClientGeometry(WId window) const;
+    // Moves and sizes the client area to the device pixel. Qt asks the window
+    // manager for sizes in steps of whole logical pixels, which at a scale
+    // factor such as 1.5 makes every odd device size unreachable; that request
+    // is withdrawn first.
     void SetClientGeometry(WId window, const TDeviceRect& client) const;
     // Whether `message` (an xcb event) says that `window` has new extents.
     bool AnnouncesExtents(void* message, WId window) const;
