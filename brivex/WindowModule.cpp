@@ -23,12 +23,24 @@ struct TApplicationArguments {
     char* Values[2] = {FProgram.data(), nullptr};
 };
 
+// Under a Wayland compositor programs cannot place their windows or keep them
+// on top; where the compositor also runs an X server, the viewer uses that,
+// which most desktops let place its windows, and Pellbrook does the same, so
+// both count in one desktop's pixels. A platform the user chose stands.
+void PreferWindowSystemThatPlaces()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 }  // namespace
 
 extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, const char* requestFrame,
                                  std::size_t requestFrameSize)
 {
     TApplicationArguments arguments(programPath);
+    PreferWindowSystemThatPlaces();
     QApplication application(arguments.Count, arguments.Values);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
     QApplication::setQuitOnLastWindowClosed(false);

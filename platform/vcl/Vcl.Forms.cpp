@@ -24,7 +24,8 @@ void TForm::SetCaption(const String& value) { setWindowTitle(QString::fromStdU16
 
 bool TForm::FrameOnDesktop(System::Types::TRect& Frame) const { return Vcl::DesktopFrame::FrameOf(*this, Frame); }
 
-TApplication::TApplication(int& argc, char** argv) : FQt(std::make_unique<QApplication>(argc, argv))
+TApplication::TApplication(int& argc, char** argv)
+    : FQt((Vcl::DesktopFrame::PreferWindowSystemThatPlaces(), std::make_unique<QApplication>(argc, argv)))
 {
     assert(!Application);
     Application = this;
