@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringList>
 #include <QWidget>
 
 #include <cmath>
@@ -99,19 +100,30 @@ void TWindowPlacer::Place(const TPlacement& placement)
     if (placement.StayOnTop != FWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         FWindow.setWindowFlag(Qt::WindowStaysOnTopHint, placement.StayOnTop);  // hides the window
     if (WindowSystemPlacesWindows()) {
-        static bool told = false;
-        const QString why = QObject::tr("This window system does not let programs place their windows or keep them on "
-                                        "top; the help window stays where the window system puts it.");
-        if (!std::exchange(told, true))
-            std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(why));
-        FTellUser(why);
+        Report(QObject::tr("This window system does not let programs place their windows or keep them on top; the "
+                           "help window stays where the window system puts it."));
         FWindow.show();
         return;
     }
-    if (const auto x11 = TX11Frame::OfThisApplication())
+    if (const auto x11 = TX11Frame::OfThisApplication()) {
         PlaceOnX11(*x11);
-    else
+        if (placement.StayOnTop && !x11->KeepsWindowsOnTop())
+            Report(QObject::tr("This window manager does not keep windows on top of others; other windows may cover "
+                               "the help window."));
+    } else {
         PlaceThroughQt();
+    }
+}
+
+void TWindowPlacer::Report(const QString& why)
+{
+    // On standard error once per run, in the window each time it matters.
+    static QStringList told;
+    if (!told.contains(why)) {
+        told.append(why);
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(why));
+    }
+    FTellUser(why);
 }
 
 void TWindowPlacer::PlaceOnX11(const TX11Frame& x11)

@@ -35,6 +35,8 @@ public:
 private:
     void PlaceOnX11(const TX11Frame& x11);
     void PlaceThroughQt();
+    // Tells the user what the window system does not allow.
+    void Report(const QString& why);
 
     QWidget& FWindow;
     std::function<void(const QString&)> FTellUser;

@@ -150,6 +150,11 @@ void TX11Frame::SetClientGeometry(WId window, const TDeviceRect& client) const
     xcb_flush(FConnection);
 }
 
+bool TX11Frame::KeepsWindowsOnTop() const
+{
+    return HasWindowManager() && WindowManagerSupports(Atom("_NET_WM_STATE_ABOVE"));
+}
+
 bool TX11Frame::AnnouncesExtents(void* message, WId window) const
 {
     const auto* event = static_cast<const xcb_generic_event_t*>(message);

@@ -44,6 +44,8 @@ public:
     // factor such as 1.5 makes every odd device size unreachable; that request
     // is withdrawn first.
     void SetClientGeometry(WId window, const TDeviceRect& client) const;
+    // Whether the window manager keeps windows above others on request.
+    bool KeepsWindowsOnTop() const;
     // Whether `message` (an xcb event) says that `window` has new extents.
     bool AnnouncesExtents(void* message, WId window) const;
 
