@@ -4,6 +4,7 @@
 // instance (see WindowModule.hpp).
 #include "InstanceSocket.hpp"
 #include "ParameterString.hpp"
+#include "RequesterDisplay.hpp"
 #include "WindowModule.hpp"
 #include "WireFormat.hpp"
 
@@ -135,7 +136,7 @@ int Run(int argc, char** argv)
     const std::string name = ProgramName(argv[0]);
     TViewerRequest request = ParseParameters(std::vector<std::string>(argv + 1, argv + argc), IsFile);
     request.HelpFile = AbsolutePath(request.HelpFile);
-    const std::string requestFrame = EncodeFrame(TFrameKind::Request, RequestFields(request));
+    const std::string requestFrame = EncodeFrame(TFrameKind::Request, RequestFields(request, DisplayOfThisProcess()));
     const std::string socketPath = InstanceSocketPath(System::Presence::UserRuntimeDirectory(), name);
 
     const auto deadline = std::chrono::steady_clock::now() + SettleTime;

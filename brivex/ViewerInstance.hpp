@@ -36,6 +36,9 @@ public:
     void StopListening();
 
     bool HasWindows() const { return !FWindows.empty(); }
+    // The display this instance shows its windows on (RequesterDisplay.hpp);
+    // requests from another are refused, since no window can open there.
+    void SetDisplay(const std::string& display) { FDisplay = display; }
     // The window of a help file, or none.
     THelpWindow* WindowOf(const std::string& helpFile) const;
 
@@ -47,6 +50,7 @@ private:
     std::function<void()> FOnLastWindowClosed;
     std::map<std::string, QPointer<THelpWindow>> FWindows;
     QLocalServer* FServer = nullptr;
+    std::string FDisplay;
 };
 
 // Where a window can be shown, puts the message in a message box (modal, and

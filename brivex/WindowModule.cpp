@@ -57,6 +57,7 @@ extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, c
         const auto fields = DecodeFrame(TFrameKind::Request, std::string_view(requestFrame, requestFrameSize), consumed);
         if (!fields)
             throw EFrameError("The request is cut off");
+        viewer.SetDisplay(DisplayFromFields(*fields));
         const TReply first = viewer.Handle(RequestFromFields(*fields), false);
         if (!first.Succeeded)
             ReportError(QString::fromStdString(first.Message), true);

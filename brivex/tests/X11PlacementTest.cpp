@@ -163,6 +163,24 @@ TEST_F(X11Placement, BadNumbersStillGiveAWindowOnScreen)
     }
 }
 
+TEST_F(X11Placement, RequestsFromAnotherDisplayAreRefusedNotShownHere)
+{
+    Request(Quoted(HelpFile) + " 1001" + Placement(100, 100, 600, 400));
+    ExpectFrame(HelpFrameBecomes({100, 100, 600, 400}), {100, 100, 600, 400}, "first start");
+
+    auto elsewhere = Environment(1);
+    elsewhere.push_back("DISPLAY=:65000");
+    TChild other(Program, {Quoted(HelpFile) + " 1000" + Placement(700, 100, 600, 400)}, elsewhere);
+    EXPECT_EQ(other.Wait(Patience), 1);
+
+    // The same display by another name is this one.
+    auto sameScreen = Environment(1);
+    sameScreen.push_back("DISPLAY=" + Desktop->Display() + ".0");
+    TChild same(Program, {Quoted(HelpFile) + " 1000" + Placement(700, 100, 600, 400)}, sameScreen);
+    EXPECT_EQ(same.Wait(Patience), 0);
+    ExpectFrame(HelpFrameBecomes({700, 100, 600, 400}), {700, 100, 600, 400}, "same display");
+}
+
 // Pellbrook's "Position help window next to this window" with Pellbrook and
 // the running viewer at different scale factors: the frames meet without a gap
 // or an overlap, as tall, and 1.6 times as wide.
