@@ -1,6 +1,7 @@
 #include "ViewerInstance.hpp"
 
 #include "HelpWindow.hpp"
+#include "PresenceShare.hpp"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -165,6 +166,12 @@ void TViewerInstance::Serve(QLocalSocket* connection, std::string& received)
         const auto fields = DecodeFrame(TFrameKind::Request, received, consumed);
         if (!fields)
             return;
+        if (IsPresenceAsk(*fields)) {
+            if (FPresence >= 0)
+                HandOverPresence(static_cast<int>(connection->socketDescriptor()), FPresence);
+            connection->disconnectFromServer();
+            return;
+        }
         const TViewerRequest request = RequestFromFields(*fields);
         const std::string display = DisplayFromFields(*fields);
         // Told to the requester, who is on the other display: nobody may be

@@ -39,6 +39,9 @@ public:
     // The display this instance shows its windows on (RequesterDisplay.hpp);
     // requests from another are refused, since no window can open there.
     void SetDisplay(const std::string& display) { FDisplay = display; }
+    // The descriptor of this instance's hold on the presence object, handed to
+    // an instance starting on another display that asks (PresenceShare.hpp).
+    void SharePresence(int descriptor) { FPresence = descriptor; }
     // The window of a help file, or none.
     THelpWindow* WindowOf(const std::string& helpFile) const;
 
@@ -51,6 +54,7 @@ private:
     std::map<std::string, QPointer<THelpWindow>> FWindows;
     QLocalServer* FServer = nullptr;
     std::string FDisplay;
+    int FPresence = -1;
 };
 
 // Where a window can be shown, puts the message in a message box (modal, and

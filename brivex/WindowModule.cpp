@@ -36,7 +36,7 @@ void PreferWindowSystemThatPlaces()
 
 }  // namespace
 
-extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, const char* requestFrame,
+extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, int presence, const char* requestFrame,
                                  std::size_t requestFrameSize)
 {
     TApplicationArguments arguments(programPath);
@@ -58,6 +58,7 @@ extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, c
         if (!fields)
             throw EFrameError("The request is cut off");
         viewer.SetDisplay(DisplayFromFields(*fields));
+        viewer.SharePresence(presence);
         const TReply first = viewer.Handle(RequestFromFields(*fields), false);
         if (!first.Succeeded)
             ReportError(QString::fromStdString(first.Message), true);

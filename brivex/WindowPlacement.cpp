@@ -10,10 +10,11 @@ namespace {
 // Wide enough that x + width or a distance never overflows for 32-bit input.
 using TWide = std::int64_t;
 
-TWide DistanceSquared(TWide x, TWide y, const TDeviceRect& rect)
+// In floating point: squares of distances from INT_MIN overflow 64 bits.
+double DistanceSquared(TWide x, TWide y, const TDeviceRect& rect)
 {
-    const TWide dx = x < rect.Left ? rect.Left - x : std::max<TWide>(0, x - (TWide{rect.Left} + rect.Width - 1));
-    const TWide dy = y < rect.Top ? rect.Top - y : std::max<TWide>(0, y - (TWide{rect.Top} + rect.Height - 1));
+    const auto dx = static_cast<double>(x < rect.Left ? rect.Left - x : std::max<TWide>(0, x - (TWide{rect.Left} + rect.Width - 1)));
+    const auto dy = static_cast<double>(y < rect.Top ? rect.Top - y : std::max<TWide>(0, y - (TWide{rect.Top} + rect.Height - 1)));
     return dx * dx + dy * dy;
 }
 

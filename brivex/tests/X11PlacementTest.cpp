@@ -1,12 +1,16 @@
 // The help window on a real X desktop under a real window manager: where its
 // outer frame ends up, as the X server reports it, after placed requests to a
 // first start and to a running instance, for requests off the screen or with
-// bad numbers, and when Pellbrook and the viewer run at different scale factors.
+// bad numbers, from another display, and when Pellbrook and the viewer run at
+// different scale factors.
 #include "X11Desktop.hpp"
+
+#include "System.Presence.hpp"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -49,6 +53,8 @@ protected:
             throw std::runtime_error("mkdtemp failed");
         Directory = new fs::path(pattern);
         fs::permissions(*Directory, fs::perms::owner_all, fs::perm_options::replace);
+        // For the presence probe in this process.
+        ::setenv("XDG_RUNTIME_DIR", Directory->c_str(), 1);
         Desktop = new TX11Desktop(ScreenWidth, ScreenHeight, TaskBar);
     }
     static void TearDownTestSuite()
@@ -163,15 +169,10 @@ TEST_F(X11Placement, BadNumbersStillGiveAWindowOnScreen)
     }
 }
 
-TEST_F(X11Placement, RequestsFromAnotherDisplayAreRefusedNotShownHere)
+TEST_F(X11Placement, ARequestFromAnotherDisplayShowsThereUnderTheSamePresence)
 {
     Request(Quoted(HelpFile) + " 1001" + Placement(100, 100, 600, 400));
-    ExpectFrame(HelpFrameBecomes({100, 100, 600, 400}), {100, 100, 600, 400}, "first start");
-
-    auto elsewhere = Environment(1);
-    elsewhere.push_back("DISPLAY=:65000");
-    TChild other(Program, {Quoted(HelpFile) + " 1000" + Placement(700, 100, 600, 400)}, elsewhere);
-    EXPECT_EQ(other.Wait(Patience), 1);
+    ExpectFrame(HelpFrameBecomes({100, 100, 600, 400}), {100, 100, 600, 400}, "first display");
 
     // The same display by another name is this one.
     auto sameScreen = Environment(1);
@@ -179,6 +180,25 @@ TEST_F(X11Placement, RequestsFromAnotherDisplayAreRefusedNotShownHere)
     TChild same(Program, {Quoted(HelpFile) + " 1000" + Placement(700, 100, 600, 400)}, sameScreen);
     EXPECT_EQ(same.Wait(Patience), 0);
     ExpectFrame(HelpFrameBecomes({700, 100, 600, 400}), {700, 100, 600, 400}, "same display");
+
+    const TX11Desktop second(1280, 800, 0);
+    auto there = Environment(1);
+    there.push_back("DISPLAY=" + second.Display());
+    TChild secondInstance(Program, {Quoted(HelpFile) + " 1000" + Placement(200, 50, 640, 480)}, there);
+    const auto frame = second.WaitForFrame(
+        HelpTitle, [](const TFrame& f) { return f == TFrame{200, 50, 640, 480}; }, Patience);
+    ExpectFrame(frame, {200, 50, 640, 480}, "second display");
+    ExpectFrame(Desktop->FrameOf(HelpTitle), {700, 100, 600, 400}, "first display, untouched");
+
+    // The presence object lasts while either display shows help.
+    TChild closeHere(Program, {Quoted(HelpFile) + " close"}, Environment(1));
+    EXPECT_EQ(closeHere.Wait(Patience), 0);
+    EXPECT_TRUE(FInstance->Wait(Patience)) << "the first display's instance did not end";
+    EXPECT_TRUE(System::Presence::Exists(u"Brivex.exe"));
+    TChild closeThere(Program, {Quoted(HelpFile) + " close"}, there);
+    EXPECT_EQ(closeThere.Wait(Patience), 0);
+    EXPECT_TRUE(secondInstance.Wait(Patience)) << "the second display's instance did not end";
+    EXPECT_FALSE(System::Presence::Exists(u"Brivex.exe"));
 }
 
 // Pellbrook's "Position help window next to this window" with Pellbrook and
