@@ -146,7 +146,7 @@ int Run(int argc, char** argv)
     TViewerRequest request = ParseParameters(std::vector<std::string>(argv + 1, argv + argc), IsFile);
     request.HelpFile = AbsolutePath(request.HelpFile);
     const std::string display = DisplayOfThisProcess();
-    const std::string requestFrame = EncodeFrame(TFrameKind::Request, RequestFields(request, display));
+    const std::string requestFrame = EncodeFrame(TFrameKind::Request, RequestFields(request));
     const std::string directory = System::Presence::UserRuntimeDirectory();
     // One instance per display, since a program shows windows on one display only.
     const std::string socketPath = InstanceSocketPath(directory, DisplayInstanceName(name, display));

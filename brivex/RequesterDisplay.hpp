@@ -1,7 +1,7 @@
 // Which display a program shows its windows on, as a key that two programs of
 // the user on the same display agree on: "x11:<display>" (the screen number
-// dropped), "wayland:<socket>", or the platform a test chose. The running
-// viewer can open windows only on its own display.
+// dropped), "wayland:<socket>", or the platform a test chose. A program shows
+// its windows on one display only, so the viewer runs an instance per display.
 #pragma once
 
 #include <string>

@@ -172,16 +172,7 @@ void TViewerInstance::Serve(QLocalSocket* connection, std::string& received)
             connection->disconnectFromServer();
             return;
         }
-        const TViewerRequest request = RequestFromFields(*fields);
-        const std::string display = DisplayFromFields(*fields);
-        // Told to the requester, who is on the other display: nobody may be
-        // here to read a message box. A close request needs no window.
-        if (request.Action != TRequestAction::Close && !FDisplay.empty() && !display.empty() && display != FDisplay)
-            reply = TReply{false, "Help is showing on the display \"" + FDisplay + "\", where the viewer runs; it "
-                                  "cannot open a window on the display \"" + display + "\". Close the help windows "
-                                  "there first."};
-        else
-            reply = Handle(request, true);
+        reply = Handle(RequestFromFields(*fields), true);
     } catch (const EFrameError& e) {
         reply = TReply{false, std::string("The request could not be read: ") + e.what()};
     }

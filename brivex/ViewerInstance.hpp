@@ -36,9 +36,6 @@ public:
     void StopListening();
 
     bool HasWindows() const { return !FWindows.empty(); }
-    // The display this instance shows its windows on (RequesterDisplay.hpp);
-    // requests from another are refused, since no window can open there.
-    void SetDisplay(const std::string& display) { FDisplay = display; }
     // The descriptor of this instance's hold on the presence object, handed to
     // an instance starting on another display that asks (PresenceShare.hpp).
     void SharePresence(int descriptor) { FPresence = descriptor; }
@@ -53,7 +50,6 @@ private:
     std::function<void()> FOnLastWindowClosed;
     std::map<std::string, QPointer<THelpWindow>> FWindows;
     QLocalServer* FServer = nullptr;
-    std::string FDisplay;
     int FPresence = -1;
 };
 

@@ -57,7 +57,6 @@ extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, i
         const auto fields = DecodeFrame(TFrameKind::Request, std::string_view(requestFrame, requestFrameSize), consumed);
         if (!fields)
             throw EFrameError("The request is cut off");
-        viewer.SetDisplay(DisplayFromFields(*fields));
         viewer.SharePresence(presence);
         const TReply first = viewer.Handle(RequestFromFields(*fields), false);
         if (!first.Succeeded)

@@ -50,7 +50,7 @@ std::int32_t NumberField(const std::string& text)
 }
 
 // Fields of a request, in order.
-enum TRequestField { Action, HelpFile, Context, Page, HasPlacement, X, Y, HasSize, Width, Height, StayOnTop, Display, FieldCount };
+enum TRequestField { Action, HelpFile, Context, Page, HasPlacement, X, Y, HasSize, Width, Height, StayOnTop, FieldCount };
 
 }  // namespace
 
@@ -100,7 +100,7 @@ std::optional<std::vector<std::string>> DecodeFrame(TFrameKind kind, std::string
     return fields;
 }
 
-std::vector<std::string> RequestFields(const TViewerRequest& request, const std::string& display)
+std::vector<std::string> RequestFields(const TViewerRequest& request)
 {
     std::vector<std::string> fields(FieldCount);
     fields[Action] = ActionName(request.Action);
@@ -116,7 +116,6 @@ std::vector<std::string> RequestFields(const TViewerRequest& request, const std:
     fields[Width] = std::to_string(size.Width);
     fields[Height] = std::to_string(size.Height);
     fields[StayOnTop] = placement.StayOnTop ? "1" : "0";
-    fields[Display] = display;
     return fields;
 }
 
@@ -140,11 +139,6 @@ TViewerRequest RequestFromFields(const std::vector<std::string>& fields)
         request.Placement = placement;
     }
     return request;
-}
-
-std::string DisplayFromFields(const std::vector<std::string>& fields)
-{
-    return fields.size() == FieldCount ? fields[Display] : std::string();
 }
 
 std::vector<std::string> ReplyFields(const TReply& reply) { return {reply.Succeeded ? "ok" : "failed", reply.Message}; }

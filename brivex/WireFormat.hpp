@@ -34,10 +34,8 @@ std::string EncodeFrame(TFrameKind kind, const std::vector<std::string>& fields)
 // length; none while the frame is still incomplete. Raises EFrameError.
 std::optional<std::vector<std::string>> DecodeFrame(TFrameKind kind, std::string_view buffer, std::size_t& consumed);
 
-// `display` is where the requester runs (RequesterDisplay.hpp), or empty.
-std::vector<std::string> RequestFields(const TViewerRequest& request, const std::string& display = {});
+std::vector<std::string> RequestFields(const TViewerRequest& request);
 TViewerRequest RequestFromFields(const std::vector<std::string>& fields);
-std::string DisplayFromFields(const std::vector<std::string>& fields);
 
 // The instance's answer once it has handled a request: shown (or nothing to
 // do), or the message of what failed.

@@ -17,16 +17,6 @@ TEST(WireFormat, RequestSurvivesTheTripWithAnyBytes)
     EXPECT_EQ(RequestFromFields(*fields), request);
 }
 
-TEST(WireFormat, TheRequestersDisplayTravelsWithTheRequest)
-{
-    const TViewerRequest request{TRequestAction::Contents, "/h.varnel", 0, {}, std::nullopt};
-    std::size_t consumed = 0;
-    const auto fields = DecodeFrame(TFrameKind::Request, EncodeFrame(TFrameKind::Request, RequestFields(request, "x11::1")), consumed);
-    ASSERT_TRUE(fields);
-    EXPECT_EQ(DisplayFromFields(*fields), "x11::1");
-    EXPECT_EQ(RequestFromFields(*fields), request);
-}
-
 TEST(WireFormat, APartialFrameAsksForMore)
 {
     const std::string frame = EncodeFrame(TFrameKind::Reply, ReplyFields(TReply{false, "broken"}));
