@@ -97,15 +97,24 @@ TWindowPlacer::~TWindowPlacer() = default;
 void TWindowPlacer::Place(const TPlacement& placement)
 {
     FPlacement = placement;
-    if (placement.StayOnTop != FWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-        FWindow.setWindowFlag(Qt::WindowStaysOnTopHint, placement.StayOnTop);  // hides the window
+    const auto x11 = TX11Frame::OfThisApplication();
+    if (placement.StayOnTop != FWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        if (x11 && FWindow.isVisible()) {
+            // Without unmapping: a window mapped again would be framed anew,
+            // and its frame would be unknown for a moment.
+            x11->SetAbove(FWindow.winId(), placement.StayOnTop);
+            FWindow.overrideWindowFlags(FWindow.windowFlags().setFlag(Qt::WindowStaysOnTopHint, placement.StayOnTop));
+        } else {
+            FWindow.setWindowFlag(Qt::WindowStaysOnTopHint, placement.StayOnTop);  // hides the window
+        }
+    }
     if (WindowSystemPlacesWindows()) {
         Report(QObject::tr("This window system does not let programs place their windows or keep them on top; the "
                            "help window stays where the window system puts it."));
         FWindow.show();
         return;
     }
-    if (const auto x11 = TX11Frame::OfThisApplication()) {
+    if (x11) {
         PlaceOnX11(*x11);
         if (placement.StayOnTop && !x11->KeepsWindowsOnTop())
             Report(QObject::tr("This window manager does not keep windows on top of others; other windows may cover "

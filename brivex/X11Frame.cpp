@@ -155,6 +155,21 @@ bool TX11Frame::KeepsWindowsOnTop() const
     return HasWindowManager() && WindowManagerSupports(Atom("_NET_WM_STATE_ABOVE"));
 }
 
+void TX11Frame::SetAbove(WId window, bool above) const
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window);
+    message.type = Atom("_NET_WM_STATE");
+    message.data.data32[0] = above ? 1 : 0;  // add or remove
+    message.data.data32[1] = Atom("_NET_WM_STATE_ABOVE");
+    message.data.data32[3] = 1;  // from an application
+    xcb_send_event(FConnection, 0, FRoot, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(FConnection);
+}
+
 bool TX11Frame::AnnouncesExtents(void* message, WId window) const
 {
     const auto* event = static_cast<const xcb_generic_event_t*>(message);

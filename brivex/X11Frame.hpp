@@ -46,6 +46,9 @@ public:
     void SetClientGeometry(WId window, const TDeviceRect& client) const;
     // Whether the window manager keeps windows above others on request.
     bool KeepsWindowsOnTop() const;
+    // Asks the window manager to keep a mapped window above others, or no
+    // longer; Qt would unmap and map the window again to change that.
+    void SetAbove(WId window, bool above) const;
     // Whether `message` (an xcb event) says that `window` has new extents.
     bool AnnouncesExtents(void* message, WId window) const;
 
