@@ -83,7 +83,7 @@ std::string ToString(const TFrame& frame)
 }
 
 TChild::TChild(const std::string& program, const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment, int passFd)
+               const std::vector<std::string>& environment, int passFd, bool quiet)
 {
     std::map<std::string, std::string> merged;
     for (char** entry = environ; *entry; ++entry) {
@@ -111,6 +111,8 @@ TChild::TChild(const std::string& program, const std::vector<std::string>& argum
         ::posix_spawn_file_actions_adddup2(&actions, passFd, 3);  // dup2 clears close-on-exec
     const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     ::posix_spawn_file_actions_adddup2(&actions, devNull, STDOUT_FILENO);
+    if (quiet)
+        ::posix_spawn_file_actions_adddup2(&actions, devNull, STDERR_FILENO);
     const int error = ::posix_spawn(&FPid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
     ::close(devNull);
@@ -157,7 +159,7 @@ TX11Desktop::TX11Desktop(int width, int height, int taskBarHeight)
                     std::vector<std::string>{"-displayfd", "3", "-screen", "0",
                                              std::to_string(width) + "x" + std::to_string(height) + "x24",
                                              "-nolisten", "tcp"},
-                    std::vector<std::string>{}, pipe[1]);
+                    std::vector<std::string>{}, pipe[1], true);
     ::close(pipe[1]);
     std::string number;
     pollfd wait{pipe[0], POLLIN, 0};
@@ -178,7 +180,8 @@ TX11Desktop::TX11Desktop(int width, int height, int taskBarHeight)
     const std::string config = FConfigDirectory + "/rc.xml";
     std::ofstream(config) << ConfigWithTaskBar(taskBarHeight);
     FWindowManager.emplace(OpenboxProgram, std::vector<std::string>{"--sm-disable", "--config-file", config},
-                           std::vector<std::string>{"DISPLAY=" + FDisplay, "XDG_CONFIG_HOME=" + FConfigDirectory});
+                           std::vector<std::string>{"DISPLAY=" + FDisplay, "XDG_CONFIG_HOME=" + FConfigDirectory}, -1,
+                           true);
     // Ready once it announces itself on the root window.
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
     const auto deadline = std::chrono::steady_clock::now() + 10s;

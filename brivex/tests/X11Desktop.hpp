@@ -29,9 +29,11 @@ std::string ToString(const TFrame& frame);
 // A started program, stopped (SIGTERM, then SIGKILL) and reaped on destruction.
 class TChild {
 public:
-    // `environment` entries "NAME=value" replace or add to this process's.
+    // `environment` entries "NAME=value" replace or add to this process's;
+    // `passFd` becomes the child's descriptor 3. Its output is dropped, and so
+    // is its standard error when `quiet`.
     TChild(const std::string& program, const std::vector<std::string>& arguments,
-           const std::vector<std::string>& environment = {}, int passFd = -1);
+           const std::vector<std::string>& environment = {}, int passFd = -1, bool quiet = false);
     ~TChild();
     TChild(const TChild&) = delete;
     TChild& operator=(const TChild&) = delete;
