@@ -4,6 +4,7 @@
 
 #include "HelpArchive.hpp"
 #include "ViewerRequest.hpp"
+#include "WindowPlacer.hpp"
 
 #include <QMainWindow>
 
@@ -26,7 +27,8 @@ public:
     // Raise EHelpFileError like ShowAddress.
     void ShowContents();
     void ShowContext(std::int32_t context);
-    // Shows the window with its outer frame where the placement puts it.
+    // Shows the window with its outer frame where the placement puts it (in
+    // device pixels), kept on screen.
     void Place(const TPlacement& placement);
 
     QTextBrowser* Browser() const { return FBrowser; }
@@ -40,6 +42,7 @@ private:
     std::unique_ptr<THelpArchive> FArchive;
     QTextBrowser* FBrowser;
     QLabel* FNotice;
+    TWindowPlacer FPlacer;
 };
 
 }  // namespace Brivex
