@@ -28,10 +28,6 @@ namespace {
 // Pages live under this scheme so that relative links resolve inside the file.
 constexpr const char* PageScheme = "varnel";
 
-// Small enough for any screen, large enough to be read.
-constexpr int SmallestWidth = 200;
-constexpr int SmallestHeight = 150;
-
 QUrl PageUrl(const QString& page, const QString& place)
 {
     QUrl url;
@@ -74,7 +70,10 @@ private:
 }  // namespace
 
 THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive, std::unique_ptr<IHelpNavigation> navigation)
-    : FArchive(std::move(archive)), FNavigation(std::move(navigation))
+    : FArchive(std::move(archive)), FNavigation(std::move(navigation)), FPlacer(*this, [this](const QString& notice) {
+          FNotice->setText(notice);
+          FNotice->show();
+      })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(FArchive->Title());
@@ -193,19 +192,6 @@ void THelpWindow::FollowLink(const QUrl& link)
     }
 }
 
-void THelpWindow::Place(const TPlacement& placement)
-{
-    if (placement.StayOnTop != windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-        setWindowFlag(Qt::WindowStaysOnTopHint, placement.StayOnTop);  // hides the window
-    // The frame's extent is known only once the window is shown.
-    show();
-    if (placement.Size) {
-        // The size, like the position, is the outer frame's.
-        const QSize frame = frameGeometry().size() - size();
-        resize(std::max(placement.Size->Width - frame.width(), SmallestWidth),
-               std::max(placement.Size->Height - frame.height(), SmallestHeight));
-    }
-    move(placement.X, placement.Y);
-}
+void THelpWindow::Place(const TPlacement& placement) { FPlacer.Place(placement); }
 
 }  // namespace Brivex

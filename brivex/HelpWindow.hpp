@@ -7,6 +7,7 @@
 #include "HelpNavigation.hpp"
 #include "PageHighlights.hpp"
 #include "ViewerRequest.hpp"
+#include "WindowPlacer.hpp"
 
 #include <QMainWindow>
 
@@ -37,7 +38,8 @@ public:
     // Raise EHelpFileError like ShowAddress.
     void ShowContents();
     void ShowContext(std::int32_t context);
-    // Shows the window with its outer frame where the placement puts it.
+    // Shows the window with its outer frame where the placement puts it (in
+    // device pixels), kept on screen.
     void Place(const TPlacement& placement);
 
     QTextBrowser* Browser() const { return FBrowser; }
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<IHelpNavigation> FNavigation;
     QTextBrowser* FBrowser;
     QLabel* FNotice;
+    TWindowPlacer FPlacer;
     QSplitter* FSplitter;
     QWidget* FPaneSlot;  // the pane, or where it will be
     TNavigationPane* FPane = nullptr;

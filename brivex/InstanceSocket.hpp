@@ -1,6 +1,7 @@
-// The per-user local socket on which the running instance takes requests from
-// later starts. Only the holder of the presence object listens on it, so a
-// socket file found without a listener is a leftover of a killed instance.
+// The local socket on which the running instance of a display takes requests
+// from later starts (one per display and user: PresenceShare.hpp). Only the
+// instance elected for that display listens on it, so a socket file found
+// without a listener is a leftover of a killed instance.
 #pragma once
 
 #include "WireFormat.hpp"
@@ -21,7 +22,7 @@ public:
 std::string InstanceSocketPath(const std::string& directory, const std::string& name);
 
 // Replaces any leftover socket file and listens; returns the descriptor
-// (close-on-exec). Call only while holding the presence object.
+// (close-on-exec). Call only while elected for the display (TryElectInstance).
 int ListenForRequests(const std::string& path);
 
 // Hands `requestFrame` to the instance listening at `path` and waits for its

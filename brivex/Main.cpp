@@ -4,6 +4,8 @@
 // instance (see WindowModule.hpp).
 #include "InstanceSocket.hpp"
 #include "ParameterString.hpp"
+#include "PresenceShare.hpp"
+#include "RequesterDisplay.hpp"
 #include "WindowModule.hpp"
 #include "WireFormat.hpp"
 
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -111,46 +114,76 @@ void ReportError(const char* programPath, const std::string& message)
     }
 }
 
-int BecomeInstance(const char* programPath, const std::string& socketPath, const std::string& requestFrame)
+int BecomeInstance(const char* programPath, const std::string& socketPath, const std::string& requestFrame,
+                   const System::Presence::THold& presence)
 {
     if (!HasDisplay())
         throw EStartError("There is no display to show help on (neither DISPLAY, WAYLAND_DISPLAY nor QT_QPA_PLATFORM is set)");
     const int listener = ListenForRequests(socketPath);
     int status = 1;
     try {
-        status = LoadWindowModule<TBrivexRunInstance>("BrivexRunInstance")(programPath, listener, requestFrame.data(),
-                                                                           requestFrame.size());
+        status = LoadWindowModule<TBrivexRunInstance>("BrivexRunInstance")(
+            programPath, listener, static_cast<int>(presence.Handle()), requestFrame.data(), requestFrame.size());
     } catch (...) {
         ::close(listener);
         ::unlink(socketPath.c_str());
         throw;
     }
-    // Still holding the presence object here, so no newer instance owns this path yet.
+    // Still elected for this display here, so no newer instance owns this path yet.
     ::unlink(socketPath.c_str());
     return status;
 }
+
+// Closes a descriptor when it goes out of scope.
+struct TClosing {
+    int Fd;
+    ~TClosing() { ::close(Fd); }
+};
 
 int Run(int argc, char** argv)
 {
     const std::string name = ProgramName(argv[0]);
     TViewerRequest request = ParseParameters(std::vector<std::string>(argv + 1, argv + argc), IsFile);
     request.HelpFile = AbsolutePath(request.HelpFile);
+    const std::string display = DisplayOfThisProcess();
     const std::string requestFrame = EncodeFrame(TFrameKind::Request, RequestFields(request));
-    const std::string socketPath = InstanceSocketPath(System::Presence::UserRuntimeDirectory(), name);
+    const std::string directory = System::Presence::UserRuntimeDirectory();
+    // One instance per display, since a program shows windows on one display only.
+    const std::string socketPath = InstanceSocketPath(directory, DisplayInstanceName(name, display));
+    const auto answered = [&](const TReply& reply) {
+        if (!reply.Succeeded)
+            std::fprintf(stderr, "%s: %s\n", argv[0], reply.Message.c_str());
+        return reply.Succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
+    };
 
     const auto deadline = std::chrono::steady_clock::now() + SettleTime;
     for (;;) {
-        if (const auto reply = ForwardRequest(socketPath, requestFrame, AnswerPatience)) {
-            if (reply->Succeeded)
-                return EXIT_SUCCESS;
-            std::fprintf(stderr, "%s: %s\n", argv[0], reply->Message.c_str());
-            return EXIT_FAILURE;
+        if (const auto reply = ForwardRequest(socketPath, requestFrame, AnswerPatience))
+            return answered(*reply);
+        // A help file's window may be on another display; closing needs no window here.
+        if (request.Action == TRequestAction::Close) {
+            std::optional<TReply> last;
+            for (const std::string& other : OtherDisplaySockets(directory, name, socketPath))
+                if (auto reply = ForwardRequest(other, requestFrame, AnswerPatience))
+                    last = reply;
+            if (last)
+                return answered(*last);
         }
-        if (const auto hold = System::Presence::THold::TryAcquire(System::SysUtils::Utf16(name))) {
+        if (const auto elected = TryElectInstance(socketPath)) {
+            const TClosing election{*elected};
+            auto hold = System::Presence::THold::TryAcquire(System::SysUtils::Utf16(name));
             // No instance, so no window of this file to close.
-            if (request.Action == TRequestAction::Close)
+            if (hold && request.Action == TRequestAction::Close)
                 return EXIT_SUCCESS;
-            return BecomeInstance(argv[0], socketPath, requestFrame);
+            // Another display's instance holds the presence object: share its hold.
+            for (const std::string& other : OtherDisplaySockets(directory, name, socketPath)) {
+                if (hold || request.Action == TRequestAction::Close)
+                    break;
+                if (const auto shared = AskForPresence(other, std::chrono::duration_cast<std::chrono::milliseconds>(SettleTime)))
+                    hold = System::Presence::THold::Adopt(*shared);
+            }
+            if (hold)
+                return BecomeInstance(argv[0], socketPath, requestFrame, *hold);
         }
         // An instance is starting or ending, or a probe holds the lock for an instant.
         if (std::chrono::steady_clock::now() > deadline)

@@ -1,6 +1,7 @@
 #include "ViewerInstance.hpp"
 
 #include "HelpWindow.hpp"
+#include "PresenceShare.hpp"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -165,6 +166,12 @@ void TViewerInstance::Serve(QLocalSocket* connection, std::string& received)
         const auto fields = DecodeFrame(TFrameKind::Request, received, consumed);
         if (!fields)
             return;
+        if (IsPresenceAsk(*fields)) {
+            if (FPresence >= 0)
+                HandOverPresence(static_cast<int>(connection->socketDescriptor()), FPresence);
+            connection->disconnectFromServer();
+            return;
+        }
         reply = Handle(RequestFromFields(*fields), true);
     } catch (const EFrameError& e) {
         reply = TReply{false, std::string("The request could not be read: ") + e.what()};

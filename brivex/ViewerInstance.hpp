@@ -36,6 +36,9 @@ public:
     void StopListening();
 
     bool HasWindows() const { return !FWindows.empty(); }
+    // The descriptor of this instance's hold on the presence object, handed to
+    // an instance starting on another display that asks (PresenceShare.hpp).
+    void SharePresence(int descriptor) { FPresence = descriptor; }
     // The window of a help file, or none.
     THelpWindow* WindowOf(const std::string& helpFile) const;
 
@@ -47,6 +50,7 @@ private:
     std::function<void()> FOnLastWindowClosed;
     std::map<std::string, QPointer<THelpWindow>> FWindows;
     QLocalServer* FServer = nullptr;
+    int FPresence = -1;
 };
 
 // Where a window can be shown, puts the message in a message box (modal, and

@@ -23,12 +23,24 @@ struct TApplicationArguments {
     char* Values[2] = {FProgram.data(), nullptr};
 };
 
+// Under a Wayland compositor programs cannot place their windows or keep them
+// on top; where the compositor also runs an X server, the viewer uses that,
+// which most desktops let place its windows, and Pellbrook does the same, so
+// both count in one desktop's pixels. A platform the user chose stands.
+void PreferWindowSystemThatPlaces()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 }  // namespace
 
-extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, const char* requestFrame,
+extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, int presence, const char* requestFrame,
                                  std::size_t requestFrameSize)
 try {
     TApplicationArguments arguments(programPath);
+    PreferWindowSystemThatPlaces();
     QApplication application(arguments.Count, arguments.Values);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
     QApplication::setQuitOnLastWindowClosed(false);
@@ -45,6 +57,7 @@ try {
         const auto fields = DecodeFrame(TFrameKind::Request, std::string_view(requestFrame, requestFrameSize), consumed);
         if (!fields)
             throw EFrameError("The request is cut off");
+        viewer.SharePresence(presence);
         const TReply first = viewer.Handle(RequestFromFields(*fields), false);
         if (!first.Succeeded)
             ReportError(QString::fromStdString(first.Message), true);

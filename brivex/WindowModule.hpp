@@ -9,9 +9,10 @@
 extern "C" {
 
 // Runs the instance: shows the request encoded in `requestFrame`, takes further
-// requests on `listeningSocket` (which it takes over), and returns the exit
-// status once its last window has closed.
-int BrivexRunInstance(const char* programPath, int listeningSocket, const char* requestFrame,
+// requests on `listeningSocket` (which it takes over), hands `presence` (the
+// descriptor of its hold on the presence object) to instances starting on
+// other displays, and returns the exit status once its last window has closed.
+int BrivexRunInstance(const char* programPath, int listeningSocket, int presence, const char* requestFrame,
                       std::size_t requestFrameSize);
 using TBrivexRunInstance = decltype(&BrivexRunInstance);
 

@@ -25,9 +25,15 @@ public:
     // Takes the object, or returns none when another process already holds it.
     // Raises EPresenceError when the name or the user's directory is unusable.
     static std::unique_ptr<THold> TryAcquire(const String& name);
+    // Takes over a handle that another holder of the object handed to this
+    // process; the object then exists while either holds it.
+    static std::unique_ptr<THold> Adopt(NativeInt handle) { return std::unique_ptr<THold>(new THold(handle)); }
     ~THold();
     THold(const THold&) = delete;
     THold& operator=(const THold&) = delete;
+
+    // The system's handle, for handing the hold to another process of the user.
+    NativeInt Handle() const { return FHandle; }
 
 private:
     explicit THold(NativeInt handle) : FHandle(handle) {}

@@ -94,9 +94,10 @@ private slots:
         QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(window.isVisible());
 
-        // A later placement without the flag moves the window and lets it go under others.
+        // A later placement without the flag moves the window and lets it go
+        // under others; a frame past the screen's edge is brought back.
         Shown(Request(TRequestAction::Context, 1001, {}, TPlacement{-5, 60, std::nullopt, false}));
-        QCOMPARE(window.frameGeometry().topLeft(), QPoint(-5, 60));
+        QCOMPARE(window.frameGeometry().topLeft(), QPoint(0, 60));
         QCOMPARE(window.frameGeometry().size(), QSize(500, 420));
         QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(window.isVisible());

@@ -1,5 +1,6 @@
 #include "Vcl.Forms.hpp"
 
+#include "Vcl.DesktopFrame.hpp"
 #include "Vcl.HelpKey.hpp"
 
 #include <QApplication>
@@ -34,15 +35,11 @@ void TForm::SetActiveControl(Vcl::Controls::TControl* Control)
         widget->setFocus();
 }
 
-bool TForm::FrameOnDesktop(System::Types::TRect& Frame) const
-{
-    const QRect frame = frameGeometry();
-    Frame = {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
-    return true;
-}
+bool TForm::FrameOnDesktop(System::Types::TRect& Frame) const { return Vcl::DesktopFrame::FrameOf(*this, Frame); }
 
 TApplication::TApplication(int& argc, char** argv)
-    : Vcl::Native::TApplicationData{std::make_unique<QApplication>(argc, argv), nullptr}
+    : Vcl::Native::TApplicationData{
+          (Vcl::DesktopFrame::PreferWindowSystemThatPlaces(), std::make_unique<QApplication>(argc, argv)), nullptr}
 {
     assert(!Application);
     Application = this;

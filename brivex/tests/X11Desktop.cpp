@@ -1,0 +1,280 @@
+#include "X11Desktop.hpp"
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace Brivex::Testing {
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr const char* XvfbProgram = "/usr/bin/Xvfb";
+constexpr const char* OpenboxProgram = "/usr/bin/openbox";
+constexpr const char* OpenboxDefaults = "/etc/xdg/openbox/rc.xml";
+
+struct TFree {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using TOwned = std::unique_ptr<T, TFree>;
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    TOwned<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+TOwned<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+{
+    return TOwned<xcb_get_property_reply_t>(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 4096), nullptr));
+}
+
+std::string Title(xcb_connection_t* c, xcb_window_t window)
+{
+    const auto reply = Property(c, window, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"));
+    if (!reply || reply->format != 8)
+        return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+// The window manager's configuration with a margin at the screen's foot.
+std::string ConfigWithTaskBar(int taskBarHeight)
+{
+    std::ifstream in(OpenboxDefaults);
+    if (!in)
+        throw std::runtime_error(std::string("openbox's configuration ") + OpenboxDefaults + " is missing");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string config = text.str();
+    const std::string bottom = "<bottom>0</bottom>";
+    if (const auto at = config.find(bottom); at != std::string::npos)
+        config.replace(at, bottom.size(), "<bottom>" + std::to_string(taskBarHeight) + "</bottom>");
+    return config;
+}
+
+}  // namespace
+
+std::string ToString(const TFrame& frame)
+{
+    return std::to_string(frame.Left) + "," + std::to_string(frame.Top) + " " + std::to_string(frame.Width) + "x" +
+           std::to_string(frame.Height);
+}
+
+TChild::TChild(const std::string& program, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& environment, int passFd, bool quiet)
+{
+    std::map<std::string, std::string> merged;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        merged[text.substr(0, text.find('='))] = text;
+    }
+    for (const auto& text : environment)
+        merged[text.substr(0, text.find('='))] = text;
+    std::vector<std::string> env;
+    for (auto& [name, text] : merged)
+        env.push_back(text);
+    std::vector<std::string> args{program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv, envp;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (passFd >= 0)
+        ::posix_spawn_file_actions_adddup2(&actions, passFd, 3);  // dup2 clears close-on-exec
+    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ::posix_spawn_file_actions_adddup2(&actions, devNull, STDOUT_FILENO);
+    if (quiet)
+        ::posix_spawn_file_actions_adddup2(&actions, devNull, STDERR_FILENO);
+    const int error = ::posix_spawn(&FPid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(devNull);
+    if (error != 0)
+        throw std::runtime_error("Unable to start " + program + ": " + std::strerror(error));
+}
+
+TChild::~TChild()
+{
+    if (FPid > 0 && !FStatus) {
+        ::kill(FPid, SIGTERM);
+        if (!Wait(3s)) {
+            ::kill(FPid, SIGKILL);
+            Wait(10s);
+        }
+    }
+}
+
+std::optional<int> TChild::Wait(std::chrono::milliseconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!FStatus) {
+        int status = 0;
+        if (::waitpid(FPid, &status, WNOHANG) == FPid)
+            FStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        else if (std::chrono::steady_clock::now() > deadline)
+            break;
+        else
+            std::this_thread::sleep_for(2ms);
+    }
+    return FStatus;
+}
+
+TX11Desktop::TX11Desktop(int width, int height, int taskBarHeight)
+{
+    for (const char* program : {XvfbProgram, OpenboxProgram})
+        if (::access(program, X_OK) != 0)
+            throw std::runtime_error(std::string(program) + " is missing (scripts/ensure-deps installs it)");
+    // Xvfb picks a free display and writes its number to the descriptor it is given.
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe2 failed");
+    FServer.emplace(XvfbProgram,
+                    std::vector<std::string>{"-displayfd", "3", "-screen", "0",
+                                             std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                             "-nolisten", "tcp"},
+                    std::vector<std::string>{}, pipe[1], true);
+    ::close(pipe[1]);
+    std::string number;
+    pollfd wait{pipe[0], POLLIN, 0};
+    char c = 0;
+    while (::poll(&wait, 1, 10000) == 1 && ::read(pipe[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(pipe[0]);
+    if (number.empty())
+        throw std::runtime_error("Xvfb did not start");
+    FDisplay = ":" + number;
+
+    FConnection = xcb_connect(FDisplay.c_str(), nullptr);
+    if (xcb_connection_has_error(FConnection))
+        throw std::runtime_error("Unable to connect to " + FDisplay);
+
+    FConfigDirectory = fs::temp_directory_path() / ("x11desktop-" + std::to_string(::getpid()) + "-" + number);
+    fs::create_directories(FConfigDirectory);
+    const std::string config = FConfigDirectory + "/rc.xml";
+    std::ofstream(config) << ConfigWithTaskBar(taskBarHeight);
+    FWindowManager.emplace(OpenboxProgram, std::vector<std::string>{"--sm-disable", "--config-file", config},
+                           std::vector<std::string>{"DISPLAY=" + FDisplay, "XDG_CONFIG_HOME=" + FConfigDirectory}, -1,
+                           true);
+    // Ready once it announces itself on the root window.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!Property(FConnection, root, Atom(FConnection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW) ||
+           xcb_get_property_value_length(
+               Property(FConnection, root, Atom(FConnection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).get()) == 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("openbox did not start on " + FDisplay);
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+TX11Desktop::~TX11Desktop()
+{
+    if (FConnection)
+        xcb_disconnect(FConnection);
+    FWindowManager.reset();
+    FServer.reset();
+    std::error_code ignored;
+    if (!FConfigDirectory.empty())
+        fs::remove_all(FConfigDirectory, ignored);
+}
+
+std::optional<std::uint32_t> TX11Desktop::WindowOf(const std::string& title) const
+{
+    xcb_connection_t* c = FConnection;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto list = Property(c, root, Atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    if (!list || list->format != 32)
+        return std::nullopt;
+    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
+    for (int i = 0; i < xcb_get_property_value_length(list.get()) / 4; ++i) {
+        TOwned<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, windows[i]), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+            continue;
+        // A help window's title is "page title - help file title".
+        if (const std::string name = Title(c, windows[i]); name.starts_with(title) || name.ends_with(" - " + title))
+            return windows[i];
+    }
+    return std::nullopt;
+}
+
+bool TX11Desktop::IsAbove(const std::string& title) const
+{
+    const auto window = WindowOf(title);
+    if (!window)
+        return false;
+    const auto state = Property(FConnection, *window, Atom(FConnection, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    if (!state || state->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(state.get()));
+    const xcb_atom_t above = Atom(FConnection, "_NET_WM_STATE_ABOVE");
+    return std::find(atoms, atoms + xcb_get_property_value_length(state.get()) / 4, above) !=
+           atoms + xcb_get_property_value_length(state.get()) / 4;
+}
+
+std::optional<TFrame> TX11Desktop::FrameOf(const std::string& title) const
+{
+    xcb_connection_t* c = FConnection;
+    const auto found = WindowOf(title);
+    if (!found)
+        return std::nullopt;
+    const xcb_window_t window = *found;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    TOwned<xcb_get_geometry_reply_t> size(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    TOwned<xcb_translate_coordinates_reply_t> place(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr));
+    const auto extents = Property(c, window, Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+    if (!size || !place || !extents || xcb_get_property_value_length(extents.get()) != 16)
+        return std::nullopt;
+    const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));
+    const int left = static_cast<int>(e[0]), right = static_cast<int>(e[1]), top = static_cast<int>(e[2]),
+              bottom = static_cast<int>(e[3]);
+    return TFrame{place->dst_x - left, place->dst_y - top, size->width + left + right, size->height + top + bottom};
+}
+
+std::optional<TFrame> TX11Desktop::WaitForFrame(const std::string& title,
+                                                const std::function<bool(const TFrame&)>& done,
+                                                std::chrono::milliseconds patience) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    std::optional<TFrame> last;
+    for (;;) {
+        if (const auto frame = FrameOf(title)) {
+            last = frame;
+            if (done(*frame))
+                return last;
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+            return last;
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+}  // namespace Brivex::Testing

@@ -1,0 +1,81 @@
+// A private X desktop for tests: Xvfb on a display of its own (it picks a
+// free one) with openbox as its window manager, both ended by process id; and
+// the window system's own answer to where a window's outer frame is.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace Brivex::Testing {
+
+struct TFrame {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    int Right() const { return Left + Width; }
+    friend bool operator==(const TFrame&, const TFrame&) = default;
+};
+std::string ToString(const TFrame& frame);
+
+// A started program, stopped (SIGTERM, then SIGKILL) and reaped on destruction.
+class TChild {
+public:
+    // `environment` entries "NAME=value" replace or add to this process's;
+    // `passFd` becomes the child's descriptor 3. Its output is dropped, and so
+    // is its standard error when `quiet`.
+    TChild(const std::string& program, const std::vector<std::string>& arguments,
+           const std::vector<std::string>& environment = {}, int passFd = -1, bool quiet = false);
+    ~TChild();
+    TChild(const TChild&) = delete;
+    TChild& operator=(const TChild&) = delete;
+    // The exit status once it ended within `patience`, else none.
+    std::optional<int> Wait(std::chrono::milliseconds patience);
+    pid_t Pid() const { return FPid; }
+
+private:
+    pid_t FPid = -1;
+    std::optional<int> FStatus;
+};
+
+class TX11Desktop {
+public:
+    // One screen of width x height; a task bar of `taskBarHeight` pixels is
+    // kept free at its foot (the window manager's margin, so the work area
+    // excludes it). Raises when Xvfb or openbox is missing or does not start.
+    TX11Desktop(int width, int height, int taskBarHeight);
+    ~TX11Desktop();
+    TX11Desktop(const TX11Desktop&) = delete;
+    TX11Desktop& operator=(const TX11Desktop&) = delete;
+
+    const std::string& Display() const { return FDisplay; }
+
+    // The outer frame of the first mapped top-level window whose title starts
+    // with `title` (or ends with " - " and `title`, as a help window's does);
+    // none while there is none.
+    std::optional<TFrame> FrameOf(const std::string& title) const;
+    // That window's id, for tools that act on it; none while there is none.
+    std::optional<std::uint32_t> WindowOf(const std::string& title) const;
+    // Whether the window manager keeps that window above others.
+    bool IsAbove(const std::string& title) const;
+    // Waits until that frame satisfies `done`, and returns the last one seen.
+    std::optional<TFrame> WaitForFrame(const std::string& title, const std::function<bool(const TFrame&)>& done,
+                                       std::chrono::milliseconds patience) const;
+
+private:
+    std::string FDisplay;
+    std::string FConfigDirectory;
+    std::optional<TChild> FServer;
+    std::optional<TChild> FWindowManager;
+    xcb_connection_t* FConnection = nullptr;
+};
+
+}  // namespace Brivex::Testing

@@ -1,0 +1,263 @@
+// The help window on a real X desktop under a real window manager: where its
+// outer frame ends up, as the X server reports it, after placed requests to a
+// first start and to a running instance, for requests off the screen or with
+// bad numbers, from another display, and when Pellbrook and the viewer run at
+// different scale factors.
+#include "X11Desktop.hpp"
+
+#include "System.Presence.hpp"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+namespace Brivex {
+namespace {
+
+using namespace std::chrono_literals;
+using Testing::TChild;
+using Testing::TFrame;
+using Testing::TX11Desktop;
+namespace fs = std::filesystem;
+
+const std::string Program = BRIVEX_PROGRAM;
+const std::string Pellbrook = PELLBROOK_PROGRAM;
+const std::string HelpFile = BRIVEX_SAMPLE_HELP;
+const std::string HelpTitle = "Varnel Kodo Help";
+const std::string PellbrookTitle = "Varnel Help Demo";
+constexpr auto Patience = 10s;
+// The desktop: one 2560x1600 screen with a 40-pixel task bar at its foot.
+constexpr int ScreenWidth = 2560;
+constexpr int ScreenHeight = 1600;
+constexpr int TaskBar = 40;
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string Placement(int x, int y, int width, int height)
+{
+    return " /defpos:" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) + "," +
+           std::to_string(height);
+}
+
+class X11Placement : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string pattern = (fs::temp_directory_path() / "brivex-x11-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        Directory = new fs::path(pattern);
+        fs::permissions(*Directory, fs::perms::owner_all, fs::perm_options::replace);
+        // For the presence probe in this process.
+        ::setenv("XDG_RUNTIME_DIR", Directory->c_str(), 1);
+        Desktop = new TX11Desktop(ScreenWidth, ScreenHeight, TaskBar);
+    }
+    static void TearDownTestSuite()
+    {
+        delete Desktop;
+        fs::remove_all(*Directory);
+        delete Directory;
+    }
+    void TearDown() override
+    {
+        if (FInstance) {
+            TChild close(Program, {Quoted(HelpFile) + " close"}, Environment(1));
+            close.Wait(Patience);
+            EXPECT_TRUE(FInstance->Wait(Patience)) << "the instance did not end after the close request";
+        }
+    }
+
+    // Only this desktop and this runtime directory, so that no other viewer answers.
+    static std::vector<std::string> Environment(double scale)
+    {
+        return {"DISPLAY=" + Desktop->Display(), "XDG_RUNTIME_DIR=" + Directory->string(), "QT_QPA_PLATFORM=xcb",
+                "WAYLAND_DISPLAY=", "QT_SCALE_FACTOR=" + std::to_string(scale), "QT_SCREEN_SCALE_FACTORS=",
+                "QT_AUTO_SCREEN_SCALE_FACTOR=0"};
+    }
+
+    // Starts the viewer with `parameters`: the first start becomes the
+    // instance and keeps running, later ones hand over and must succeed.
+    void Request(const std::string& parameters, double scale = 1)
+    {
+        if (!FInstance) {
+            FInstance = std::make_unique<TChild>(Program, std::vector<std::string>{parameters}, Environment(scale));
+            return;
+        }
+        TChild later(Program, {parameters}, Environment(scale));
+        ASSERT_EQ(later.Wait(Patience), 0) << parameters;
+    }
+
+    static std::optional<TFrame> HelpFrameBecomes(const TFrame& expected)
+    {
+        return Desktop->WaitForFrame(HelpTitle, [&](const TFrame& frame) { return frame == expected; }, Patience);
+    }
+
+    static fs::path* Directory;
+    static TX11Desktop* Desktop;
+    std::unique_ptr<TChild> FInstance;
+};
+
+fs::path* X11Placement::Directory = nullptr;
+TX11Desktop* X11Placement::Desktop = nullptr;
+
+void ExpectFrame(const std::optional<TFrame>& actual, const TFrame& expected, const std::string& what)
+{
+    ASSERT_TRUE(actual) << what << ": no help window";
+    EXPECT_EQ(*actual, expected) << what << ": " << Testing::ToString(*actual) << " instead of "
+                                 << Testing::ToString(expected);
+}
+
+TEST_F(X11Placement, FirstAndLaterPlacementsAreFlushToThePixel)
+{
+    Request(Quoted(HelpFile) + " 1001" + Placement(545, 60, 778, 585));
+    ExpectFrame(HelpFrameBecomes({545, 60, 778, 585}), {545, 60, 778, 585}, "first start");
+
+    Request(Quoted(HelpFile) + " 1000" + Placement(300, 100, 700, 500));
+    ExpectFrame(HelpFrameBecomes({300, 100, 700, 500}), {300, 100, 700, 500}, "running instance");
+
+    Request(Quoted(HelpFile) + " 1001" + Placement(900, 200, 640, 480) + ",stayontop");
+    ExpectFrame(HelpFrameBecomes({900, 200, 640, 480}), {900, 200, 640, 480}, "kept on top");
+    EXPECT_TRUE(Desktop->IsAbove(HelpTitle));
+
+    // Position alone keeps the size.
+    Request(Quoted(HelpFile) + " /defpos:20,30");
+    ExpectFrame(HelpFrameBecomes({20, 30, 640, 480}), {20, 30, 640, 480}, "position only");
+    EXPECT_FALSE(Desktop->IsAbove(HelpTitle));
+}
+
+TEST_F(X11Placement, FramesOffTheScreenAreBroughtBack)
+{
+    const int workBottom = ScreenHeight - TaskBar;
+    struct TCase {
+        const char* Name;
+        TFrame Requested;
+        TFrame Expected;
+    };
+    for (const TCase& c : {
+             TCase{"past the right edge", {2400, 60, 780, 585}, {ScreenWidth - 780, 60, 780, 585}},
+             TCase{"over the task bar", {100, 1400, 400, 585}, {100, workBottom - 585, 400, 585}},
+             TCase{"right of a maximized window", {ScreenWidth, 0, 4096, workBottom}, {0, 0, ScreenWidth, workBottom}},
+             TCase{"larger than the screen", {-50, -50, 9000, 9000}, {0, 0, ScreenWidth, workBottom}},
+         }) {
+        Request(Quoted(HelpFile) + Placement(c.Requested.Left, c.Requested.Top, c.Requested.Width, c.Requested.Height));
+        ExpectFrame(HelpFrameBecomes(c.Expected), c.Expected, c.Name);
+    }
+}
+
+TEST_F(X11Placement, BadNumbersStillGiveAWindowOnScreen)
+{
+    for (const std::string& placement : {Placement(INT_MIN, INT_MIN, INT_MIN, INT_MIN),
+                                         Placement(INT_MAX, INT_MAX, INT_MAX, INT_MAX), Placement(10, 10, 0, 0),
+                                         Placement(10, 10, -300, 1), Placement(-2147483647, 5, 1, 1)}) {
+        Request(Quoted(HelpFile) + " 1001" + placement);
+        const auto frame = Desktop->WaitForFrame(
+            HelpTitle,
+            [](const TFrame& f) {
+                return f.Left >= 0 && f.Top >= 0 && f.Right() <= ScreenWidth && f.Top + f.Height <= ScreenHeight &&
+                       f.Width >= 150 && f.Height >= 150;
+            },
+            Patience);
+        ASSERT_TRUE(frame) << placement << ": no help window";
+        EXPECT_TRUE(frame->Left >= 0 && frame->Top >= 0 && frame->Right() <= ScreenWidth &&
+                    frame->Top + frame->Height <= ScreenHeight && frame->Width >= 150 && frame->Height >= 150)
+            << placement << ": " << Testing::ToString(*frame);
+    }
+}
+
+TEST_F(X11Placement, ARequestFromAnotherDisplayShowsThereUnderTheSamePresence)
+{
+    Request(Quoted(HelpFile) + " 1001" + Placement(100, 100, 600, 400));
+    ExpectFrame(HelpFrameBecomes({100, 100, 600, 400}), {100, 100, 600, 400}, "first display");
+
+    // The same display by another name is this one.
+    auto sameScreen = Environment(1);
+    sameScreen.push_back("DISPLAY=" + Desktop->Display() + ".0");
+    TChild same(Program, {Quoted(HelpFile) + " 1000" + Placement(700, 100, 600, 400)}, sameScreen);
+    EXPECT_EQ(same.Wait(Patience), 0);
+    ExpectFrame(HelpFrameBecomes({700, 100, 600, 400}), {700, 100, 600, 400}, "same display");
+
+    const TX11Desktop second(1280, 800, 0);
+    auto there = Environment(1);
+    there.push_back("DISPLAY=" + second.Display());
+    TChild secondInstance(Program, {Quoted(HelpFile) + " 1000" + Placement(200, 50, 640, 480)}, there);
+    const auto frame = second.WaitForFrame(
+        HelpTitle, [](const TFrame& f) { return f == TFrame{200, 50, 640, 480}; }, Patience);
+    ExpectFrame(frame, {200, 50, 640, 480}, "second display");
+    ExpectFrame(Desktop->FrameOf(HelpTitle), {700, 100, 600, 400}, "first display, untouched");
+
+    // The presence object lasts while either display shows help.
+    TChild closeHere(Program, {Quoted(HelpFile) + " close"}, Environment(1));
+    EXPECT_EQ(closeHere.Wait(Patience), 0);
+    EXPECT_TRUE(FInstance->Wait(Patience)) << "the first display's instance did not end";
+    EXPECT_TRUE(System::Presence::Exists(u"Brivex.exe"));
+    TChild closeThere(Program, {Quoted(HelpFile) + " close"}, there);
+    EXPECT_EQ(closeThere.Wait(Patience), 0);
+    EXPECT_TRUE(secondInstance.Wait(Patience)) << "the second display's instance did not end";
+    EXPECT_FALSE(System::Presence::Exists(u"Brivex.exe"));
+}
+
+// Pellbrook's "Position help window next to this window" with Pellbrook and
+// the running viewer at different scale factors: the frames meet without a gap
+// or an overlap, as tall, and 1.6 times as wide.
+class X11ScaleFactors : public X11Placement, public testing::WithParamInterface<std::pair<double, double>> {};
+
+TEST_P(X11ScaleFactors, HelpLiesFlushAgainstPellbrook)
+{
+    const auto [pellbrookScale, viewerScale] = GetParam();
+    // The viewer runs first, at its own scale, out of Pellbrook's way.
+    const TFrame parked{ScreenWidth - 700, ScreenHeight - 600, 600, 500};
+    Request(Quoted(HelpFile) + Placement(parked.Left, parked.Top, parked.Width, parked.Height), viewerScale);
+    ExpectFrame(HelpFrameBecomes(parked), parked, "the viewer's first window");
+
+    TChild pellbrook(Pellbrook, {}, Environment(pellbrookScale));
+    const auto window = [&] {
+        for (auto deadline = std::chrono::steady_clock::now() + Patience; std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(20ms))
+            if (const auto id = Desktop->WindowOf(PellbrookTitle))
+                return id;
+        return std::optional<std::uint32_t>();
+    }();
+    ASSERT_TRUE(window) << "Pellbrook's window did not appear";
+    // Near the left edge, so that the help window fits beside it.
+    TChild move("/usr/bin/xdotool", {"windowmove", std::to_string(*window), "10", "30"}, Environment(1));
+    ASSERT_EQ(move.Wait(Patience), 0);
+    std::this_thread::sleep_for(300ms);
+    // Check "Position help window next to this window", then "Show HelpContext
+    // (manual)": client coordinates as designed, times Pellbrook's scale.
+    const auto click = [&](int x, int y) {
+        TChild tool("/usr/bin/xdotool",
+                    {"mousemove", "--window", std::to_string(*window), std::to_string(std::lround(x * pellbrookScale)),
+                     std::to_string(std::lround(y * pellbrookScale)), "click", "1"},
+                    Environment(1));
+        ASSERT_EQ(tool.Wait(Patience), 0);
+        std::this_thread::sleep_for(200ms);
+    };
+    click(30, 224);
+    click(300, 154);
+
+    const auto pellbrookFrame = Desktop->FrameOf(PellbrookTitle);
+    ASSERT_TRUE(pellbrookFrame);
+    const TFrame expected{pellbrookFrame->Right(), pellbrookFrame->Top,
+                          static_cast<int>(std::lround(pellbrookFrame->Width * 1.6)), pellbrookFrame->Height};
+    ExpectFrame(HelpFrameBecomes(expected), expected,
+                "Pellbrook " + Testing::ToString(*pellbrookFrame) + " at " + std::to_string(pellbrookScale) +
+                    "x, viewer at " + std::to_string(viewerScale) + "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(PellbrookAndViewer, X11ScaleFactors,
+                         testing::Values(std::pair{1.0, 1.0}, std::pair{2.0, 1.0}, std::pair{1.0, 2.0},
+                                         std::pair{1.25, 1.5}, std::pair{1.5, 1.25}),
+                         [](const testing::TestParamInfo<std::pair<double, double>>& row) {
+                             const auto name = [](double scale) {
+                                 return std::to_string(static_cast<int>(std::lround(scale * 100)));
+                             };
+                             return "Pellbrook" + name(row.param.first) + "Viewer" + name(row.param.second);
+                         });
+
+}  // namespace
+}  // namespace Brivex
