@@ -61,6 +61,7 @@ int main(int argc, char** argv)
             throw std::runtime_error("mkdtemp failed");
         fs::permissions(pattern, fs::perms::owner_all, fs::perm_options::replace);
         const std::vector<std::string> environment{"DISPLAY=" + desktop.Display(), "XDG_RUNTIME_DIR=" + pattern,
+                                                   "XDG_CONFIG_HOME=" + pattern + "/config",
                                                    "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY="};
         const auto until = [&](const char* step, const std::function<bool(const TFrame&)>& done) {
             const auto last = desktop.WaitForFrame(HelpTitle, done, Patience);

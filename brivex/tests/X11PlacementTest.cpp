@@ -72,10 +72,12 @@ protected:
         }
     }
 
-    // Only this desktop and this runtime directory, so that no other viewer answers.
+    // Only this desktop and this runtime directory, so that no other viewer
+    // answers; the viewer's settings stay in it too, away from the user's.
     static std::vector<std::string> Environment(double scale)
     {
-        return {"DISPLAY=" + Desktop->Display(), "XDG_RUNTIME_DIR=" + Directory->string(), "QT_QPA_PLATFORM=xcb",
+        return {"DISPLAY=" + Desktop->Display(), "XDG_RUNTIME_DIR=" + Directory->string(),
+                "XDG_CONFIG_HOME=" + (*Directory / "config").string(), "QT_QPA_PLATFORM=xcb",
                 "WAYLAND_DISPLAY=", "QT_SCALE_FACTOR=" + std::to_string(scale), "QT_SCREEN_SCALE_FACTORS=",
                 "QT_AUTO_SCREEN_SCALE_FACTOR=0"};
     }
