@@ -62,11 +62,14 @@ int main(int argc, char** argv)
         fs::permissions(pattern, fs::perms::owner_all, fs::perm_options::replace);
         const std::vector<std::string> environment{"DISPLAY=" + desktop.Display(), "XDG_RUNTIME_DIR=" + pattern,
                                                    "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY="};
-        const auto until = [&](const char* step, const std::function<bool(const TFrame&)>& done) {
+        const auto until = [&](const char* step, TChild& viewer, const std::function<bool(const TFrame&)>& done) {
             const auto last = desktop.WaitForFrame(HelpTitle, done, Patience);
-            if (!last || !done(*last))
+            if (!last || !done(*last)) {
+                const auto status = viewer.Wait(0ms);
                 throw std::runtime_error(std::string(step) + ": the help window did not get where it was asked to (" +
-                                         (last ? Brivex::Testing::ToString(*last) : "no window") + ")");
+                                         (last ? Brivex::Testing::ToString(*last) : "no window") + "; the viewer " +
+                                         (status ? "ended with " + std::to_string(*status) : "runs") + "; " + desktop.Describe() + ")");
+            }
         };
         const auto close = [&](TChild& instance) {
             TChild(program, {"\"" + helpFile + "\" close"}, environment).Wait(Patience);
@@ -81,23 +84,23 @@ int main(int argc, char** argv)
         for (int i = 0; i < rounds; ++i) {
             auto began = TClock::now();
             TChild plain(program, {"\"" + helpFile + "\" 1001"}, environment);
-            until("first start without placement", [](const TFrame&) { return true; });
+            until("first start without placement", plain, [](const TFrame&) { return true; });
             unplaced.push_back(Milliseconds(TClock::now() - began));
             close(plain);
 
             began = TClock::now();
             TChild instance(program, {Placed(helpFile, first)}, environment);
-            until("first start", [&](const TFrame& frame) { return frame == first; });
+            until("first start", instance, [&](const TFrame& frame) { return frame == first; });
             placed.push_back(Milliseconds(TClock::now() - began));
             close(instance);
         }
         TChild instance(program, {Placed(helpFile, first)}, environment);
-        until("first start", [&](const TFrame& frame) { return frame == first; });
+        until("first start", instance, [&](const TFrame& frame) { return frame == first; });
         for (int i = 0; i < 3 * rounds; ++i) {
             const TFrame next{100 + 10 * (i % 20), 80 + 5 * (i % 7), 700 + 2 * (i % 5), 500 + (i % 3)};
             const auto began = TClock::now();
             TChild later(program, {Placed(helpFile, next)}, environment);
-            until("running instance", [&](const TFrame& frame) { return frame == next; });
+            until("running instance", later, [&](const TFrame& frame) { return frame == next; });
             running.push_back(Milliseconds(TClock::now() - began));
             later.Wait(Patience);
         }
