@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -60,6 +61,11 @@ int main(int argc, char** argv)
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         fs::permissions(pattern, fs::perms::owner_all, fs::perm_options::replace);
+        // Removed however the run ends.
+        const std::unique_ptr<std::string, void (*)(std::string*)> runtime(&pattern, [](std::string* path) {
+            std::error_code ignored;
+            fs::remove_all(*path, ignored);
+        });
         const std::vector<std::string> environment{"DISPLAY=" + desktop.Display(), "XDG_RUNTIME_DIR=" + pattern,
                                                    "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY="};
         const auto until = [&](const char* step, TChild& viewer, const std::function<bool(const TFrame&)>& done) {
@@ -105,7 +111,6 @@ int main(int argc, char** argv)
             later.Wait(Patience);
         }
         close(instance);
-        fs::remove_all(pattern);
 
         Report("first start until mapped, no placement (X11, openbox)", unplaced);
         Report("first start until the frame is at its place (X11)", placed);
