@@ -4,7 +4,9 @@
 #                       help file in /usr/lib/pellbrook, the launcher, the
 #                       desktop entry and the icon
 #   libvarnel-help-dev  the headers, static libraries and CMake package
-#                       VarnelHelp for applications that build on the bridge
+#                       VarnelHelp for applications that build on the bridge,
+#                       and the varnel tool for writing help files
+# Each description's first line is the package's summary.
 set(CPACK_PACKAGE_NAME pellbrook)
 set(CPACK_PACKAGE_VENDOR "Varnel")
 set(CPACK_PACKAGE_CONTACT "Pellbrook developers <pellbrook@varnel.example>")
@@ -13,7 +15,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL app dev)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# Each description's first line is the summary.
 # The runtime libraries the programs link, as the shared objects declare them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
@@ -33,6 +34,7 @@ set(CPACK_DEBIAN_DEV_DESCRIPTION "Varnel help bridge for C++ applications (devel
 The Varnel help bridge turns an application's help requests into command
 lines for the Varnel help viewer. This package holds its headers, static
 libraries and the CMake package VarnelHelp (targets Varnel::HelpBridge and,
-with the component Qt, Varnel::HelpQt).")
+with the component Qt, Varnel::HelpQt), and the varnel tool, which packs and
+checks help files.")
 
 include(CPack)
