@@ -1,5 +1,7 @@
 #include "HelpWindow.hpp"
 
+#include "Varnel.Page.hpp"
+
 #include <QLabel>
 #include <QStyle>
 #include <QTextBrowser>
@@ -43,7 +45,9 @@ public:
             return {};
         try {
             const QByteArray content = FArchive.Read(EntryOf(url));
-            if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
+            if (type == QTextDocument::HtmlResource)
+                return QString::fromStdString(Varnel::Page::WithStyleSheetType(content.toStdString()));
+            if (type == QTextDocument::StyleSheetResource)
                 return QString::fromUtf8(content);
             return content;
         } catch (const EHelpFileError&) {

@@ -16,19 +16,19 @@ TNotesForm::TNotesForm()
     SetHelpContext(1000);
 
     edtTitle = new TEdit(this);
-    edtTitle->setGeometry(12, 12, 336, 23);
+    edtTitle->SetBounds(12, 12, 336, 23);
     edtTitle->SetHelpContext(1001);  // context help: the topic bound to 1001
 
     edtBody = new TEdit(this);
-    edtBody->setGeometry(12, 42, 336, 23);
+    edtBody->SetBounds(12, 42, 336, 23);
     edtBody->SetHelpKeyword(u"topic1#anchor1");  // keyword help: a page and a place on it
 
     btnContents = new TButton(this);
-    btnContents->setGeometry(12, 74, 160, 25);
-    btnContents->setText(QStringLiteral("Contents"));
+    btnContents->SetBounds(12, 74, 160, 25);
+    btnContents->SetText(u"Contents");
     // An exception from a click handler, such as a missing viewer program,
     // is shown in an error box.
-    btnContents->SetOnClick([](QObject*) { Application->HelpCommand(Vcl::Forms::HELP_CONTENTS, 0); });
+    btnContents->SetOnClick([](System::TObject*) { Application->HelpCommand(Vcl::Forms::HELP_CONTENTS, 0); });
 }
 
 void SetUpHelp(const System::String& viewerProgram, const System::String& helpFile)

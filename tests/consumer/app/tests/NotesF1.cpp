@@ -24,6 +24,6 @@ int main(int argc, char* argv[])
         QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
         QCoreApplication::sendEvent(box, &f1);
     }
-    form->btnContents->click();
+    form->btnContents->Click();
     return 0;
 }
