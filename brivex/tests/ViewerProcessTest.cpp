@@ -16,6 +16,7 @@
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -242,6 +243,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TBadHelpFile{"Missing", [](const fs::path& d) { return Quoted((d / "none.varnel").string()); }},
         TBadHelpFile{"Directory", [](const fs::path& d) { return Quoted(d.string()); }},
+        TBadHelpFile{"Fifo",
+                     [](const fs::path& d) {
+                         if (::mkfifo((d / "pipe.varnel").c_str(), 0600) != 0)
+                             throw std::runtime_error("mkfifo failed");
+                         return Quoted((d / "pipe.varnel").string());
+                     }},
         TBadHelpFile{"NotAnArchive", [](const fs::path& d) { return Write(d / "text.varnel", "just some text\n"); }},
         TBadHelpFile{"TruncatedArchive",
                      [](const fs::path& d) {
