@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/types.h>
 
 namespace Brivex {
 
@@ -21,8 +22,19 @@ public:
 std::string InstanceSocketPath(const std::string& directory, const std::string& name);
 
 // Replaces any leftover socket file and listens; returns the descriptor
-// (close-on-exec). Call only while holding the presence object.
+// (close-on-exec). The socket is the user's alone: its directory, which must be
+// the user's, is made one that only the user can enter, and the socket file
+// gets mode 0600. Call only while holding the presence object.
 int ListenForRequests(const std::string& path);
+
+// Who is at the other end of a connected local socket, as the kernel saw it
+// when the connection was made.
+struct TPeer {
+    pid_t Process = 0;
+    uid_t User = 0;
+};
+// Raises when the system does not say.
+TPeer PeerOf(int connection);
 
 // Hands `requestFrame` to the instance listening at `path` and waits for its
 // reply. None when no instance took the request (nobody listens, or it went

@@ -1,11 +1,12 @@
 #include "ViewerInstance.hpp"
 
+#include "BoundedText.hpp"
 #include "HelpWindow.hpp"
+#include "RequestListener.hpp"
+#include "StandardError.hpp"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMessageBox>
 
 #include <climits>
@@ -50,7 +51,7 @@ void Navigate(THelpWindow& window, const TViewerRequest& request)
 
 void ReportError(const QString& message, bool wait)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(message));
+    WriteErrorLine(QCoreApplication::applicationName().toStdString(), message.toStdString());
     ShowErrorBox(message, wait);
 }
 
@@ -58,7 +59,8 @@ void ShowErrorBox(const QString& message, bool wait)
 {
     if (!CanShowMessageBox())
         return;
-    auto* box = new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), message);
+    auto* box = new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(),
+                                QString::fromStdString(BoundedText(message.toStdString())));
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (wait)
         box->exec();
@@ -137,42 +139,14 @@ TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors)
 
 void TViewerInstance::Listen(int descriptor)
 {
-    FServer = new QLocalServer(this);
-    if (!FServer->listen(descriptor))
-        throw std::runtime_error("Unable to take requests on the local socket: " + FServer->errorString().toStdString());
-    connect(FServer, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* connection = FServer->nextPendingConnection()) {
-            auto received = std::make_shared<std::string>();
-            connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
-            connect(connection, &QLocalSocket::readyRead, this, [this, connection, received] { Serve(connection, *received); });
-        }
-    });
+    FListener = new TRequestListener(
+        descriptor, [this](const TViewerRequest& request, const TPeer&) { return Handle(request, true); }, this);
 }
 
 void TViewerInstance::StopListening()
 {
-    if (FServer)
-        FServer->close();
-}
-
-void TViewerInstance::Serve(QLocalSocket* connection, std::string& received)
-{
-    const QByteArray bytes = connection->readAll();
-    received.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    TReply reply;
-    try {
-        std::size_t consumed = 0;
-        const auto fields = DecodeFrame(TFrameKind::Request, received, consumed);
-        if (!fields)
-            return;
-        reply = Handle(RequestFromFields(*fields), true);
-    } catch (const EFrameError& e) {
-        reply = TReply{false, std::string("The request could not be read: ") + e.what()};
-    }
-    const std::string frame = EncodeFrame(TFrameKind::Reply, ReplyFields(reply));
-    connection->write(frame.data(), static_cast<qint64>(frame.size()));
-    connection->flush();
-    connection->disconnectFromServer();
+    if (FListener)
+        FListener->Close();
 }
 
 }  // namespace Brivex

@@ -13,12 +13,10 @@
 #include <map>
 #include <string>
 
-class QLocalServer;
-class QLocalSocket;
-
 namespace Brivex {
 
 class THelpWindow;
+class TRequestListener;
 
 class TViewerInstance : public QObject {
 public:
@@ -40,13 +38,12 @@ public:
     THelpWindow* WindowOf(const std::string& helpFile) const;
 
 private:
-    void Serve(QLocalSocket* connection, std::string& received);
     THelpWindow& OpenWindow(const std::string& helpFile, const std::string& key);
     void Forget(const std::string& key);
 
     std::function<void()> FOnLastWindowClosed;
     std::map<std::string, QPointer<THelpWindow>> FWindows;
-    QLocalServer* FServer = nullptr;
+    TRequestListener* FListener = nullptr;
 };
 
 // Where a window can be shown, puts the message in a message box (modal, and

@@ -1,6 +1,9 @@
 // Drives the real Brivex.exe: single instance, forwarding, closing, a killed
 // instance, and help files it must refuse.
+#include "BoundedText.hpp"
+#include "InstanceSocket.hpp"
 #include "TestArchive.hpp"
+#include "WireFormat.hpp"
 
 #include "System.Presence.hpp"
 
@@ -10,13 +13,17 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -33,6 +40,14 @@ const std::string Program = BRIVEX_PROGRAM;
 const std::u16string PresenceName = u"Brivex.exe";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+TViewerRequest Request(TRequestAction action, const std::string& helpFile)
+{
+    TViewerRequest request;
+    request.Action = action;
+    request.HelpFile = helpFile;
+    return request;
+}
 
 // A started Brivex.exe whose standard error we keep; reaped on destruction.
 class TViewerProcess {
@@ -82,6 +97,7 @@ public:
         return FStatus;
     }
     void Kill() { ::kill(FPid, SIGKILL); }
+    pid_t Pid() const { return FPid; }
     std::string ErrorOutput()
     {
         std::string text;
@@ -128,6 +144,14 @@ protected:
         fs::permissions(FDirectory / "run", fs::perms::owner_all, fs::perm_options::replace);
     }
     void TearDown() override { fs::remove_all(FDirectory); }
+
+    std::string SocketPath() const { return (FDirectory / "run" / "Brivex.exe.socket").string(); }
+    // What the instance answers a request handed straight to its socket; none
+    // when it answered nothing.
+    std::optional<TReply> Send(const TViewerRequest& request, std::chrono::milliseconds patience = 5s) const
+    {
+        return ForwardRequest(SocketPath(), EncodeFrame(TFrameKind::Request, RequestFields(request)), patience);
+    }
 
     std::string HelpFile(const std::string& name, const Testing::TEntries& entries)
     {
@@ -208,6 +232,132 @@ TEST_F(ViewerProcess, TwoStartsAtOnceMakeOneInstanceServingBoth)
     EXPECT_FALSE(instance.Wait(200ms));
     TViewerProcess closeSecond(Quoted(second) + " close");
     EXPECT_EQ(closeSecond.Wait(10s), 0);
+    EXPECT_EQ(instance.Wait(10s), 0);
+}
+
+// Another user reaches the instance only where the directory lets them in; the
+// instance closes the directory to others, and refuses them where it is opened
+// again behind its back.
+TEST_F(ViewerProcess, OtherUsersCannotDriveTheInstance)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    const uid_t other = 65534;
+    const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
+    fs::permissions(FDirectory, fs::perms(0711), fs::perm_options::replace);
+    fs::permissions(FDirectory / "run", fs::perms(0711), fs::perm_options::replace);
+    const mode_t umask = ::umask(0);
+    TViewerProcess instance(Quoted(help));
+    ::umask(umask);
+    ASSERT_TRUE(PresenceBecomes(true));
+    EXPECT_EQ(fs::status(FDirectory / "run").permissions() & fs::perms(077), fs::perms::none);
+    EXPECT_EQ(fs::status(SocketPath()).permissions() & fs::perms(077), fs::perms::none);
+
+    const auto closeAsOtherUser = [&] {
+        const std::string frame = EncodeFrame(TFrameKind::Request, RequestFields(Request(TRequestAction::Close, help)));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setresgid(other, other, other) != 0 || ::setresuid(other, other, other) != 0)
+                ::_exit(3);
+            try {
+                ::_exit(ForwardRequest(SocketPath(), frame, 5s) ? 0 : 1);
+            } catch (const std::exception&) {
+                ::_exit(2);  // not even let in
+            }
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(closeAsOtherUser(), 2);
+    fs::permissions(FDirectory / "run", fs::perms(0711), fs::perm_options::replace);
+    fs::permissions(SocketPath(), fs::perms(0666), fs::perm_options::replace);
+    EXPECT_EQ(closeAsOtherUser(), 1);
+    EXPECT_FALSE(instance.Wait(300ms)) << "another user closed the window";
+    EXPECT_NE(instance.ErrorOutput().find("Refused a request from user 65534"), std::string::npos);
+
+    TViewerProcess close(Quoted(help) + " close");
+    EXPECT_EQ(close.Wait(10s), 0);
+    EXPECT_EQ(instance.Wait(10s), 0);
+}
+
+// Connections that never send anything, more than the instance has
+// descriptors for, leave it serving later starts.
+TEST_F(ViewerProcess, IdleConnectionsDoNotDeafenTheInstance)
+{
+    const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
+    TViewerProcess instance(Quoted(help));
+    ASSERT_TRUE(PresenceBecomes(true));
+    const auto descriptorsHeld = [&] {
+        int held = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/" + std::to_string(instance.Pid()) + "/fd"))
+            ++held;
+        return held;
+    };
+    const int before = descriptorsHeld();
+    const rlimit few{64, 64};
+    ASSERT_EQ(::prlimit(instance.Pid(), RLIMIT_NOFILE, &few, nullptr), 0);
+
+    std::vector<int> idle;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, SocketPath().c_str());
+    for (int i = 0; i < 300; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            break;
+        }
+        idle.push_back(fd);
+    }
+    EXPECT_GT(idle.size(), 64u);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_LE(descriptorsHeld() - before, 20) << "the instance keeps 16 connections waiting at most";
+
+    const auto started = std::chrono::steady_clock::now();
+    TViewerProcess forwarding(Quoted(help) + " 5");
+    EXPECT_EQ(forwarding.Wait(10s), 0) << forwarding.ErrorOutput() << instance.ErrorOutput();
+    std::printf("a start with %zu idle connections open was served in %lld ms\n", idle.size(),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - started)
+                                           .count()));
+    for (const int fd : idle)
+        ::close(fd);
+    TViewerProcess close(Quoted(help) + " close");
+    EXPECT_EQ(close.Wait(10s), 0);
+    EXPECT_EQ(instance.Wait(10s), 0);
+}
+
+// Error messages quote what a request names, at any length: the reply and the
+// line on standard error are cut, and nobody reading that line does not stop
+// the instance.
+TEST_F(ViewerProcess, LongErrorsNeitherEndNorBlockTheInstance)
+{
+    const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
+    TViewerProcess instance(Quoted(help));  // its standard error is never read here
+    ASSERT_TRUE(PresenceBecomes(true));
+    const struct {
+        const char* Name;
+        std::size_t PathLength;
+        int Times;
+    } cases[] = {
+        {"a path filling the frame", MaxFramePayload - 200, 1},
+        {"a pipe's worth of errors", 100'000, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string missing = "/" + std::string(c.PathLength, 'm');
+        for (int i = 0; i < c.Times; ++i) {
+            const auto reply = Send(Request(TRequestAction::Contents, missing));
+            ASSERT_TRUE(reply) << "no answer to request " << i;
+            EXPECT_FALSE(reply->Succeeded);
+            EXPECT_LE(reply->Message.size(), MaxMessageSize);
+            EXPECT_NE(reply->Message.find("Unable to open the help file"), std::string::npos);
+        }
+    }
+    EXPECT_FALSE(instance.Wait(0ms));
+    TViewerProcess close(Quoted(help) + " close");
+    EXPECT_EQ(close.Wait(10s), 0);
     EXPECT_EQ(instance.Wait(10s), 0);
 }
 
