@@ -9,10 +9,11 @@
 
 #include <memory>
 
-class QLabel;
 class QTextBrowser;
 
 namespace Brivex {
+
+class TNoticeLine;
 
 class THelpWindow : public QMainWindow {
 public:
@@ -39,7 +40,7 @@ private:
 
     std::unique_ptr<THelpArchive> FArchive;
     QTextBrowser* FBrowser;
-    QLabel* FNotice;
+    TNoticeLine* FNotice;
 };
 
 }  // namespace Brivex
