@@ -4,6 +4,8 @@
 // instance (see WindowModule.hpp).
 #include "InstanceSocket.hpp"
 #include "ParameterString.hpp"
+#include "StartOrder.hpp"
+#include "WindowKey.hpp"
 #include "WindowModule.hpp"
 #include "WireFormat.hpp"
 
@@ -99,10 +101,15 @@ TEntry LoadWindowModule(const char* entryName)
     return entry;
 }
 
+// The process that asked for help: the one that started this program.
+const pid_t Requester = ::getppid();
+
 void ReportError(const char* programPath, const std::string& message)
 {
     std::fprintf(stderr, "%s: %s\n", programPath, message.c_str());
-    if (!CanShowWindow())
+    // A requester that has ended (this program was handed to another parent)
+    // has no user left to read a message box; standard error says it.
+    if (!CanShowWindow() || ::getppid() != Requester)
         return;
     try {
         LoadWindowModule<TBrivexShowError>("BrivexShowError")(programPath, message.c_str());
@@ -136,7 +143,8 @@ int Run(int argc, char** argv)
     TViewerRequest request = ParseParameters(std::vector<std::string>(argv + 1, argv + argc), IsFile);
     request.HelpFile = AbsolutePath(request.HelpFile);
     const std::string requestFrame = EncodeFrame(TFrameKind::Request, RequestFields(request));
-    const std::string socketPath = InstanceSocketPath(System::Presence::UserRuntimeDirectory(), name);
+    const std::string directory = System::Presence::UserRuntimeDirectory();
+    const std::string socketPath = InstanceSocketPath(directory, name);
 
     const auto deadline = std::chrono::steady_clock::now() + SettleTime;
     for (;;) {
@@ -147,9 +155,19 @@ int Run(int argc, char** argv)
             return EXIT_FAILURE;
         }
         if (const auto hold = System::Presence::THold::TryAcquire(System::SysUtils::Utf16(name))) {
-            // No instance, so no window of this file to close.
-            if (request.Action == TRequestAction::Close)
+            // No instance, so no window of this file to close; but a show made
+            // before this close may still be on its way to become the instance.
+            const std::string closes = directory + "/" + name + ".closed";
+            const auto self = StartOrderOf(::getpid());
+            if (request.Action == TRequestAction::Close) {
+                if (!self || !RecordClose(closes, WindowKey(request.HelpFile), *self))
+                    std::fprintf(stderr, "%s: Unable to note the close of \"%s\" for a show still on its way\n", argv[0],
+                                 request.HelpFile.c_str());
                 return EXIT_SUCCESS;
+            }
+            if (const auto closed = RecordedClose(closes, WindowKey(request.HelpFile));
+                closed && self && StartedBefore(*self, *closed))
+                return EXIT_SUCCESS;  // closed again by a request made after this one
             return BecomeInstance(argv[0], socketPath, requestFrame);
         }
         // An instance is starting or ending, or a probe holds the lock for an instant.

@@ -4,11 +4,13 @@
 #include "HelpWindow.hpp"
 #include "RequestListener.hpp"
 #include "StandardError.hpp"
+#include "WindowKey.hpp"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -17,13 +19,6 @@
 namespace Brivex {
 
 namespace {
-
-// One file reached by different paths is still one window.
-std::string WindowKey(const std::string& helpFile)
-{
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(helpFile.c_str(), nullptr), &std::free);
-    return resolved ? std::string(resolved.get()) : helpFile;
-}
 
 bool CanShowMessageBox()
 {
@@ -103,9 +98,11 @@ void TViewerInstance::Forget(const std::string& key)
         FOnLastWindowClosed();
 }
 
-TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors)
+TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, std::optional<TStartOrder> order)
 {
     const std::string key = WindowKey(request.HelpFile);
+    if (order && Overtaken(key, *order))
+        return {};  // a later request for this file was handled already; it stands
     const auto found = FWindows.find(key);
     THelpWindow* window = found == FWindows.end() ? nullptr : found->second.data();
     if (request.Action == TRequestAction::Close) {
@@ -137,10 +134,28 @@ TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors)
     }
 }
 
+bool TViewerInstance::Overtaken(const std::string& key, const TStartOrder& order)
+{
+    const auto latest = FLatest.find(key);
+    if (latest != FLatest.end() && StartedBefore(order, latest->second))
+        return true;
+    FLatest[key] = order;
+    // Only recent requests can still be overtaken; the oldest are forgotten.
+    if (FLatest.size() > 256)
+        FLatest.erase(std::min_element(FLatest.begin(), FLatest.end(), [](const auto& a, const auto& b) {
+            return StartedBefore(a.second, b.second);
+        }));
+    return false;
+}
+
 void TViewerInstance::Listen(int descriptor)
 {
     FListener = new TRequestListener(
-        descriptor, [this](const TViewerRequest& request, const TPeer&) { return Handle(request, true); }, this);
+        descriptor,
+        [this](const TViewerRequest& request, const TPeer& requester) {
+            return Handle(request, true, StartOrderOf(requester.Process));
+        },
+        this);
 }
 
 void TViewerInstance::StopListening()

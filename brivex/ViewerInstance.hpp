@@ -3,6 +3,7 @@
 // closes.
 #pragma once
 
+#include "StartOrder.hpp"
 #include "ViewerRequest.hpp"
 #include "WireFormat.hpp"
 
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace Brivex {
@@ -26,7 +28,10 @@ public:
 
     // Shows or closes what the request asks for; never raises. A failure is
     // reported in the reply, and in a message box when `showErrors` is set.
-    TReply Handle(const TViewerRequest& request, bool showErrors);
+    // A request started (`order`) before one for the same file that was
+    // handled already is overtaken: it does nothing, so that a show that
+    // arrives after the close made after it leaves no window behind.
+    TReply Handle(const TViewerRequest& request, bool showErrors, std::optional<TStartOrder> order = std::nullopt);
 
     // Takes requests on the listening socket `descriptor`, which it takes over.
     void Listen(int descriptor);
@@ -40,10 +45,12 @@ public:
 private:
     THelpWindow& OpenWindow(const std::string& helpFile, const std::string& key);
     void Forget(const std::string& key);
+    bool Overtaken(const std::string& key, const TStartOrder& order);
 
     std::function<void()> FOnLastWindowClosed;
     std::map<std::string, QPointer<THelpWindow>> FWindows;
     TRequestListener* FListener = nullptr;
+    std::map<std::string, TStartOrder> FLatest;  // per window key, the latest request handled
 };
 
 // Where a window can be shown, puts the message in a message box (modal, and

@@ -45,7 +45,7 @@ extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, c
         const auto fields = DecodeFrame(TFrameKind::Request, std::string_view(requestFrame, requestFrameSize), consumed);
         if (!fields)
             throw EFrameError("The request is cut off");
-        const TReply first = viewer.Handle(RequestFromFields(*fields), false);
+        const TReply first = viewer.Handle(RequestFromFields(*fields), false, StartOrderOf(::getpid()));
         if (!first.Succeeded)
             ReportError(QString::fromStdString(first.Message), true);
         if (!viewer.HasWindows()) {

@@ -361,6 +361,51 @@ TEST_F(ViewerProcess, LongErrorsNeitherEndNorBlockTheInstance)
     EXPECT_EQ(instance.Wait(10s), 0);
 }
 
+// A show and a close made in that order, as an application that asks for help
+// and at once closes it (or ends) makes them: each start returns once its
+// program runs, and the close may still reach the instance first, or find no
+// instance yet. Either way no window may be left behind.
+TEST_F(ViewerProcess, ACloseMadeAfterAShowLeavesNoWindowBehind)
+{
+    const std::string help = HelpFile("y.varnel", Testing::ValidHelp("Y"));
+    const std::string other = HelpFile("x.varnel", Testing::ValidHelp("X"));
+    constexpr int Runs = 100;
+    const struct {
+        const char* Name;
+        bool InstanceRunning;
+    } kinds[] = {{"no instance running", false}, {"an instance running", true}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.Name);
+        int leftBehind = 0;
+        for (int run = 0; run < Runs; ++run) {
+            std::optional<TViewerProcess> instance;
+            if (kind.InstanceRunning) {
+                instance.emplace(Quoted(other));
+                ASSERT_TRUE(PresenceBecomes(true));
+            }
+            TViewerProcess show(Quoted(help));
+            TViewerProcess close(Quoted(help) + " close");
+            ASSERT_EQ(close.Wait(10s), 0) << close.ErrorOutput();
+            if (kind.InstanceRunning) {
+                ASSERT_TRUE(show.Wait(10s));
+                TViewerProcess closeOther(Quoted(other) + " close");
+                ASSERT_EQ(closeOther.Wait(10s), 0);
+            }
+            // With no window of either file left, the instance ends.
+            TViewerProcess& last = kind.InstanceRunning ? *instance : show;
+            if (!last.Wait(2s)) {
+                ++leftBehind;
+                TViewerProcess cleanUp(Quoted(help) + " close");
+                ASSERT_EQ(cleanUp.Wait(10s), 0);
+                ASSERT_TRUE(last.Wait(10s));
+            }
+            ASSERT_TRUE(PresenceBecomes(false));
+        }
+        std::printf("%s: a window was left behind in %d of %d runs\n", kind.Name, leftBehind, Runs);
+        EXPECT_EQ(leftBehind, 0);
+    }
+}
+
 struct TBadHelpFile {
     const char* Name;
     std::function<std::string(const fs::path& directory)> Make;  // returns the parameter string
