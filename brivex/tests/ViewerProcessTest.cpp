@@ -250,6 +250,7 @@ TEST_F(ViewerProcess, OtherUsersCannotDriveTheInstance)
     TViewerProcess instance(Quoted(help));
     ::umask(umask);
     ASSERT_TRUE(PresenceBecomes(true));
+    ASSERT_EQ(TViewerProcess(Quoted(help)).Wait(10s), 0) << "the instance takes requests";
     EXPECT_EQ(fs::status(FDirectory / "run").permissions() & fs::perms(077), fs::perms::none);
     EXPECT_EQ(fs::status(SocketPath()).permissions() & fs::perms(077), fs::perms::none);
 
@@ -288,6 +289,7 @@ TEST_F(ViewerProcess, IdleConnectionsDoNotDeafenTheInstance)
     const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
     TViewerProcess instance(Quoted(help));
     ASSERT_TRUE(PresenceBecomes(true));
+    ASSERT_EQ(TViewerProcess(Quoted(help)).Wait(10s), 0) << "the instance takes requests";
     const auto descriptorsHeld = [&] {
         int held = 0;
         for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/" + std::to_string(instance.Pid()) + "/fd"))
@@ -336,6 +338,7 @@ TEST_F(ViewerProcess, LongErrorsNeitherEndNorBlockTheInstance)
     const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
     TViewerProcess instance(Quoted(help));  // its standard error is never read here
     ASSERT_TRUE(PresenceBecomes(true));
+    ASSERT_EQ(TViewerProcess(Quoted(help)).Wait(10s), 0) << "the instance takes requests";
     const struct {
         const char* Name;
         std::size_t PathLength;
