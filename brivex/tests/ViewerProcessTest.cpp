@@ -20,6 +20,7 @@
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -407,6 +408,128 @@ TEST_F(ViewerProcess, ACloseMadeAfterAShowLeavesNoWindowBehind)
         std::printf("%s: a window was left behind in %d of %d runs\n", kind.Name, leftBehind, Runs);
         EXPECT_EQ(leftBehind, 0);
     }
+}
+
+// A private X server for tests that need message boxes to appear; ended with
+// the test.
+class TXvfb {
+public:
+    TXvfb()
+    {
+        int pipe[2];
+        if (::pipe(pipe) != 0)
+            throw std::runtime_error("pipe failed");
+        ::fcntl(pipe[0], F_SETFD, FD_CLOEXEC);  // the server gets the writing end alone
+        // Without -noreset the server starts over when its last client leaves,
+        // writing its number again to a pipe nobody reads any more.
+        std::string program = "/usr/bin/Xvfb", displayfd = "-displayfd", fd = std::to_string(pipe[1]),
+                    nolisten = "-nolisten", tcp = "tcp", noreset = "-noreset";
+        char* argv[] = {program.data(), displayfd.data(), fd.data(), nolisten.data(), tcp.data(), noreset.data(), nullptr};
+        const int error = ::posix_spawn(&FPid, program.c_str(), nullptr, nullptr, argv, environ);
+        ::close(pipe[1]);
+        char number[32] = {};
+        pollfd ready{pipe[0], POLLIN, 0};
+        if (error == 0 && ::poll(&ready, 1, 10000) == 1 && ::read(pipe[0], number, sizeof number - 1) > 0)
+            FDisplay = ":" + std::to_string(std::atoi(number));
+        FNumberPipe = pipe[0];  // open while the server runs: it may write its number again
+    }
+    ~TXvfb()
+    {
+        ::close(FNumberPipe);
+        if (FPid > 0) {
+            ::kill(FPid, SIGTERM);
+            ::waitpid(FPid, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return FDisplay; }
+
+private:
+    pid_t FPid = -1;
+    int FNumberPipe = -1;
+    std::string FDisplay;
+};
+
+// A start that cannot be served reports why in a message box; once the
+// application that asked has ended, nobody is there to read one, so the start
+// says it on standard error alone and ends.
+TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
+{
+    TXvfb xvfb;
+    ASSERT_FALSE(xvfb.Display().empty()) << "Xvfb did not start";
+    ::unsetenv("QT_QPA_PLATFORM");
+    ::setenv("DISPLAY", xvfb.Display().c_str(), 1);
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // so that the orphaned start comes to us
+    // An instance that takes each request and answers after a while with what
+    // no instance says, so that every start fails.
+    const auto hold = System::Presence::THold::TryAcquire(PresenceName);
+    const int listener = ListenForRequests(SocketPath());
+    std::thread instance([listener] {
+        for (int i = 0; i < 2; ++i) {
+            const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            std::this_thread::sleep_for(600ms);
+            const std::string answer = EncodeFrame(TFrameKind::Reply, {"what", "ever"});
+            ::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+            ::close(connection);
+        }
+    });
+    const std::string help = Quoted(HelpFile("a.varnel", Testing::ValidHelp("A")));
+    const struct {
+        const char* Name;
+        bool RequesterEnds;
+    } cases[] = {{"requester still running", false}, {"requester ended", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int pids[2], errors[2];
+        ASSERT_EQ(::pipe2(pids, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0);
+        const pid_t requester = ::fork();
+        if (requester == 0) {
+            posix_spawn_file_actions_t actions;
+            ::posix_spawn_file_actions_init(&actions);
+            ::posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+            std::string program = Program, argument = help;
+            char* argv[] = {program.data(), argument.data(), nullptr};
+            pid_t start = 0;
+            if (::posix_spawn(&start, Program.c_str(), &actions, nullptr, argv, environ) != 0)
+                ::_exit(1);
+            [[maybe_unused]] const auto written = ::write(pids[1], &start, sizeof start);
+            if (c.RequesterEnds) {
+                ::usleep(200'000);  // the start is running by now; its answer comes later
+                ::_exit(0);
+            }
+            ::pause();
+        }
+        ::close(pids[1]);
+        ::close(errors[1]);
+        pid_t start = 0;
+        ASSERT_EQ(::read(pids[0], &start, sizeof start), ssize_t(sizeof start));
+        ::close(pids[0]);
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 300 && ended != start; ++i) {
+            std::this_thread::sleep_for(10ms);
+            ended = ::waitpid(start, &status, WNOHANG);
+        }
+        char text[4096] = {};
+        pollfd ready{errors[0], POLLIN, 0};
+        if (::poll(&ready, 1, 0) == 1)
+            [[maybe_unused]] const auto got = ::read(errors[0], text, sizeof text - 1);
+        ::close(errors[0]);
+        if (c.RequesterEnds) {
+            EXPECT_EQ(ended, start) << "the start waits on a message box nobody reads";
+            EXPECT_NE(std::string(text).find("answer is not one it gives"), std::string::npos) << text;
+        } else {
+            EXPECT_NE(ended, start) << "the start ended without showing its message box";
+        }
+        ::kill(start, SIGKILL);
+        ::kill(requester, SIGKILL);
+        ::waitpid(start, nullptr, 0);
+        ::waitpid(requester, nullptr, 0);
+    }
+    instance.join();
+    ::close(listener);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    ::unsetenv("DISPLAY");  // the server goes with this test
 }
 
 struct TBadHelpFile {
