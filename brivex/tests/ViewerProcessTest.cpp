@@ -146,6 +146,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(FDirectory); }
 
+    // Closes the window of `help` and expects `instance` to end with it.
+    static void CloseLastWindow(const std::string& help, TViewerProcess& instance)
+    {
+        TViewerProcess close(Quoted(help) + " close");
+        EXPECT_EQ(close.Wait(10s), 0);
+        EXPECT_EQ(instance.Wait(10s), 0);
+    }
+
     std::string SocketPath() const { return (FDirectory / "run" / "Brivex.exe.socket").string(); }
     // What the instance answers a request handed straight to its socket; none
     // when it answered nothing.
@@ -278,9 +286,7 @@ TEST_F(ViewerProcess, OtherUsersCannotDriveTheInstance)
     EXPECT_FALSE(instance.Wait(300ms)) << "another user closed the window";
     EXPECT_NE(instance.ErrorOutput().find("Refused a request from user 65534"), std::string::npos);
 
-    TViewerProcess close(Quoted(help) + " close");
-    EXPECT_EQ(close.Wait(10s), 0);
-    EXPECT_EQ(instance.Wait(10s), 0);
+    CloseLastWindow(help, instance);
 }
 
 // Connections that never send anything, more than the instance has
@@ -326,9 +332,7 @@ TEST_F(ViewerProcess, IdleConnectionsDoNotDeafenTheInstance)
                                            .count()));
     for (const int fd : idle)
         ::close(fd);
-    TViewerProcess close(Quoted(help) + " close");
-    EXPECT_EQ(close.Wait(10s), 0);
-    EXPECT_EQ(instance.Wait(10s), 0);
+    CloseLastWindow(help, instance);
 }
 
 // Error messages quote what a request names, at any length: the reply and the
@@ -360,9 +364,7 @@ TEST_F(ViewerProcess, LongErrorsNeitherEndNorBlockTheInstance)
         }
     }
     EXPECT_FALSE(instance.Wait(0ms));
-    TViewerProcess close(Quoted(help) + " close");
-    EXPECT_EQ(close.Wait(10s), 0);
-    EXPECT_EQ(instance.Wait(10s), 0);
+    CloseLastWindow(help, instance);
 }
 
 // A show and a close made in that order, as an application that asks for help
