@@ -1,0 +1,537 @@
+#include "Varnel.Checks.hpp"
+
+#include "Varnel.HelpFile.hpp"
+#include "Varnel.SearchIndex.hpp"
+
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <set>
+
+namespace Varnel::Checks {
+
+namespace {
+
+constexpr auto RenderedCss = std::to_array<std::string_view>({
+    "background", "background-color", "background-image", "border", "border-collapse",
+    "border-color", "border-style", "border-width", "color", "float", "font", "font-family", "font-size",
+    "font-style", "font-variant", "font-weight", "height", "letter-spacing", "line-height", "list-style",
+    "list-style-type", "margin", "margin-bottom", "margin-left", "margin-right", "margin-top", "padding",
+    "padding-bottom", "padding-left", "padding-right", "padding-top", "page-break-after", "page-break-before",
+    "text-align", "text-decoration", "text-indent", "text-transform", "vertical-align", "white-space", "width",
+    "word-spacing"});
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerCase(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), Lower);
+    return out;
+}
+
+std::string_view Trim(std::string_view text)
+{
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+int LineAt(std::string_view text, std::size_t offset)
+{
+    offset = std::min(offset, text.size());
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+// The line of the first byte that is not UTF-8, or 0.
+int InvalidUtf8Line(std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < length;) {
+        const std::int32_t at = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0)
+            return LineAt(text, static_cast<std::size_t>(at));
+    }
+    return 0;
+}
+
+std::string Directory(const std::string& entry)
+{
+    const auto slash = entry.rfind('/');
+    return slash == std::string::npos ? std::string() : entry.substr(0, slash + 1);
+}
+
+// Where a link in a page (or a url() in a style sheet) leads.
+struct TTarget {
+    bool External = false;
+    std::string Entry;
+    std::string Place;
+    std::string Fault;  // why it leads nowhere the viewer goes
+};
+
+TTarget Resolve(const std::string& from, std::string_view written)
+{
+    TTarget target;
+    const std::string_view link = Trim(written);
+    const auto stop = link.find_first_of("/?#");
+    if (const auto colon = link.find(':'); colon != std::string_view::npos && colon > 0 && colon < stop) {
+        const std::string scheme = LowerCase(link.substr(0, colon));
+        const bool isScheme = std::all_of(scheme.begin(), scheme.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        });
+        if (isScheme && (scheme == "http" || scheme == "https" || scheme == "mailto")) {
+            target.External = true;
+            return target;
+        }
+        if (isScheme) {
+            target.Fault = "uses \"" + scheme + ":\", which the viewer does not open (only http, https and mailto lead outside the help file)";
+            return target;
+        }
+    }
+    if (link.find('\\') != std::string_view::npos) {
+        target.Fault = "has a backslash; paths inside the help file use \"/\"";
+        return target;
+    }
+    if (!link.empty() && link.front() == '/') {
+        target.Fault = "is an absolute path; links inside the help file are relative";
+        return target;
+    }
+    std::string_view path = link;
+    if (const auto hash = path.find('#'); hash != std::string_view::npos) {
+        target.Place = std::string(path.substr(hash + 1));
+        path = path.substr(0, hash);
+    }
+    if (const auto question = path.find('?'); question != std::string_view::npos)
+        path = path.substr(0, question);
+    if (path.empty()) {
+        target.Entry = from;
+        return target;
+    }
+    std::string decoded;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] != '%') {
+            decoded.push_back(path[i]);
+            continue;
+        }
+        const auto hex = [](char c) { return c >= '0' && c <= '9' ? c - '0' : (Lower(c) >= 'a' && Lower(c) <= 'f' ? Lower(c) - 'a' + 10 : -1); };
+        if (i + 2 >= path.size() + 0 || hex(path[i + 1]) < 0 || hex(path[i + 2]) < 0) {
+            target.Fault = "has a \"%\" that starts no escape";
+            return target;
+        }
+        decoded.push_back(static_cast<char>(hex(path[i + 1]) * 16 + hex(path[i + 2])));
+        i += 2;
+    }
+    std::vector<std::string> parts;
+    const std::string joined = Directory(from) + decoded;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= joined.size(); ++i) {
+        if (i < joined.size() && joined[i] != '/')
+            continue;
+        const std::string part = joined.substr(start, i - start);
+        start = i + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (parts.empty()) {
+                target.Fault = "leads outside the help file";
+                return target;
+            }
+            parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    for (const std::string& part : parts)
+        target.Entry += (target.Entry.empty() ? "" : "/") + part;
+    return target;
+}
+
+class TChecker {
+public:
+    TChecker(const std::vector<TEntry>& entries, TMode mode) : FMode(mode)
+    {
+        for (const TEntry& entry : entries)
+            FEntries.emplace(entry.Name, &entry);
+    }
+
+    TFindings Run()
+    {
+        CheckEntries();
+        ScanPages();
+        CheckManifest();
+        for (const auto& [name, entry] : FEntries)
+            if (IsPage(name))
+                CheckPage(name);
+        for (const auto& [name, entry] : FEntries)
+            if (LowerCase(name).ends_with(".css") && entry->Fault.empty())
+                CheckCss(name, entry->Data, 1, false);
+        CheckReachable();
+        if (FMode == TMode::Built)
+            CheckSearchIndex();
+        return std::move(FFindings);
+    }
+
+private:
+    void Report(TSeverity severity, const std::string& file, int line, const std::string& message)
+    {
+        FFindings.Problems.push_back({severity, file, line, message});
+    }
+
+    void CheckEntries()
+    {
+        for (const auto& [name, entry] : FEntries) {
+            if (const std::string fault = NameFault(name); !fault.empty())
+                Report(TSeverity::Error, name, 0, "the entry name leads outside the help file: " + fault);
+            else if (!entry->Fault.empty())
+                Report(TSeverity::Error, name, 0, entry->Fault);
+            else if (entry->Data.size() > HelpFile::MaxEntrySize && name != SearchIndex::SearchEntry)
+                Report(TSeverity::Error, name, 0, "is larger than the " + std::to_string(HelpFile::MaxEntrySize) + " bytes an entry may have");
+            if (FMode == TMode::Sources && name == SearchIndex::SearchEntry)
+                Report(TSeverity::Error, name, 0, "is the name of the search index, which varnel pack builds; no source may have it");
+        }
+    }
+
+    const TEntry* Find(const std::string& name) const
+    {
+        const auto found = FEntries.find(name);
+        return found == FEntries.end() || !found->second->Fault.empty() ? nullptr : found->second;
+    }
+
+    // Why a manifest address leads nowhere, or empty. Addresses in the
+    // manifest are taken from the top of the archive.
+    std::string AddressFault(const std::string& address)
+    {
+        const Manifest::TAddress parts = Manifest::SplitAddress(address);
+        std::vector<std::string> pages{parts.Page};
+        if (!parts.Frame.empty())
+            pages.insert(pages.begin(), parts.Frame);
+        for (const std::string& page : pages) {
+            if (!Find(page))
+                return "there is no page \"" + page + "\"";
+            if (!IsPage(page))
+                return "\"" + page + "\" is not a page";
+        }
+        if (!parts.Place.empty()) {
+            const auto scan = FFindings.Pages.find(parts.Page);
+            if (scan != FFindings.Pages.end() && !scan->second.Anchors.contains(parts.Place))
+                return "\"" + parts.Page + "\" has no element with the id or name \"" + parts.Place + "\"";
+        }
+        FRoots.push_back(parts.Page);
+        if (!parts.Frame.empty())
+            FRoots.push_back(parts.Frame);
+        return {};
+    }
+
+    void CheckAddress(const std::string& where, const std::string& address)
+    {
+        if (const std::string fault = AddressFault(address); !fault.empty())
+            Report(TSeverity::Error, std::string(Manifest::ManifestEntry), 0, "\"" + where + "\" leads to \"" + address + "\", but " + fault);
+    }
+
+    void CheckContents(const std::vector<Manifest::TContentsEntry>& entries, const std::string& path)
+    {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::string at = path + "[" + std::to_string(i) + "]";
+            if (!entries[i].Address.empty())
+                CheckAddress(at + ".page", entries[i].Address);
+            CheckContents(entries[i].Children, at + ".children");
+        }
+    }
+
+    void CheckIndex(const std::vector<Manifest::TIndexEntry>& entries, const std::string& path)
+    {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::string at = path + "[" + std::to_string(i) + "]";
+            for (std::size_t p = 0; p < entries[i].Addresses.size(); ++p)
+                CheckAddress(at + ".pages[" + std::to_string(p) + "]", entries[i].Addresses[p]);
+            CheckIndex(entries[i].SubKeywords, at + ".sub");
+        }
+    }
+
+    // Before the manifest: its addresses need the pages' anchors.
+    void ScanPages()
+    {
+        for (const auto& [entry, data] : FEntries)
+            if (IsPage(entry) && data->Fault.empty() && NameFault(entry).empty()) {
+                if (const int line = InvalidUtf8Line(data->Data); line > 0)
+                    Report(TSeverity::Error, entry, line, "is not valid UTF-8");
+                else
+                    FFindings.Pages.emplace(entry, Page::Scan(data->Data));
+            }
+    }
+
+    void CheckManifest()
+    {
+        const std::string name(Manifest::ManifestEntry);
+        const TEntry* manifest = Find(name);
+        if (!manifest) {
+            if (!FEntries.contains(name))
+                Report(TSeverity::Error, name, 0, "is missing: every help file needs its manifest");
+            return;
+        }
+        try {
+            FFindings.Manifest = Manifest::Parse(manifest->Data);
+        } catch (const Manifest::EManifestError& e) {
+            Report(TSeverity::Error, name, e.Line(), e.what());
+            return;
+        }
+        const Manifest::TManifest& m = *FFindings.Manifest;
+        if (!Find(m.Start) || !IsPage(m.Start))
+            Report(TSeverity::Error, name, 0, "\"start\" names \"" + m.Start + "\", which is not a page in the help file");
+        else
+            FRoots.push_back(m.Start);
+        for (const auto& [context, address] : m.Contexts)
+            CheckAddress("contexts." + std::to_string(context), address);
+        CheckContents(m.Contents, "contents");
+        CheckIndex(m.Index, "index");
+    }
+
+    void CheckPage(const std::string& name)
+    {
+        const auto found = FFindings.Pages.find(name);
+        if (found == FFindings.Pages.end())
+            return;
+        const Page::TScan& scan = found->second;
+        std::set<std::string> warnedTags;
+        for (const Page::TTagUse& tag : scan.UnrenderedTags)
+            if (warnedTags.insert(tag.Name).second)
+                Report(TSeverity::Warning, name, tag.Line, "the viewer does not render <" + tag.Name + ">; its text shows without it");
+        for (const Page::TStyle& style : scan.Styles)
+            CheckCss(name, style.Css, style.Line, style.Declarations);
+        for (const Page::TReference& reference : scan.References) {
+            const char* kind = reference.Kind == Page::TReferenceKind::Link         ? "link"
+                               : reference.Kind == Page::TReferenceKind::StyleSheet ? "style sheet"
+                               : reference.Kind == Page::TReferenceKind::Picture    ? "picture"
+                                                                                    : "reference";
+            const std::string what = std::string("the ") + kind + " \"" + reference.Target + "\"";
+            const TTarget target = Resolve(name, reference.Target);
+            if (!target.Fault.empty()) {
+                Report(TSeverity::Error, name, reference.Line, what + " " + target.Fault);
+                continue;
+            }
+            if (target.External) {
+                if (reference.Kind != Page::TReferenceKind::Link)
+                    Report(TSeverity::Error, name, reference.Line, what + " is not in the help file, and the viewer loads nothing from outside");
+                continue;
+            }
+            if (!Find(target.Entry)) {
+                Report(TSeverity::Error, name, reference.Line,
+                       what + " leads nowhere: there is no entry \"" + target.Entry + "\"");
+                continue;
+            }
+            if (reference.Kind != Page::TReferenceKind::Link)
+                continue;
+            if (!target.Place.empty()) {
+                const auto page = FFindings.Pages.find(target.Entry);
+                if (page != FFindings.Pages.end() && !page->second.Anchors.contains(target.Place))
+                    Report(TSeverity::Error, name, reference.Line,
+                           what + " leads nowhere: \"" + target.Entry + "\" has no element with the id or name \"" + target.Place + "\"");
+            }
+            FLinks[name].push_back(target.Entry);
+        }
+    }
+
+    void CheckCss(const std::string& file, std::string_view css, int firstLine, bool declarationsOnly)
+    {
+        std::string text(css);
+        // Comments out, newlines kept for the line numbers.
+        for (std::size_t at = text.find("/*"); at != std::string::npos; at = text.find("/*", at)) {
+            const std::size_t end = text.find("*/", at + 2);
+            const std::size_t stop = end == std::string::npos ? text.size() : end + 2;
+            for (std::size_t i = at; i < stop; ++i)
+                if (text[i] != '\n')
+                    text[i] = ' ';
+            at = stop;
+        }
+        const auto lineOf = [&](std::size_t at) { return firstLine + LineAt(text, at) - 1; };
+        const auto declarations = [&](std::size_t from, std::size_t to) {
+            std::size_t start = from;
+            for (std::size_t i = from; i <= to; ++i) {
+                if (i < to && text[i] != ';')
+                    continue;
+                const std::string_view declaration(text.data() + start, i - start);
+                const auto colon = declaration.find(':');
+                if (colon != std::string_view::npos) {
+                    const std::string property = LowerCase(Trim(declaration.substr(0, colon)));
+                    const std::size_t at = start + static_cast<std::size_t>(declaration.find_first_not_of(" \t\r\n\f"));
+                    if (!property.empty() && !property.starts_with("-qt-") &&
+                        std::find(RenderedCss.begin(), RenderedCss.end(), property) == RenderedCss.end())
+                        Report(TSeverity::Warning, file, lineOf(at), "the viewer does not render the CSS property \"" + property + "\"");
+                    CheckCssUrls(file, declaration.substr(colon + 1), lineOf(at));
+                }
+                start = i + 1;
+            }
+        };
+        if (declarationsOnly) {
+            declarations(0, text.size());
+            return;
+        }
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const std::size_t open = text.find_first_of("{@", at);
+            if (open == std::string::npos)
+                break;
+            if (text[open] == '@') {
+                std::size_t end = open + 1;
+                while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-'))
+                    ++end;
+                const std::string rule = LowerCase(std::string_view(text).substr(open, end - open));
+                if (rule != "@charset")
+                    Report(TSeverity::Warning, file, lineOf(open), "the viewer does not render \"" + rule + "\" rules");
+                // Skip the rule: to its ';', or past its block with what it nests.
+                const std::size_t semicolon = text.find(';', end), brace = text.find('{', end);
+                if (brace == std::string::npos || (semicolon != std::string::npos && semicolon < brace)) {
+                    at = semicolon == std::string::npos ? text.size() : semicolon + 1;
+                    continue;
+                }
+                int depth = 0;
+                std::size_t i = brace;
+                for (; i < text.size(); ++i) {
+                    depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
+                    if (depth == 0)
+                        break;
+                }
+                at = i + 1;
+                continue;
+            }
+            const std::size_t close = std::min(text.find('}', open), text.size());
+            declarations(open + 1, close);
+            at = close + 1;
+        }
+    }
+
+    void CheckCssUrls(const std::string& file, std::string_view value, int line)
+    {
+        for (std::size_t at = LowerCase(value).find("url("); at != std::string_view::npos; at = LowerCase(value).find("url(", at + 4)) {
+            const std::size_t end = value.find(')', at);
+            if (end == std::string_view::npos)
+                return;
+            std::string_view url = Trim(value.substr(at + 4, end - at - 4));
+            if (url.size() >= 2 && (url.front() == '"' || url.front() == '\'') && url.back() == url.front())
+                url = url.substr(1, url.size() - 2);
+            const std::string what = "the picture \"" + std::string(url) + "\"";
+            const TTarget target = Resolve(file, url);
+            if (!target.Fault.empty())
+                Report(TSeverity::Error, file, line, what + " " + target.Fault);
+            else if (target.External)
+                Report(TSeverity::Error, file, line, what + " is not in the help file, and the viewer loads nothing from outside");
+            else if (!Find(target.Entry))
+                Report(TSeverity::Error, file, line, what + " leads nowhere: there is no entry \"" + target.Entry + "\"");
+        }
+    }
+
+    void CheckReachable()
+    {
+        std::set<std::string> reached;
+        std::deque<std::string> queue(FRoots.begin(), FRoots.end());
+        while (!queue.empty()) {
+            const std::string page = queue.front();
+            queue.pop_front();
+            if (!reached.insert(page).second)
+                continue;
+            for (const std::string& next : FLinks[page])
+                queue.push_back(next);
+        }
+        if (!FFindings.Manifest)
+            return;  // without a manifest, nothing is reachable, and that is said already
+        for (const auto& [name, scan] : FFindings.Pages)
+            if (!reached.contains(name))
+                Report(TSeverity::Warning, name, 0, "no link, contents entry, index keyword or context leads to this page");
+    }
+
+    void CheckSearchIndex();
+
+    TMode FMode;
+    std::map<std::string, const TEntry*> FEntries;
+    std::vector<std::string> FRoots;
+    std::map<std::string, std::vector<std::string>> FLinks;
+    TFindings FFindings;
+};
+
+void TChecker::CheckSearchIndex()
+{
+    const std::string name(SearchIndex::SearchEntry);
+    const TEntry* entry = Find(name);
+    if (!entry)
+        return;
+    try {
+        SearchIndex::TSearchIndex index(entry->Data);
+    } catch (const SearchIndex::ESearchIndexError& e) {
+        Report(TSeverity::Error, name, 0, e.what());
+        return;
+    }
+    if (entry->Data != BuildSearchIndex(FFindings.Pages))
+        Report(TSeverity::Warning, name, 0, "does not match the pages: it was built from others, or by another tool");
+}
+
+}  // namespace
+
+std::string BuildSearchIndex(const std::map<std::string, Page::TScan>& pages)
+{
+    SearchIndex::TSearchIndexBuilder builder;
+    for (const auto& [name, scan] : pages)
+        builder.AddPage(name, scan.Title, scan.Text);
+    return builder.Build();
+}
+
+TFindings Check(const std::vector<TEntry>& entries, TMode mode) { return TChecker(entries, mode).Run(); }
+
+std::string Format(const TProblem& problem)
+{
+    return problem.File + (problem.Line > 0 ? ":" + std::to_string(problem.Line) : "") + ": " +
+           (problem.Severity == TSeverity::Error ? "error" : "warning") + ": " + problem.Message;
+}
+
+std::string NameFault(const std::string& name)
+{
+    if (name.empty())
+        return "it is empty";
+    if (name.find('\\') != std::string::npos)
+        return "it has a backslash";
+    if (name.front() == '/')
+        return "it is an absolute path";
+    if (name.size() >= 2 && name[1] == ':')
+        return "it starts with a drive letter";
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+        return "it has a control character";
+    if (InvalidUtf8Line(name) > 0)
+        return "it is not valid UTF-8";
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] != '/')
+            continue;
+        const std::string_view part(name.data() + start, i - start);
+        if (part == "..")
+            return "it has a \"..\" part";
+        if ((part.empty() && i < name.size()) || part == ".")
+            return "it has an empty or \".\" part";
+        start = i + 1;
+    }
+    return {};
+}
+
+bool IsPage(const std::string& name)
+{
+    const std::string lower = LowerCase(name);
+    return lower.ends_with(".html") || lower.ends_with(".htm");
+}
+
+bool TFindings::HasErrors() const
+{
+    return std::any_of(Problems.begin(), Problems.end(), [](const TProblem& p) { return p.Severity == TSeverity::Error; });
+}
+
+bool TFindings::HasWarnings() const
+{
+    return std::any_of(Problems.begin(), Problems.end(), [](const TProblem& p) { return p.Severity == TSeverity::Warning; });
+}
+
+}  // namespace Varnel::Checks

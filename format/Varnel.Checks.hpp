@@ -1,0 +1,68 @@
+// The checks a help file passes before it ships, the same on a folder of
+// sources and on a built file: the manifest, every address in it, every link,
+// anchor, style sheet and picture in the pages, the entry names and sizes, the
+// pages' encoding; and, as warnings, pages nothing leads to and HTML or CSS the
+// viewer does not render.
+#pragma once
+
+#include "Varnel.Manifest.hpp"
+#include "Varnel.Page.hpp"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Varnel::Checks {
+
+enum class TSeverity { Warning, Error };
+
+struct TProblem {
+    TSeverity Severity;
+    std::string File;  // the entry, as named in the help file
+    int Line;          // 0 where there is none
+    std::string Message;
+
+    bool operator==(const TProblem&) const = default;
+};
+
+// "file:line: error: message" (no line part when there is no line).
+std::string Format(const TProblem& problem);
+
+struct TEntry {
+    std::string Name;
+    std::string Data;
+    // Why the entry could not be read (too large, not a regular file, ...);
+    // then Data is empty and nothing else is checked of it.
+    std::string Fault;
+};
+
+enum class TMode {
+    Sources,  // a folder to pack: the search index is the tool's to build
+    Built,    // a built file: its search index is checked too
+};
+
+struct TFindings {
+    std::vector<TProblem> Problems;  // in the order found: entries, manifest, pages
+    std::optional<Manifest::TManifest> Manifest;
+    std::map<std::string, Page::TScan> Pages;  // every page that is valid UTF-8
+
+    bool HasErrors() const;
+    bool HasWarnings() const;
+};
+
+// `entries` in any order; names as stored in the archive ("/" separates).
+TFindings Check(const std::vector<TEntry>& entries, TMode mode);
+
+// Whether an entry name stays inside the archive: relative, "/" separated,
+// no empty, "." or ".." parts, no backslashes, no drive letters, no control
+// characters. Returns why not, or empty.
+std::string NameFault(const std::string& name);
+
+// The search index of the checked pages, as varnel pack stores it.
+std::string BuildSearchIndex(const std::map<std::string, Page::TScan>& pages);
+
+// A page is an entry the viewer shows as HTML.
+bool IsPage(const std::string& name);
+
+}  // namespace Varnel::Checks

@@ -1,0 +1,70 @@
+// The manifest of a Varnel help file, `varnel.json` (see brivex/FORMAT.md):
+// title, start page and context numbers (version 1), and with version 2 the
+// contents tree and the keyword index. Page addresses are kept as written;
+// whether they lead anywhere is for the checks to say.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Varnel::Manifest {
+
+constexpr std::string_view ManifestEntry = "varnel.json";
+// The newest manifest version this reader knows; a file that claims a newer one
+// may hold data it would misread.
+constexpr int NewestVersion = 2;
+// No contents tree is deeper than this; a deeper one is a damaged or hostile file.
+constexpr int MaxContentsDepth = 32;
+
+// A manifest that cannot be used. `Line()` is where in the manifest the fault
+// is, when a parser can tell (0 otherwise).
+class EManifestError : public std::runtime_error {
+public:
+    EManifestError(const std::string& message, int line = 0) : std::runtime_error(message), FLine(line) {}
+    int Line() const { return FLine; }
+
+private:
+    int FLine;
+};
+
+struct TContentsEntry {
+    std::string Title;
+    std::string Address;  // empty for a heading that only groups its children
+    std::vector<TContentsEntry> Children;
+};
+
+struct TIndexEntry {
+    std::string Keyword;
+    std::vector<std::string> Addresses;   // several: the user chooses one
+    std::vector<TIndexEntry> SubKeywords;  // one level deep; never nested further
+};
+
+struct TManifest {
+    int Version = 1;
+    std::string Title;
+    std::string Start;
+    std::map<std::int32_t, std::string> Contexts;
+    std::vector<TContentsEntry> Contents;  // empty in version 1
+    std::vector<TIndexEntry> Index;        // empty in version 1
+};
+
+// Reads the manifest's bytes. Raises EManifestError naming what is wrong, with
+// the JSON path of the value at fault ("contents[2].children[0].page").
+// Version 1 manifests may carry any other keys, which are ignored, as they
+// always were.
+TManifest Parse(std::string_view json);
+
+// A page address split into its parts: `frame?page#place`, each but `Page`
+// optional.
+struct TAddress {
+    std::string Frame;
+    std::string Page;
+    std::string Place;
+};
+TAddress SplitAddress(std::string_view address);
+
+}  // namespace Varnel::Manifest

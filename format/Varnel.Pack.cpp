@@ -1,0 +1,196 @@
+#include "Varnel.Pack.hpp"
+
+#include "Varnel.Manifest.hpp"
+#include "Varnel.SearchIndex.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <zip.h>
+
+namespace Varnel::Pack {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every entry carries the same time, 2026-01-01 00:00, as DOS time and date,
+// so that the bytes do not depend on when or in which time zone it was packed.
+constexpr zip_uint16_t FixedDosTime = 0;
+constexpr zip_uint16_t FixedDosDate = ((2026 - 1980) << 9) | (1 << 5) | 1;
+constexpr zip_uint32_t FileAttributes = (S_IFREG | 0644) << 16;
+
+std::string SystemReason(int code) { return std::error_code(code, std::generic_category()).message(); }
+
+// Reads a regular file without following a link, at most `limit` bytes;
+// returns the fault, or empty.
+std::string ReadFile(const fs::path& path, std::uint64_t limit, std::string& data)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    if (fd < 0)
+        return "cannot be read: " + SystemReason(errno);
+    struct stat st {};
+    std::string fault;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        fault = "is not a regular file";
+    } else if (static_cast<std::uint64_t>(st.st_size) > limit) {
+        fault = "is larger than the " + std::to_string(limit) + " bytes an entry may have";
+    } else {
+        data.resize(static_cast<std::size_t>(st.st_size) + 1);
+        std::size_t filled = 0;
+        for (;;) {
+            const ssize_t got = ::read(fd, data.data() + filled, data.size() - filled);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                fault = "cannot be read: " + SystemReason(errno);
+                break;
+            }
+            filled += static_cast<std::size_t>(got);
+            if (got == 0 || filled == data.size())
+                break;
+        }
+        if (fault.empty() && filled > limit)
+            fault = "is larger than the " + std::to_string(limit) + " bytes an entry may have";
+        data.resize(fault.empty() ? filled : 0);
+    }
+    ::close(fd);
+    return fault;
+}
+
+}  // namespace
+
+std::vector<Checks::TEntry> ReadFolder(const std::string& folder, const TProgress& progress)
+{
+    std::error_code error;
+    const fs::path root(folder);
+    if (!fs::is_directory(root, error))
+        throw EPackError("The source folder \"" + folder + "\" is not a folder");
+    std::vector<fs::path> files;
+    std::vector<Checks::TEntry> entries;
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::none, error), end; !error && it != end;
+         it.increment(error)) {
+        const fs::file_status status = it->symlink_status(error);
+        if (error)
+            break;
+        const std::string name = it->path().lexically_relative(root).generic_string();
+        if (fs::is_directory(status))
+            continue;
+        if (fs::is_symlink(status))
+            entries.push_back({name, {}, "is a symbolic link; only regular files are packed"});
+        else if (!fs::is_regular_file(status))
+            entries.push_back({name, {}, "is not a regular file"});
+        else
+            files.push_back(it->path());
+    }
+    if (error)
+        throw EPackError("Unable to read the source folder \"" + folder + "\": " + error.message());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        Checks::TEntry entry{files[i].lexically_relative(root).generic_string(), {}, {}};
+        entry.Fault = ReadFile(files[i], HelpFile::MaxEntrySize, entry.Data);
+        entries.push_back(std::move(entry));
+        if (progress)
+            progress("reading", i + 1, files.size());
+    }
+    std::sort(entries.begin(), entries.end(), [](const Checks::TEntry& a, const Checks::TEntry& b) { return a.Name < b.Name; });
+    return entries;
+}
+
+std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const TProgress& progress)
+{
+    std::vector<Checks::TEntry> entries;
+    const std::vector<std::string> names = archive.Entries();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i].ends_with('/'))
+            continue;  // a folder entry: nothing to show or check
+        Checks::TEntry entry{names[i], {}, {}};
+        const std::uint64_t limit = names[i] == SearchIndex::SearchEntry ? SearchIndex::MaxIndexSize : HelpFile::MaxEntrySize;
+        try {
+            entry.Data = archive.Read(names[i], limit);
+        } catch (const HelpFile::EHelpFileError& e) {
+            entry.Fault = e.what();
+        }
+        entries.push_back(std::move(entry));
+        if (progress)
+            progress("reading", i + 1, names.size());
+    }
+    return entries;
+}
+
+void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& entries, const std::string& searchIndex,
+                   const TProgress& progress)
+{
+    std::vector<const Checks::TEntry*> order;
+    for (const Checks::TEntry& entry : entries)
+        if (entry.Fault.empty() && entry.Name != SearchIndex::SearchEntry)
+            order.push_back(&entry);
+    std::sort(order.begin(), order.end(), [](const Checks::TEntry* a, const Checks::TEntry* b) {
+        const bool aManifest = a->Name == Manifest::ManifestEntry, bManifest = b->Name == Manifest::ManifestEntry;
+        return aManifest != bManifest ? aManifest : a->Name < b->Name;
+    });
+
+    // A temporary file beside the target, so that the rename cannot cross file
+    // systems; mkstemp makes the name ours alone.
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw EPackError("Unable to create a temporary file beside \"" + path + "\": " + SystemReason(errno));
+    ::close(fd);
+    int code = 0;
+    zip_t* archive = zip_open(temporary.c_str(), ZIP_TRUNCATE, &code);
+    const auto fail = [&](const std::string& why) {
+        if (archive)
+            zip_discard(archive);
+        ::unlink(temporary.c_str());
+        throw EPackError("Unable to write the help file \"" + path + "\": " + why);
+    };
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const std::string reason = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        fail(reason);
+    }
+    const auto add = [&](const std::string& name, const std::string& data, zip_int32_t method) {
+        zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
+        if (!source)
+            fail(zip_strerror(archive));
+        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            fail(zip_strerror(archive));
+        }
+        const auto at = static_cast<zip_uint64_t>(index);
+        if (zip_set_file_compression(archive, at, method, 0) != 0 || zip_file_set_dostime(archive, at, FixedDosTime, FixedDosDate, 0) != 0 ||
+            zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, FileAttributes) != 0)
+            fail(zip_strerror(archive));
+    };
+    for (const Checks::TEntry* entry : order)
+        add(entry->Name, entry->Data, ZIP_CM_DEFLATE);
+    if (!searchIndex.empty())
+        add(std::string(SearchIndex::SearchEntry), searchIndex, ZIP_CM_STORE);
+
+    if (progress)
+        zip_register_progress_callback_with_state(
+            archive, 0.01,
+            [](zip_t*, double done, void* state) {
+                (*static_cast<const TProgress*>(state))("writing", static_cast<std::size_t>(done * 100), 100);
+            },
+            nullptr, const_cast<TProgress*>(&progress));
+    if (zip_close(archive) != 0)
+        fail(zip_strerror(archive));
+    archive = nullptr;
+    // The library keeps the temporary file's private mode; a help file is for
+    // everyone who may read the folder.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::chmod(temporary.c_str(), 0666 & ~mask) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0)
+        fail(SystemReason(errno));
+}
+
+}  // namespace Varnel::Pack

@@ -1,0 +1,40 @@
+// Reading a folder of sources or a built file into checkable entries, and
+// writing a help file: reproducibly (fixed entry order, times and attributes)
+// and atomically (a temporary file renamed over the target only when whole).
+#pragma once
+
+#include "Varnel.Checks.hpp"
+#include "Varnel.HelpFile.hpp"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Varnel::Pack {
+
+class EPackError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reports how far a long step has come: `done` of `total` items.
+using TProgress = std::function<void(const char* step, std::size_t done, std::size_t total)>;
+
+// Every file below `folder`, named by its path relative to it with "/".
+// Symbolic links, special files and files over the entry size limit become
+// entries with a fault (reported by the checks), never followed or read.
+// Raises EPackError when the folder itself cannot be read.
+std::vector<Checks::TEntry> ReadFolder(const std::string& folder, const TProgress& progress = {});
+
+// Every entry of a built file; one that cannot be read carries its fault.
+std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const TProgress& progress = {});
+
+// Writes the entries and the search index to `path`: the manifest first, the
+// others by name, the search index last and stored uncompressed (so that the
+// viewer loads it without inflating it). Raises EPackError; `path` is then
+// as it was.
+void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& entries, const std::string& searchIndex,
+                   const TProgress& progress = {});
+
+}  // namespace Varnel::Pack

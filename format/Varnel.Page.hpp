@@ -1,0 +1,48 @@
+// What a help page says and where it points: one tolerant pass over its HTML,
+// for the checks (links, anchors, style sheets, pictures, the tags and CSS the
+// viewer renders) and for search (the page's text).
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Varnel::Page {
+
+enum class TReferenceKind { Link, StyleSheet, Picture, Other };
+
+struct TReference {
+    TReferenceKind Kind;
+    std::string Target;  // as written, entities decoded
+    int Line;
+};
+
+struct TTagUse {
+    std::string Name;  // lower case
+    int Line;
+};
+
+struct TStyle {
+    std::string Css;  // a <style> block, or a style attribute's declarations
+    int Line;
+    bool Declarations;  // a style attribute: declarations without selectors
+};
+
+struct TScan {
+    std::string Title;
+    // The page as search sees it: the title, a line break, then the text of the
+    // body with runs of white space made one blank. Snippets quote from it.
+    std::string Text;
+    std::set<std::string> Anchors;  // every id, and every name of an <a>
+    std::vector<TReference> References;
+    std::vector<TTagUse> UnrenderedTags;  // outside the subset the viewer renders
+    std::vector<TStyle> Styles;
+};
+
+TScan Scan(std::string_view html);
+
+// The tags the viewer renders (see brivex/FORMAT.md); lower case.
+bool IsRenderedTag(std::string_view name);
+
+}  // namespace Varnel::Page

@@ -1,0 +1,118 @@
+// The manifest reader: what each version accepts, and what it says about a
+// manifest it cannot use.
+#include "Varnel.Manifest.hpp"
+
+#include <gtest/gtest.h>
+
+namespace Varnel::Manifest {
+namespace {
+
+TEST(Manifest, ReadsVersionOneAsItAlwaysWas)
+{
+    // Keys a version-1 reader never knew stay ignored, even when they look like
+    // version-2 data gone wrong.
+    const TManifest m = Parse(R"({"title": "T", "start": "a.html", "contexts": {"-5": "b.html#x", "7": "a.html?b.html"},
+                                  "contents": 3, "index": {"x": 1}, "extra": true})");
+    EXPECT_EQ(m.Version, 1);
+    EXPECT_EQ(m.Title, "T");
+    EXPECT_EQ(m.Start, "a.html");
+    EXPECT_EQ(m.Contexts, (std::map<std::int32_t, std::string>{{-5, "b.html#x"}, {7, "a.html?b.html"}}));
+    EXPECT_TRUE(m.Contents.empty());
+    EXPECT_TRUE(m.Index.empty());
+}
+
+TEST(Manifest, ReadsTheContentsTreeAndTheKeywordIndex)
+{
+    const TManifest m = Parse(R"({"version": 2, "title": "T", "start": "a.html",
+        "contents": [{"title": "Part", "children": [{"title": "A", "page": "a.html"}, {"title": "B", "page": "b.html#x"}]}],
+        "index": [{"keyword": "k", "pages": ["a.html", "b.html"]}, {"keyword": "s", "sub": [{"keyword": "t", "pages": ["b.html"]}]}]})");
+    EXPECT_EQ(m.Version, 2);
+    ASSERT_EQ(m.Contents.size(), 1u);
+    EXPECT_EQ(m.Contents[0].Title, "Part");
+    EXPECT_EQ(m.Contents[0].Address, "");
+    ASSERT_EQ(m.Contents[0].Children.size(), 2u);
+    EXPECT_EQ(m.Contents[0].Children[1].Address, "b.html#x");
+    ASSERT_EQ(m.Index.size(), 2u);
+    EXPECT_EQ(m.Index[0].Addresses, (std::vector<std::string>{"a.html", "b.html"}));
+    ASSERT_EQ(m.Index[1].SubKeywords.size(), 1u);
+    EXPECT_EQ(m.Index[1].SubKeywords[0].Keyword, "t");
+}
+
+struct TRefusal {
+    const char* Name;
+    std::string Json;
+    std::string Message;
+    int Line;
+};
+
+class ManifestRefusal : public testing::TestWithParam<TRefusal> {};
+
+TEST_P(ManifestRefusal, SaysWhatAndWhere)
+{
+    try {
+        Parse(GetParam().Json);
+        FAIL() << "accepted";
+    } catch (const EManifestError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().Message);
+        EXPECT_EQ(e.Line(), GetParam().Line);
+    }
+}
+
+const std::string V2 = R"({"version": 2, "title": "T", "start": "a.html", )";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ManifestRefusal,
+    testing::Values(
+        TRefusal{"syntax", "{\n  \"title\": \"T\",\n  \"start\": \n}", "does not parse: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal", 4},
+        TRefusal{"not_object", "[1]", "is not a JSON object", 0},
+        TRefusal{"no_title", R"({"start": "a.html"})", "\"title\" is missing", 0},
+        TRefusal{"empty_start", R"({"title": "T", "start": ""})", "\"start\" must be non-empty text", 0},
+        TRefusal{"context_key", R"({"title": "T", "start": "a", "contexts": {"12x": "a"}})", "\"contexts.12x\" is not a 32-bit whole number", 0},
+        TRefusal{"context_range", R"({"title": "T", "start": "a", "contexts": {"2147483648": "a"}})", "\"contexts.2147483648\" is not a 32-bit whole number", 0},
+        TRefusal{"context_value", R"({"title": "T", "start": "a", "contexts": {"1": 5}})", "\"contexts.1\" must be a page address", 0},
+        TRefusal{"newer_version", R"({"version": 3, "title": "T", "start": "a"})", "\"version\" is 3; this reader knows versions up to 2", 0},
+        TRefusal{"bad_version", R"({"version": "2", "title": "T", "start": "a"})", "\"version\" must be a whole number, 1 or more", 0},
+        TRefusal{"contents_type", V2 + R"("contents": {}})", "\"contents\" must be a list", 0},
+        TRefusal{"contents_title", V2 + R"("contents": [{"page": "a.html"}]})", "\"contents[0].title\" is missing", 0},
+        TRefusal{"contents_empty", V2 + R"("contents": [{"title": "x", "children": [{"title": "y"}]}]})",
+                 "\"contents[0].children[0]\" has neither a \"page\" nor \"children\"", 0},
+        TRefusal{"index_pages", V2 + R"("index": [{"keyword": "k", "pages": ["a.html", 3]}]})", "\"index[0].pages[1]\" must be a page address", 0},
+        TRefusal{"index_nested", V2 + R"("index": [{"keyword": "k", "sub": [{"keyword": "l", "pages": ["a"], "sub": []}]}]})",
+                 "\"index[0].sub[0].sub\" is not allowed: sub-keywords have no sub-keywords of their own", 0},
+        TRefusal{"index_empty", V2 + R"("index": [{"keyword": "k"}]})", "\"index[0]\" has neither \"pages\" nor \"sub\"", 0},
+        TRefusal{"deep", "{\"a\":" + std::string(100, '[') + std::string(100, ']') + "}", "nests deeper than 72 levels", 1}),
+    [](const testing::TestParamInfo<TRefusal>& row) { return row.param.Name; });
+
+TEST(Manifest, RefusesAContentsTreeDeeperThanItsLimit)
+{
+    std::string tree = R"({"title": "x", "page": "a.html"})";
+    for (int i = 0; i < MaxContentsDepth; ++i)
+        tree = R"({"title": "x", "children": [)" + tree + "]}";
+    EXPECT_THROW(Parse(V2 + "\"contents\": [" + tree + "]}"), EManifestError);
+}
+
+TEST(Manifest, SplitsPageAddresses)
+{
+    const struct {
+        const char* Address;
+        const char* Frame;
+        const char* Page;
+        const char* Place;
+    } cases[] = {
+        {"a.html", "", "a.html", ""},
+        {"a.html#x", "", "a.html", "x"},
+        {"f.html?a.html", "f.html", "a.html", ""},
+        {"f.html?a.html#x", "f.html", "a.html", "x"},
+        {"f.html?", "f.html", "f.html", ""},
+        {"a.html#x?y", "", "a.html", "x?y"},
+    };
+    for (const auto& c : cases) {
+        const TAddress parts = SplitAddress(c.Address);
+        EXPECT_EQ(parts.Frame, c.Frame) << c.Address;
+        EXPECT_EQ(parts.Page, c.Page) << c.Address;
+        EXPECT_EQ(parts.Place, c.Place) << c.Address;
+    }
+}
+
+}  // namespace
+}  // namespace Varnel::Manifest

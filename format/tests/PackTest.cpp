@@ -1,0 +1,122 @@
+// Packing and reading back: what goes in comes out through the reader the
+// viewer uses, the same sources give the same bytes, a version-1 file still
+// reads, and a failed write leaves the target as it was.
+#include "TestFolder.hpp"
+#include "Varnel.Checks.hpp"
+#include "Varnel.HelpFile.hpp"
+#include "Varnel.Pack.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace Varnel::Pack {
+namespace {
+
+namespace fs = std::filesystem;
+
+void PackFolder(const std::string& folder, const std::string& output)
+{
+    const auto entries = ReadFolder(folder);
+    const Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Sources);
+    ASSERT_FALSE(findings.HasErrors());
+    WriteHelpFile(output, entries, Checks::BuildSearchIndex(findings.Pages));
+}
+
+TEST(Pack, RoundTripsContentsIndexAndSearch)
+{
+    Testing::TTestFolder folder;
+    folder.Write(Testing::CleanHelp());
+    Testing::TTestFolder out;
+    PackFolder(folder.Path(), out / "Help.varnel");
+
+    const HelpFile::THelpFile help(out / "Help.varnel");
+    const Manifest::TManifest& m = help.Manifest();
+    EXPECT_EQ(m.Version, 2);
+    EXPECT_EQ(m.Title, "T");
+    ASSERT_EQ(m.Contents.size(), 1u);
+    EXPECT_EQ(m.Contents[0].Address, "a.html");
+    ASSERT_EQ(m.Index.size(), 1u);
+    EXPECT_EQ(m.Index[0].Addresses, std::vector<std::string>{"index.html?a.html"});
+    EXPECT_EQ(help.AddressOf(1), "a.html#top");
+    EXPECT_EQ(help.Archive().Read("img/p.png"), "PNG");
+    // The manifest first, the search index last, everything else by name.
+    EXPECT_EQ(help.Archive().Entries(),
+              (std::vector<std::string>{"varnel.json", "a.html", "img/p.png", "index.html", "s.css", "varnel-search.idx"}));
+
+    const auto index = help.LoadSearchIndex();
+    ASSERT_TRUE(index);
+    const auto results = index->Search("alpha");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(index->Page(results[0].Page).Address, "a.html");
+    EXPECT_EQ(index->Page(results[0].Page).Title, "A");
+
+    // The built file passes the same checks, its search index included.
+    EXPECT_TRUE(Checks::Check(ReadArchive(help.Archive()), Checks::TMode::Built).Problems.empty());
+    EXPECT_EQ((fs::status(out / "Help.varnel").permissions() & fs::perms::others_read), fs::perms::others_read);
+}
+
+TEST(Pack, SameSourcesGiveTheSameBytes)
+{
+    Testing::TTestFolder first, second, out;
+    first.Write(Testing::CleanHelp());
+    // Written in another order, at another time.
+    for (const auto& [name, content] : Testing::CleanHelp())
+        second.Write({{name, content}});
+    const utimbuf long_ago{1000000000, 1000000000};
+    for (const auto& entry : fs::recursive_directory_iterator(second.Path()))
+        ::utime(entry.path().c_str(), &long_ago);
+    PackFolder(first.Path(), out / "1.varnel");
+    PackFolder(second.Path(), out / "2.varnel");
+    EXPECT_EQ(Testing::ReadWhole(out / "1.varnel"), Testing::ReadWhole(out / "2.varnel"));
+}
+
+TEST(Pack, VersionOneFilesStillRead)
+{
+    Testing::TTestFolder folder, out;
+    folder.Write({{"varnel.json", R"({"title": "Old", "start": "index.html", "contexts": {"5": "index.html?page.html"}})"},
+                  {"index.html", "<html><body><a href=\"page.html\">page</a></body></html>"},
+                  {"page.html", "<html><body><p>A page</p></body></html>"}});
+    // As any ZIP writer made them: no search index.
+    WriteHelpFile(out / "Old.varnel", ReadFolder(folder.Path()), "");
+    const HelpFile::THelpFile help(out / "Old.varnel");
+    EXPECT_EQ(help.Manifest().Version, 1);
+    EXPECT_EQ(help.Manifest().Title, "Old");
+    EXPECT_EQ(help.AddressOf(5), "index.html?page.html");
+    EXPECT_TRUE(help.Manifest().Contents.empty());
+    EXPECT_FALSE(help.LoadSearchIndex());
+    EXPECT_TRUE(Checks::Check(ReadArchive(help.Archive()), Checks::TMode::Built).Problems.empty());
+}
+
+TEST(Pack, ADamagedSearchIndexIsReportedNotFatal)
+{
+    Testing::TTestFolder folder, out;
+    folder.Write(Testing::CleanHelp());
+    WriteHelpFile(out / "Bad.varnel", ReadFolder(folder.Path()), "VARNELSI and then nothing that fits");
+    const HelpFile::THelpFile help(out / "Bad.varnel");  // the pages still show
+    EXPECT_THROW(help.LoadSearchIndex(), SearchIndex::ESearchIndexError);
+    const auto problems = Checks::Check(ReadArchive(help.Archive()), Checks::TMode::Built).Problems;
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(Checks::Format(problems[0]),
+              "varnel-search.idx: error: The search index is damaged: it does not begin with the search index header");
+}
+
+TEST(Pack, AFailedWriteLeavesTheTargetAsItWas)
+{
+    Testing::TTestFolder folder, out;
+    folder.Write(Testing::CleanHelp());
+    out.Write({{"Help.varnel", "the old file"}});
+    // An entry libzip cannot take (a name it refuses) fails the write midway.
+    auto entries = ReadFolder(folder.Path());
+    entries.push_back({"a.html", "again", {}});  // the same name twice
+    EXPECT_THROW(WriteHelpFile(out / "Help.varnel", entries, ""), EPackError);
+    EXPECT_EQ(Testing::ReadWhole(out / "Help.varnel"), "the old file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out.Path()), fs::directory_iterator()), 1);
+    // A folder that is not there.
+    EXPECT_THROW(WriteHelpFile(out / "missing/Help.varnel", entries, ""), EPackError);
+}
+
+}  // namespace
+}  // namespace Varnel::Pack

@@ -1,0 +1,133 @@
+// The varnel program as authors and build scripts meet it: exit status,
+// messages naming file and line, and output written only when whole.
+#include "TestFolder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Varnel::Testing::TTestFolder;
+
+struct TRun {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+TRun Varnel(std::vector<std::string> arguments)
+{
+    TTestFolder capture;
+    arguments.insert(arguments.begin(), VARNEL_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (capture / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, (capture / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        throw std::runtime_error("Unable to start " + arguments[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Varnel::Testing::ReadWhole(capture / "out"),
+            Varnel::Testing::ReadWhole(capture / "err")};
+}
+
+TEST(VarnelTool, PacksChecksListsAndShows)
+{
+    TTestFolder sources, out;
+    sources.Write(Varnel::Testing::CleanHelp());
+    const std::string file = out / "Help.varnel";
+
+    const TRun pack = Varnel({"pack", sources.Path(), "-o", file});
+    EXPECT_EQ(pack.Status, 0) << pack.Err;
+    EXPECT_EQ(pack.Err, "");  // no progress line: standard error is no terminal
+    EXPECT_EQ(Varnel({"check", file, "--strict"}).Status, 0);
+
+    const TRun list = Varnel({"list", file});
+    EXPECT_EQ(list.Status, 0);
+    EXPECT_NE(list.Out.find("title: T\nversion: 2\nstart: index.html\n"), std::string::npos) << list.Out;
+    EXPECT_NE(list.Out.find("\ncontents:\n  A -> a.html\n"), std::string::npos) << list.Out;
+    EXPECT_NE(list.Out.find("search index: 2 pages"), std::string::npos) << list.Out;
+
+    const TRun context = Varnel({"show", file, "1"});
+    EXPECT_EQ(context.Status, 0);
+    EXPECT_EQ(context.Out, "address: a.html#top\npage: a.html\ntitle: A\n\nAlpha back out mail up\n");
+    const TRun missing = Varnel({"show", file, "index.html?b.html"});
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_EQ(missing.Err, "varnel: " + file + " has no page \"b.html\"; the viewer shows its start page\n");
+}
+
+TEST(VarnelTool, RefusesABrokenFolderAndKeepsTheOldFile)
+{
+    TTestFolder sources, out;
+    sources.Write(Varnel::Testing::With(Varnel::Testing::CleanHelp(),
+                                         {{"a.html", "<html><body id=\"top\">\n<a href=\"gone.html\">x</a></body></html>"}}));
+    out.Write({{"Help.varnel", "the old file"}});
+    const TRun pack = Varnel({"pack", sources.Path(), "-o", out / "Help.varnel"});
+    EXPECT_EQ(pack.Status, 1);
+    EXPECT_EQ(pack.Err, sources.Path() + "/a.html:2: error: the link \"gone.html\" leads nowhere: there is no entry \"gone.html\"\n"
+                        "varnel: 1 error, 0 warnings\nvarnel: " + out / "Help.varnel" + " not written\n");
+    EXPECT_EQ(Varnel::Testing::ReadWhole(out / "Help.varnel"), "the old file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(VarnelTool, StrictMakesWarningsErrors)
+{
+    TTestFolder sources, out;
+    sources.Write(Varnel::Testing::With(Varnel::Testing::CleanHelp(), {{"orphan.html", "<p>alone</p>"}}));
+    const TRun lenient = Varnel({"pack", sources.Path(), "-o", out / "1.varnel"});
+    EXPECT_EQ(lenient.Status, 0);
+    EXPECT_EQ(lenient.Err, sources.Path() + "/orphan.html: warning: no link, contents entry, index keyword or context leads to this page\n"
+                           "varnel: 0 errors, 1 warning\n");
+    EXPECT_EQ(Varnel({"check", out / "1.varnel"}).Status, 0);
+    EXPECT_EQ(Varnel({"check", "--strict", out / "1.varnel"}).Status, 1);
+    EXPECT_EQ(Varnel({"pack", "--strict", sources.Path(), "-o", out / "2.varnel"}).Status, 1);
+    EXPECT_FALSE(fs::exists(out / "2.varnel"));
+}
+
+TEST(VarnelTool, UsageFaultsExitWithTwo)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"pack", "dir"},
+        {"pack", "dir", "-o"},
+        {"pack", "dir", "more", "-o", "x.varnel"},
+        {"check"},
+        {"list", "x.varnel", "--strict"},
+        {"show", "x.varnel"},
+        {"frobnicate", "x"},
+        {"check", "x.varnel", "--verbose"},
+    };
+    for (const auto& arguments : cases) {
+        const TRun run = Varnel(arguments);
+        EXPECT_EQ(run.Status, 2) << testing::PrintToString(arguments);
+        EXPECT_NE(run.Err.find("usage: varnel pack DIR -o FILE.varnel"), std::string::npos);
+    }
+}
+
+TEST(VarnelTool, UnreadableFilesFailWithOne)
+{
+    TTestFolder out;
+    out.Write({{"junk.varnel", "not a zip archive"}});
+    const TRun check = Varnel({"check", out / "junk.varnel"});
+    EXPECT_EQ(check.Status, 1);
+    EXPECT_EQ(check.Err.rfind("varnel: The help file \"" + out / "junk.varnel" + "\" is not a readable help archive: ", 0), 0u) << check.Err;
+    EXPECT_EQ(Varnel({"list", out / "nothing.varnel"}).Status, 1);
+    EXPECT_EQ(Varnel({"pack", out / "no-such-folder", "-o", out / "x.varnel"}).Status, 1);
+}
+
+}  // namespace
