@@ -19,9 +19,12 @@ std::string Repeat(const std::string& text, int times)
 TEST(PageBounds, HelpPagesPassEvenWrittenLoosely)
 {
     for (const auto& entry : std::filesystem::directory_iterator(BRIVEX_SAMPLE_DIR)) {
+        const auto kind = entry.path().extension();
+        if (kind != ".html" && kind != ".css")
+            continue;
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), {});
-        const auto why = entry.path().extension() == ".css" ? StyleSheetBeyondLimits(text) : PageBeyondLimits(text);
+        const auto why = kind == ".css" ? StyleSheetBeyondLimits(text) : PageBeyondLimits(text);
         EXPECT_FALSE(why) << entry.path() << ": " << *why;
     }
     const struct {
