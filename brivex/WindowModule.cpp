@@ -1,5 +1,6 @@
 #include "WindowModule.hpp"
 
+#include "StandardError.hpp"
 #include "ViewerInstance.hpp"
 #include "WireFormat.hpp"
 
@@ -32,6 +33,10 @@ extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, c
     QApplication application(arguments.Count, arguments.Values);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
     QApplication::setQuitOnLastWindowClosed(false);
+    // The toolkit's own warnings too must never wait for a reader of standard error.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        WriteErrorLine(QCoreApplication::applicationName().toStdString(), message.toStdString());
+    });
 
     TViewerInstance* instance = nullptr;
     TViewerInstance viewer([&] {

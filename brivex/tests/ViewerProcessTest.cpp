@@ -363,6 +363,12 @@ TEST_F(ViewerProcess, LongErrorsNeitherEndNorBlockTheInstance)
             EXPECT_NE(reply->Message.find("Unable to open the help file"), std::string::npos);
         }
     }
+    // Standard error is full by now; showing a page, with the toolkit's own
+    // warnings, still goes on.
+    for (int i = 0; i < 5; ++i) {
+        TViewerProcess shown(Quoted(help) + " 5");
+        ASSERT_EQ(shown.Wait(20s), 0) << "showing the page, time " << i << ": " << shown.ErrorOutput();
+    }
     EXPECT_FALSE(instance.Wait(0ms));
     CloseLastWindow(help, instance);
 }
