@@ -112,6 +112,15 @@ int ListenForRequests(const std::string& path)
     return listener.Release();
 }
 
+std::string ListeningPath(int listener)
+{
+    sockaddr_un address{};
+    socklen_t size = sizeof address;
+    if (::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.sun_family != AF_UNIX)
+        return {};
+    return std::string(address.sun_path, ::strnlen(address.sun_path, sizeof address.sun_path));
+}
+
 TPeer PeerOf(int connection)
 {
     ucred credentials{};

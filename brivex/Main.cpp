@@ -157,7 +157,7 @@ int Run(int argc, char** argv)
         if (const auto hold = System::Presence::THold::TryAcquire(System::SysUtils::Utf16(name))) {
             // No instance, so no window of this file to close; but a show made
             // before this close may still be on its way to become the instance.
-            const std::string closes = directory + "/" + name + ".closed";
+            const std::string closes = ClosesRecordPath(socketPath);
             const auto self = StartOrderOf(::getpid());
             if (request.Action == TRequestAction::Close) {
                 if (!self || !RecordClose(closes, WindowKey(request.HelpFile), *self))
@@ -165,8 +165,9 @@ int Run(int argc, char** argv)
                                  request.HelpFile.c_str());
                 return EXIT_SUCCESS;
             }
-            if (const auto closed = RecordedClose(closes, WindowKey(request.HelpFile));
-                closed && self && StartedBefore(*self, *closed))
+            const auto closed = RecordedCloses(closes);
+            if (const auto found = closed.find(WindowKey(request.HelpFile));
+                found != closed.end() && self && StartedBefore(*self, found->second))
                 return EXIT_SUCCESS;  // closed again by a request made after this one
             return BecomeInstance(argv[0], socketPath, requestFrame);
         }

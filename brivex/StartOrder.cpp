@@ -121,12 +121,19 @@ bool RecordClose(const std::string& path, const std::string& key, const TStartOr
     return false;
 }
 
-std::optional<TStartOrder> RecordedClose(const std::string& path, const std::string& key)
+std::string ClosesRecordPath(const std::string& socketPath)
 {
-    for (const TRecord& record : ReadRecords(path))
-        if (record.Key == key)
-            return record.Order;
-    return std::nullopt;
+    const std::string suffix = ".socket";
+    const std::string stem = socketPath.ends_with(suffix) ? socketPath.substr(0, socketPath.size() - suffix.size()) : socketPath;
+    return stem + ".closed";
+}
+
+std::map<std::string, TStartOrder> RecordedCloses(const std::string& path)
+{
+    std::map<std::string, TStartOrder> closes;
+    for (TRecord& record : ReadRecords(path))
+        closes[std::move(record.Key)] = record.Order;
+    return closes;
 }
 
 }  // namespace Brivex

@@ -30,13 +30,14 @@ bool StartedBefore(const TStartOrder& a, const TStartOrder& b);
 std::optional<TStartOrder> StartOrderOf(pid_t process);
 
 // Where a close that found no instance is remembered, per window key (the
-// help file's resolved path): `<directory>/<program name>.closed`. Only the
-// holder of the presence object reads or writes it, so the next instance
-// learns of closes made after the show it was started for. Records older
-// than a start can keep trying are dropped.
+// help file's resolved path): beside the instance's socket, `<program
+// name>.closed`. Only the holder of the presence object reads or writes it, so
+// the next instance learns of closes made after shows still on their way.
+// Records older than a start can keep trying are dropped.
+std::string ClosesRecordPath(const std::string& socketPath);
 // False when the record could not be written.
 bool RecordClose(const std::string& path, const std::string& key, const TStartOrder& order);
-// The latest recorded close of `key`, if any.
-std::optional<TStartOrder> RecordedClose(const std::string& path, const std::string& key);
+// The recorded closes by window key.
+std::map<std::string, TStartOrder> RecordedCloses(const std::string& path);
 
 }  // namespace Brivex

@@ -148,6 +148,12 @@ bool TViewerInstance::Overtaken(const std::string& key, const TStartOrder& order
     return false;
 }
 
+void TViewerInstance::RememberCloses(const std::map<std::string, TStartOrder>& closes)
+{
+    for (const auto& [key, order] : closes)
+        Overtaken(key, order);
+}
+
 void TViewerInstance::Listen(int descriptor)
 {
     FListener = new TRequestListener(

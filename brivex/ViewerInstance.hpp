@@ -35,6 +35,9 @@ public:
 
     // Takes requests on the listening socket `descriptor`, which it takes over.
     void Listen(int descriptor);
+    // Counts the closes recorded when no instance ran (see StartOrder.hpp) as
+    // requests handled.
+    void RememberCloses(const std::map<std::string, TStartOrder>& closes);
     // Takes no more requests; the socket's file is left to its creator.
     void StopListening();
 

@@ -1,5 +1,6 @@
 #include "WindowModule.hpp"
 
+#include "InstanceSocket.hpp"
 #include "StandardError.hpp"
 #include "ViewerInstance.hpp"
 #include "WireFormat.hpp"
@@ -45,6 +46,7 @@ extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, c
     });
     instance = &viewer;
     try {
+        viewer.RememberCloses(RecordedCloses(ClosesRecordPath(ListeningPath(listeningSocket))));
         viewer.Listen(listeningSocket);
         std::size_t consumed = 0;
         const auto fields = DecodeFrame(TFrameKind::Request, std::string_view(requestFrame, requestFrameSize), consumed);

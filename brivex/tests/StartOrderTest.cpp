@@ -62,17 +62,22 @@ TEST(StartOrder, RecordedClosesKeepTheLatestOfAKeyAndStayBounded)
     const auto path = std::filesystem::temp_directory_path() / ("closed-" + std::to_string(::getpid()));
     const auto now = StartOrderOf(::getpid())->Ticks;
     const std::string odd = "/a b/\n\"c\".varnel";
-    EXPECT_FALSE(RecordedClose(path, odd));
+    const auto recorded = [&](const std::string& key) -> std::optional<TStartOrder> {
+        const auto closes = RecordedCloses(path);
+        const auto found = closes.find(key);
+        return found == closes.end() ? std::nullopt : std::optional(found->second);
+    };
+    EXPECT_FALSE(recorded(odd));
     ASSERT_TRUE(RecordClose(path, odd, {now, 10}));
     ASSERT_TRUE(RecordClose(path, "/other.varnel", {now, 11}));
     ASSERT_TRUE(RecordClose(path, odd, {now, 12}));
-    EXPECT_EQ(RecordedClose(path, odd), (TStartOrder{now, 12}));
-    EXPECT_EQ(RecordedClose(path, "/other.varnel"), (TStartOrder{now, 11}));
+    EXPECT_EQ(recorded(odd), (TStartOrder{now, 12}));
+    EXPECT_EQ(recorded("/other.varnel"), (TStartOrder{now, 11}));
     for (int i = 0; i < 100; ++i)
         ASSERT_TRUE(RecordClose(path, "/many/" + std::to_string(i), {now, 100 + i}));
-    EXPECT_FALSE(RecordedClose(path, odd)) << "the oldest records make room";
-    EXPECT_EQ(RecordedClose(path, "/many/99"), (TStartOrder{now, 199}));
-    EXPECT_LT(std::filesystem::file_size(path), 8192u);
+    EXPECT_FALSE(recorded(odd)) << "the oldest records make room";
+    EXPECT_EQ(recorded("/many/99"), (TStartOrder{now, 199}));
+    EXPECT_EQ(RecordedCloses(path).size(), 64u);
     std::filesystem::remove(path);
 }
 

@@ -418,6 +418,28 @@ TEST_F(ViewerProcess, ACloseMadeAfterAShowLeavesNoWindowBehind)
     }
 }
 
+// A close that found no instance still stands against a show made before it
+// that reaches an instance started later for another file. This test process
+// started long before the close, so its own request plays that late show.
+TEST_F(ViewerProcess, ACloseWithoutAnInstanceStandsAgainstALateShow)
+{
+    const std::string help = HelpFile("y.varnel", Testing::ValidHelp("Y"));
+    const std::string other = HelpFile("x.varnel", Testing::ValidHelp("X"));
+    ASSERT_EQ(TViewerProcess(Quoted(help) + " close").Wait(10s), 0);
+    TViewerProcess instance(Quoted(other));
+    ASSERT_TRUE(PresenceBecomes(true));
+    ASSERT_EQ(TViewerProcess(Quoted(other)).Wait(10s), 0) << "the instance takes requests";
+    const auto late = Send(Request(TRequestAction::Contents, help));
+    ASSERT_TRUE(late);
+    EXPECT_TRUE(late->Succeeded);
+    TViewerProcess closeOther(Quoted(other) + " close");
+    EXPECT_EQ(closeOther.Wait(10s), 0);
+    if (!instance.Wait(5s)) {
+        ADD_FAILURE() << "the late show left a window behind";
+        CloseLastWindow(help, instance);
+    }
+}
+
 // A private X server for tests that need message boxes to appear; ended with
 // the test.
 class TXvfb {
