@@ -11,9 +11,6 @@
 #include <QMessageBox>
 
 #include <algorithm>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace Brivex {
