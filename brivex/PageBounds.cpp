@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <vector>
 
 namespace Brivex {
@@ -25,6 +26,15 @@ bool IsVoid(std::string_view name)
     static constexpr std::string_view voids[] = {"area", "base", "br", "col", "embed", "hr", "img", "input",
                                                  "link", "meta", "param", "source", "track", "wbr"};
     return std::find(std::begin(voids), std::end(voids), name) != std::end(voids);
+}
+
+// Elements inside which a word runs on.
+bool IsInline(std::string_view name)
+{
+    static constexpr std::string_view inlines[] = {"a",    "abbr", "b",   "big", "cite",   "code",  "em", "font",
+                                                   "i",    "kbd",  "s",   "small", "span", "strike", "strong",
+                                                   "sub",  "sup",  "tt",  "u",   "var"};
+    return std::find(std::begin(inlines), std::end(inlines), name) != std::end(inlines);
 }
 
 // Elements that the next one of their kind closes (<li>a<li>b are siblings),
@@ -120,6 +130,14 @@ struct TTable {
     std::size_t LongestSpan = 1;  // rows a cell reaches down
 };
 
+// Cells the renderer lays out for the table: every row as wide as the widest.
+std::size_t Grid(const TTable& table)
+{
+    const std::size_t rows = std::max<std::size_t>(table.Rows, 1) + table.LongestSpan - 1;
+    return table.Columns > std::numeric_limits<std::size_t>::max() / rows ? std::numeric_limits<std::size_t>::max()
+                                                                           : rows * table.Columns;
+}
+
 class TScanner {
 public:
     TScanner(std::string_view html, const TPageLimits& limits) : FHtml(html), FLimits(limits) {}
@@ -130,8 +148,9 @@ public:
             return "it is " + std::to_string(FHtml.size()) + " bytes long, more than the " +
                    std::to_string(FLimits.Bytes) + " a page may have";
         while (!FWhy && FAt < FHtml.size()) {
-            const std::size_t open = FHtml.find('<', FAt);
-            if (open == std::string_view::npos)
+            const std::size_t open = std::min(FHtml.find('<', FAt), FHtml.size());
+            Text(FHtml.substr(FAt, open - FAt));
+            if (open == FHtml.size())
                 break;
             FAt = open + 1;
             Tag();
@@ -140,6 +159,17 @@ public:
     }
 
 private:
+    // Text between tags: a word runs on across tags (<b>a</b>b is one word).
+    void Text(std::string_view text)
+    {
+        for (const char c : text) {
+            FWord = IsSpace(c) ? 0 : FWord + 1;
+            if (FWord > FLimits.Word)
+                return Refuse("it has a word longer than the " + std::to_string(FLimits.Word) +
+                              " bytes a line can be broken in");
+        }
+    }
+
     void Refuse(std::string why)
     {
         if (!FWhy)
@@ -171,7 +201,9 @@ private:
             ++FAt;
         const std::string name = LowerCopy(Name());
         if (name.empty())
-            return;  // a "<" in text
+            return Text("<");  // a "<" in text
+        if (!IsInline(name))
+            FWord = 0;  // the element starts a new line or cell
         if (closing) {
             SkipPast(">");
             return Close(name);
@@ -276,9 +308,11 @@ private:
             table.RowWidth += colspan;
             table.Columns = std::max(table.Columns, table.RowWidth);
             table.LongestSpan = std::max(table.LongestSpan, rowspan);
-            const std::size_t rows = std::max<std::size_t>(table.Rows, 1) + table.LongestSpan - 1;
-            if (table.Columns > FLimits.TableCells / rows)
-                return Refuse("it has a table of more than the " + std::to_string(FLimits.TableCells) +
+            std::size_t cells = FClosedCells;
+            for (const TTable& open : FTables)
+                cells += std::min(Grid(open), FLimits.TableCells + 1);
+            if (cells > FLimits.TableCells)
+                return Refuse("it has tables of more than the " + std::to_string(FLimits.TableCells) +
                               " cells a page may have");
         }
         if (IsVoid(name) || selfClosing)
@@ -295,8 +329,10 @@ private:
             return;  // a stray end tag
         const auto first = std::prev(found.base());
         // Closing an element closes every table still open inside it.
-        for (auto tables = std::count(first, FOpen.end(), "table"); tables > 0 && !FTables.empty(); --tables)
+        for (auto tables = std::count(first, FOpen.end(), "table"); tables > 0 && !FTables.empty(); --tables) {
+            FClosedCells += Grid(FTables.back());
             FTables.pop_back();
+        }
         FOpen.erase(first, FOpen.end());
     }
 
@@ -306,6 +342,8 @@ private:
     std::size_t FElements = 0;
     std::vector<std::string> FOpen;
     std::vector<TTable> FTables;
+    std::size_t FClosedCells = 0;  // of the tables closed so far
+    std::size_t FWord = 0;         // bytes of the word the text ends in
     std::optional<std::string> FWhy;
 };
 

@@ -126,6 +126,10 @@ private slots:
         QTest::newRow("huge picture size") << QByteArray("<img src=\"a.png\" width=\"900000\" height=\"900000\">");
         QTest::newRow("60000 elements") << QByteArray::fromStdString(Repeat("<br>", 60000));
         QTest::newRow("3 MiB of text") << QByteArray(3 << 20, 'x');
+        // Laid out, this one took five minutes.
+        QTest::newRow("one word of 2 MB") << QByteArray::fromStdString("<p>" + std::string(2'000'000, 'x'));
+        QTest::newRow("a grid of 49,000 cells")
+            << QByteArray::fromStdString("<table>" + Repeat("<tr>" + Repeat("<td>x", 98), 500) + "</table>");
     }
     void pagesBeyondTheBoundsAreRefused()
     {

@@ -37,6 +37,8 @@ TEST(PageBounds, HelpPagesPassEvenWrittenLoosely)
         {"stray end tags", Repeat("</div></table>", 2000) + "<p>x"},
         {"colours and names with digits", "<p style=\"color: #102030; background: #a0b0c0\" class=\"h12345678\">x</p>"},
         {"a < in the text", "<p>1 < 20000 and a<b</p>"},
+        {"short words across a long page", Repeat("word<br>", 10000)},
+        {"twenty tables of a thousand cells", Repeat("<table>" + Repeat("<tr>" + Repeat("<td>x", 10), 100) + "</table>", 20)},
         {"a table whose rows share a long span", "<table><tr><td rowspan=50>a" + Repeat("<tr><td>b", 50) + "</table>"},
     };
     for (const auto& c : loose)
@@ -50,10 +52,14 @@ TEST(PageBounds, PagesBeyondTheLimitsAreRefusedWithTheReason)
         std::string Page;
         const char* Reason;
     } cases[] = {
-        {"nested tables", Repeat("<table><tr><td>", 3000), "tables nested more than 16 deep"},
-        {"nested tables closed by an outer end tag", Repeat("<div>" + Repeat("<table><tr><td>", 10) + "</div>", 3) +
-                                                         Repeat("<table><tr><td>", 17),
-         "tables nested more than 16 deep"},
+        {"nested tables", Repeat("<table><tr><td>", 3000), "tables nested more than 8 deep"},
+        {"nested tables closed by an outer end tag", Repeat("<div>" + Repeat("<table><tr><td>", 5) + "</div>", 3) +
+                                                         Repeat("<table><tr><td>", 9),
+         "tables nested more than 8 deep"},
+        {"many tables adding up", Repeat("<table>" + Repeat("<tr>" + Repeat("<td>x", 10), 100) + "</table>", 21),
+         "cells"},
+        {"a long word", "<p>" + std::string(5000, 'x'), "a word longer than the 4096 bytes"},
+        {"a long word across inline elements", "<p>" + Repeat("<b>xx</b>", 3000), "a word longer"},
         {"deep elements", Repeat("<span>", 300), "nested more than 256 deep"},
         {"too many elements", Repeat("<br>", 50001), "more than the 50000 elements"},
         {"too long", std::string((2 << 20) + 1, 'x'), "bytes long"},
