@@ -106,7 +106,13 @@ void TRequestListener::Accept()
                 return;
             if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO)
                 continue;
-            // Out of descriptors or memory: try again shortly rather than spin.
+            // Out of descriptors: the oldest waiting connection makes room.
+            if ((errno == EMFILE || errno == ENFILE) && !FConnections.empty()) {
+                delete FConnections.front();
+                FConnections.pop_front();
+                continue;
+            }
+            // Or out of memory: try again shortly rather than spin.
             return PauseAccepting(std::chrono::milliseconds(100));
         }
         TPeer peer;

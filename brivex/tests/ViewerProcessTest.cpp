@@ -304,7 +304,8 @@ TEST_F(ViewerProcess, IdleConnectionsDoNotDeafenTheInstance)
         return held;
     };
     const int before = descriptorsHeld();
-    const rlimit few{64, 64};
+    // Room for twice the connections the instance keeps waiting, far fewer than are made.
+    const rlimit few{static_cast<rlim_t>(before + 32), static_cast<rlim_t>(before + 32)};
     ASSERT_EQ(::prlimit(instance.Pid(), RLIMIT_NOFILE, &few, nullptr), 0);
 
     std::vector<int> idle;
@@ -319,7 +320,7 @@ TEST_F(ViewerProcess, IdleConnectionsDoNotDeafenTheInstance)
         }
         idle.push_back(fd);
     }
-    EXPECT_GT(idle.size(), 64u);
+    EXPECT_GT(idle.size(), 100u);
     std::this_thread::sleep_for(200ms);
     EXPECT_LE(descriptorsHeld() - before, 20) << "the instance keeps 16 connections waiting at most";
 
