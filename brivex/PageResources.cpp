@@ -1,6 +1,7 @@
 #include "PageResources.hpp"
 
 #include "PageBounds.hpp"
+#include "Varnel.Page.hpp"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -75,7 +76,7 @@ QVariant TPageResources::Page(const QString& entry)
         return QString(" ");
     }
     Spend(content.size());
-    return QString::fromUtf8(content);
+    return QString::fromStdString(Varnel::Page::WithStyleSheetType(content.toStdString()));
 }
 
 QVariant TPageResources::StyleSheet(const QString& entry)

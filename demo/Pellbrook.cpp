@@ -4,14 +4,8 @@
 
 #include "Vcl.Forms.hpp"
 
-#include <QGuiApplication>
-
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setApplicationName(QStringLiteral("Pellbrook"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PELLBROOK_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("pellbrook"));
-
     Vcl::Forms::TApplication Application(argc, argv);
     Application.Initialize();
     Application.SetMainFormOnTaskBar(true);

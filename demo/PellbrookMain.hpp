@@ -28,13 +28,13 @@ public:
     Vcl::StdCtrls::TLabel* Label1;
     Vcl::StdCtrls::TLabel* Label2;
 
-    void FormCreate(QObject* Sender);
-    void btnShowTOCClick(QObject* Sender);
-    void btnIsHelpShowingClick(QObject* Sender);
-    void btnShowHelpContextClick(QObject* Sender);
-    void btnShowTopicClick(QObject* Sender);
+    void FormCreate(System::TObject* Sender);
+    void btnShowTOCClick(System::TObject* Sender);
+    void btnIsHelpShowingClick(System::TObject* Sender);
+    void btnShowHelpContextClick(System::TObject* Sender);
+    void btnShowTopicClick(System::TObject* Sender);
     bool AppOnHelp(Word Command, NativeInt Data, bool& CallHelp);
-    void cbDefPosClick(QObject* Sender);
+    void cbDefPosClick(System::TObject* Sender);
 };
 
 extern TFrmHelpViewerMain* FrmHelpViewerMain;

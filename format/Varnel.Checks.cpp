@@ -233,7 +233,8 @@ private:
     void CheckAddress(const std::string& where, const std::string& address)
     {
         if (const std::string fault = AddressFault(address); !fault.empty())
-            Report(TSeverity::Error, std::string(Manifest::ManifestEntry), 0, "\"" + where + "\" leads to \"" + address + "\", but " + fault);
+            Report(TSeverity::Error, std::string(Manifest::ManifestEntry), Manifest::LineOf(FManifestText, where),
+                   "\"" + where + "\" leads to \"" + address + "\", but " + fault);
     }
 
     void CheckContents(const std::vector<Manifest::TContentsEntry>& entries, const std::string& path)
@@ -277,6 +278,7 @@ private:
                 Report(TSeverity::Error, name, 0, "is missing: every help file needs its manifest");
             return;
         }
+        FManifestText = manifest->Data;
         try {
             FFindings.Manifest = Manifest::Parse(manifest->Data);
         } catch (const Manifest::EManifestError& e) {
@@ -285,7 +287,8 @@ private:
         }
         const Manifest::TManifest& m = *FFindings.Manifest;
         if (!Find(m.Start) || !IsPage(m.Start))
-            Report(TSeverity::Error, name, 0, "\"start\" names \"" + m.Start + "\", which is not a page in the help file");
+            Report(TSeverity::Error, name, Manifest::LineOf(FManifestText, "start"),
+                   "\"start\" names \"" + m.Start + "\", which is not a page in the help file");
         else
             FRoots.push_back(m.Start);
         for (const auto& [context, address] : m.Contexts)
@@ -351,7 +354,19 @@ private:
                     text[i] = ' ';
             at = stop;
         }
-        const auto lineOf = [&](std::size_t at) { return firstLine + LineAt(text, at) - 1; };
+        // Asked in increasing order of `at`: count on from the last answer.
+        std::size_t counted = 0;
+        int line = firstLine;
+        const auto lineOf = [&](std::size_t at) {
+            at = std::min(at, text.size());
+            if (at < counted) {
+                counted = 0;
+                line = firstLine;
+            }
+            line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+            counted = at;
+            return line;
+        };
         const auto declarations = [&](std::size_t from, std::size_t to) {
             std::size_t start = from;
             for (std::size_t i = from; i <= to; ++i) {
@@ -410,7 +425,8 @@ private:
 
     void CheckCssUrls(const std::string& file, std::string_view value, int line)
     {
-        for (std::size_t at = LowerCase(value).find("url("); at != std::string_view::npos; at = LowerCase(value).find("url(", at + 4)) {
+        const std::string lower = LowerCase(value);
+        for (std::size_t at = lower.find("url("); at != std::string::npos; at = lower.find("url(", at + 4)) {
             const std::size_t end = value.find(')', at);
             if (end == std::string_view::npos)
                 return;
@@ -450,6 +466,7 @@ private:
     void CheckSearchIndex();
 
     TMode FMode;
+    std::string_view FManifestText;
     std::map<std::string, const TEntry*> FEntries;
     std::vector<std::string> FRoots;
     std::map<std::string, std::vector<std::string>> FLinks;
@@ -463,7 +480,7 @@ void TChecker::CheckSearchIndex()
     if (!entry)
         return;
     try {
-        SearchIndex::TSearchIndex index(entry->Data);
+        SearchIndex::TSearchIndex(entry->Data).CheckAll();
     } catch (const SearchIndex::ESearchIndexError& e) {
         Report(TSeverity::Error, name, 0, e.what());
         return;

@@ -1,6 +1,17 @@
 // A built Varnel help file opened for reading, without Qt: its entries, its
 // manifest (version 1 or 2) and its search index. What the viewer's contents,
 // index and search panes, and the authoring tool's check, read.
+//
+// A viewer's use, in short:
+//   THelpFile help(path);                       // EHelpFileError: not usable at all
+//   help.Manifest().Contents / .Index            // empty for version 1: no pane
+//   std::optional<TSearchIndex> search;
+//   try { search = help.LoadSearchIndex(); }     // nullopt: the file has none
+//   catch (const ESearchIndexError& e) { ... }   // damaged: say so, no search
+//   for (const TResult& r : search->Search(query)) {   // may raise ESearchIndexError too
+//       TPageInfo page = search->Page(r.Page);        // address and title
+//       TSnippet s = MakeSnippet(Page::Scan(help.Archive().Read(std::string(page.Address))).Text, r);
+//   }
 #pragma once
 
 #include "Varnel.Manifest.hpp"

@@ -9,7 +9,7 @@ namespace Varnel::Manifest {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Deeper than any manifest needs (a contents tree of MaxContentsDepth levels
 // nests twice per level); refused before parsing, so that a hostile file
@@ -44,46 +44,208 @@ void RefuseDeepNesting(std::string_view text)
     }
 }
 
-[[noreturn]] void Refuse(const std::string& path, const std::string& why) { throw EManifestError("\"" + path + "\" " + why); }
+// Where a value sits, as "contents[2].children[0].page"; spelt out only for a
+// message, since a large manifest has tens of thousands of values.
+struct TPath {
+    const TPath* Parent;
+    std::string_view Key;  // empty for a list item
+    std::size_t Item = 0;
 
-std::string Text(const json& object, const char* key, const std::string& path, bool required)
+    std::string Text() const
+    {
+        std::string text = Parent ? Parent->Text() : std::string();
+        if (Key.empty())
+            return text + "[" + std::to_string(Item) + "]";
+        return text + (text.empty() ? "" : ".") + std::string(Key);
+    }
+};
+
+// Raised where the schema is broken, turned into an EManifestError with the
+// line once the path is known.
+struct TPathError {
+    std::string Path;
+    std::string Why;
+};
+
+[[noreturn]] void Refuse(const TPath& path, const std::string& why) { throw TPathError{path.Text(), why}; }
+
+// Finds the line of the value at a path in JSON that parses, walking the text
+// itself: the parser keeps no positions.
+class TLocator {
+public:
+    TLocator(std::string_view text, std::string_view path) : FText(text)
+    {
+        // "a.b[2].c" into keys and list items.
+        std::size_t at = 0;
+        while (at < path.size()) {
+            if (path[at] == '[') {
+                const std::size_t close = path.find(']', at);
+                if (close == std::string_view::npos)
+                    break;
+                std::size_t item = 0;
+                std::from_chars(path.data() + at + 1, path.data() + close, item);
+                FSteps.push_back({{}, item, false});
+                at = close + 1;
+            } else {
+                if (path[at] == '.')
+                    ++at;
+                const std::size_t end = std::min(path.find_first_of(".[", at), path.size());
+                FSteps.push_back({std::string(path.substr(at, end - at)), 0, true});
+                at = end;
+            }
+        }
+    }
+
+    // The line of the value, or of the deepest value on the way to it.
+    int Line()
+    {
+        SkipSpace();
+        int line = FLine;
+        for (const TStep& step : FSteps) {
+            if (!Enter(step))
+                break;
+            SkipSpace();
+            line = FLine;
+        }
+        return line;
+    }
+
+private:
+    struct TStep {
+        std::string Key;
+        std::size_t Item;
+        bool IsKey;
+    };
+
+    char Peek() const { return FAt < FText.size() ? FText[FAt] : '\0'; }
+    void Next()
+    {
+        if (Peek() == '\n')
+            ++FLine;
+        ++FAt;
+    }
+    void SkipSpace()
+    {
+        while (Peek() == ' ' || Peek() == '\t' || Peek() == '\n' || Peek() == '\r')
+            Next();
+    }
+    std::string ReadString()
+    {
+        std::string text;
+        Next();  // the opening quote
+        while (FAt < FText.size() && Peek() != '"') {
+            if (Peek() == '\\') {
+                Next();
+                text.push_back(Peek() == 'n' ? '\n' : Peek());
+            } else {
+                text.push_back(Peek());
+            }
+            Next();
+        }
+        Next();
+        return text;
+    }
+    void SkipValue()
+    {
+        SkipSpace();
+        if (Peek() == '"') {
+            ReadString();
+            return;
+        }
+        int depth = 0;
+        while (FAt < FText.size()) {
+            const char c = Peek();
+            if (c == '"') {
+                ReadString();
+                continue;
+            }
+            if (c == '{' || c == '[')
+                ++depth;
+            else if (c == '}' || c == ']') {
+                if (depth == 0)
+                    return;
+                if (--depth == 0) {
+                    Next();
+                    return;
+                }
+            } else if (depth == 0 && c == ',')
+                return;
+            Next();
+        }
+    }
+    // Moves to the start of the member or item `step` of the value here.
+    bool Enter(const TStep& step)
+    {
+        SkipSpace();
+        const char open = Peek();
+        if (open != (step.IsKey ? '{' : '['))
+            return false;
+        Next();
+        for (std::size_t item = 0;; ++item) {
+            SkipSpace();
+            if (Peek() == '}' || Peek() == ']' || FAt >= FText.size())
+                return false;
+            if (step.IsKey) {
+                const std::string key = ReadString();
+                SkipSpace();
+                Next();  // the colon
+                if (key == step.Key)
+                    return true;
+            } else if (item == step.Item) {
+                return true;
+            }
+            SkipValue();
+            SkipSpace();
+            if (Peek() == ',')
+                Next();
+        }
+    }
+
+    std::string_view FText;
+    std::size_t FAt = 0;
+    int FLine = 1;
+    std::vector<TStep> FSteps;
+};
+
+std::string Text(const json& object, const char* key, const TPath* parent, bool required)
 {
     const auto found = object.find(key);
     if (found == object.end()) {
         if (required)
-            Refuse(path.empty() ? key : path + "." + key, "is missing");
+            Refuse({parent, key}, "is missing");
         return {};
     }
     if (!found->is_string() || found->get_ref<const std::string&>().empty())
-        Refuse(path.empty() ? key : path + "." + key, "must be non-empty text");
+        Refuse({parent, key}, "must be non-empty text");
     return found->get<std::string>();
 }
 
-const json* Array(const json& object, const char* key, const std::string& path)
+const json* Array(const json& object, const char* key, const TPath* parent)
 {
     const auto found = object.find(key);
     if (found == object.end())
         return nullptr;
     if (!found->is_array())
-        Refuse(path + key, "must be a list");
+        Refuse({parent, key}, "must be a list");
     return &*found;
 }
 
-std::vector<TContentsEntry> ReadContents(const json& list, const std::string& path, int depth)
+std::vector<TContentsEntry> ReadContents(const json& list, const TPath& path, int depth)
 {
     if (depth > MaxContentsDepth)
         Refuse(path, "nests deeper than " + std::to_string(MaxContentsDepth) + " levels");
     std::vector<TContentsEntry> entries;
+    entries.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string at = path + "[" + std::to_string(i) + "]";
+        const TPath at{&path, {}, i};
         const json& item = list[i];
         if (!item.is_object())
             Refuse(at, "must be an object with \"title\" and \"page\"");
         TContentsEntry entry;
-        entry.Title = Text(item, "title", at, true);
-        entry.Address = Text(item, "page", at, false);
-        if (const json* children = Array(item, "children", at + "."))
-            entry.Children = ReadContents(*children, at + ".children", depth + 1);
+        entry.Title = Text(item, "title", &at, true);
+        entry.Address = Text(item, "page", &at, false);
+        if (const json* children = Array(item, "children", &at))
+            entry.Children = ReadContents(*children, {&at, "children"}, depth + 1);
         if (entry.Address.empty() && entry.Children.empty())
             Refuse(at, "has neither a \"page\" nor \"children\"");
         entries.push_back(std::move(entry));
@@ -91,27 +253,29 @@ std::vector<TContentsEntry> ReadContents(const json& list, const std::string& pa
     return entries;
 }
 
-std::vector<TIndexEntry> ReadIndex(const json& list, const std::string& path, bool sub)
+std::vector<TIndexEntry> ReadIndex(const json& list, const TPath& path, bool sub)
 {
     std::vector<TIndexEntry> entries;
+    entries.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string at = path + "[" + std::to_string(i) + "]";
+        const TPath at{&path, {}, i};
         const json& item = list[i];
         if (!item.is_object())
             Refuse(at, "must be an object with \"keyword\" and \"pages\"");
         TIndexEntry entry;
-        entry.Keyword = Text(item, "keyword", at, true);
-        if (const json* pages = Array(item, "pages", at + ".")) {
+        entry.Keyword = Text(item, "keyword", &at, true);
+        if (const json* pages = Array(item, "pages", &at)) {
+            const TPath pagesAt{&at, "pages"};
             for (std::size_t p = 0; p < pages->size(); ++p) {
                 if (!(*pages)[p].is_string() || (*pages)[p].get_ref<const std::string&>().empty())
-                    Refuse(at + ".pages[" + std::to_string(p) + "]", "must be a page address");
+                    Refuse({&pagesAt, {}, p}, "must be a page address");
                 entry.Addresses.push_back((*pages)[p].get<std::string>());
             }
         }
-        if (const json* subs = Array(item, "sub", at + ".")) {
+        if (const json* subs = Array(item, "sub", &at)) {
             if (sub)
-                Refuse(at + ".sub", "is not allowed: sub-keywords have no sub-keywords of their own");
-            entry.SubKeywords = ReadIndex(*subs, at + ".sub", true);
+                Refuse({&at, "sub"}, "is not allowed: sub-keywords have no sub-keywords of their own");
+            entry.SubKeywords = ReadIndex(*subs, {&at, "sub"}, true);
         }
         if (entry.Addresses.empty() && entry.SubKeywords.empty())
             Refuse(at, "has neither \"pages\" nor \"sub\"");
@@ -119,6 +283,8 @@ std::vector<TIndexEntry> ReadIndex(const json& list, const std::string& path, bo
     }
     return entries;
 }
+
+TManifest Read(const json& document);
 
 }  // namespace
 
@@ -134,44 +300,65 @@ TManifest Parse(std::string_view text)
         if (const auto colon = reason.rfind(": "); colon != std::string::npos)
             reason = reason.substr(colon + 2);
         throw EManifestError("does not parse: " + reason, LineAt(text, e.byte == 0 ? 0 : e.byte - 1));
+    } catch (const json::exception& e) {
+        // A number too large for any reader, say.
+        std::string reason = e.what();
+        if (const auto bracket = reason.find("] "); bracket != std::string::npos)
+            reason = reason.substr(bracket + 2);
+        throw EManifestError("does not parse: " + reason);
     }
     if (!document.is_object())
         throw EManifestError("is not a JSON object");
 
+    try {
+        return Read(document);
+    } catch (const TPathError& e) {
+        throw EManifestError("\"" + e.Path + "\" " + e.Why, LineOf(text, e.Path));
+    }
+}
+
+int LineOf(std::string_view text, std::string_view path) { return TLocator(text, path).Line(); }
+
+namespace {
+
+TManifest Read(const json& document)
+{
     TManifest manifest;
     if (const auto version = document.find("version"); version != document.end()) {
         if (!version->is_number_integer() || version->get<long long>() < 1)
-            Refuse("version", "must be a whole number, 1 or more");
+            Refuse({nullptr, "version"}, "must be a whole number, 1 or more");
         if (version->get<long long>() > NewestVersion)
-            Refuse("version", "is " + std::to_string(version->get<long long>()) + "; this reader knows versions up to " +
+            Refuse({nullptr, "version"}, "is " + std::to_string(version->get<long long>()) + "; this reader knows versions up to " +
                                   std::to_string(NewestVersion));
         manifest.Version = static_cast<int>(version->get<long long>());
     }
-    manifest.Title = Text(document, "title", "", true);
-    manifest.Start = Text(document, "start", "", true);
+    manifest.Title = Text(document, "title", nullptr, true);
+    manifest.Start = Text(document, "start", nullptr, true);
 
     if (const auto contexts = document.find("contexts"); contexts != document.end()) {
         if (!contexts->is_object())
-            Refuse("contexts", "must be an object from context number to page address");
+            Refuse({nullptr, "contexts"}, "must be an object from context number to page address");
         for (const auto& [key, value] : contexts->items()) {
             std::int32_t context = 0;
             const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), context);
             if (key.empty() || error != std::errc() || end != key.data() + key.size())
-                Refuse("contexts." + key, "is not a 32-bit whole number");
+                Refuse({nullptr, "contexts." + key}, "is not a 32-bit whole number");
             if (!value.is_string() || value.get_ref<const std::string&>().empty())
-                Refuse("contexts." + key, "must be a page address");
+                Refuse({nullptr, "contexts." + key}, "must be a page address");
             manifest.Contexts[context] = value.get<std::string>();
         }
     }
     if (manifest.Version < 2)
         return manifest;
 
-    if (const json* contents = Array(document, "contents", ""))
-        manifest.Contents = ReadContents(*contents, "contents", 1);
-    if (const json* index = Array(document, "index", ""))
-        manifest.Index = ReadIndex(*index, "index", false);
+    if (const json* contents = Array(document, "contents", nullptr))
+        manifest.Contents = ReadContents(*contents, {nullptr, "contents"}, 1);
+    if (const json* index = Array(document, "index", nullptr))
+        manifest.Index = ReadIndex(*index, {nullptr, "index"}, false);
     return manifest;
 }
+
+}  // namespace
 
 TAddress SplitAddress(std::string_view address)
 {

@@ -53,10 +53,16 @@ struct TManifest {
 };
 
 // Reads the manifest's bytes. Raises EManifestError naming what is wrong, with
-// the JSON path of the value at fault ("contents[2].children[0].page").
+// the JSON path of the value at fault ("contents[2].children[0].page") and
+// its line.
 // Version 1 manifests may carry any other keys, which are ignored, as they
 // always were.
 TManifest Parse(std::string_view json);
+
+// The line in a manifest that parses where the value at `path` (as the
+// messages spell it, "contents[2].children[0].page") begins; for a value that
+// is not there, the line of the nearest value that holds it.
+int LineOf(std::string_view json, std::string_view path);
 
 // A page address split into its parts: `frame?page#place`, each but `Page`
 // optional.

@@ -58,8 +58,10 @@ constexpr std::array<std::pair<std::string_view, std::uint32_t>, 16> NamedEntiti
 // Decodes the entity at text[i] == '&' into `out`; returns the bytes it took.
 std::size_t DecodeEntity(std::string_view text, std::size_t i, std::string& out)
 {
-    const std::size_t semicolon = text.find(';', i);
-    if (semicolon == std::string_view::npos || semicolon - i > 10) {
+    // No entity is longer than this; looking further would make text full of
+    // '&' quadratic.
+    const std::size_t semicolon = text.substr(0, std::min(text.size(), i + 12)).find(';', i);
+    if (semicolon == std::string_view::npos) {
         out.push_back('&');
         return 1;
     }
@@ -120,6 +122,51 @@ struct TTag {
         return nullptr;
     }
 };
+
+// Reads the tag at html[at] == '<'; `end` is where it ends, past its '>'.
+TTag ReadTagAt(std::string_view html, std::size_t at, std::size_t& end)
+{
+    TTag tag;
+    std::size_t i = at + 1;
+    if (html[i] == '/') {
+        tag.Closing = true;
+        ++i;
+    }
+    while (i < html.size() && !IsSpace(html[i]) && html[i] != '>' && html[i] != '/')
+        tag.Name.push_back(Lower(html[i++]));
+    for (;;) {
+        while (i < html.size() && (IsSpace(html[i]) || html[i] == '/'))
+            ++i;
+        if (i >= html.size() || html[i] == '>')
+            break;
+        std::string key;
+        while (i < html.size() && !IsSpace(html[i]) && html[i] != '>' && html[i] != '=' && html[i] != '/')
+            key.push_back(Lower(html[i++]));
+        while (i < html.size() && IsSpace(html[i]))
+            ++i;
+        std::string value;
+        if (i < html.size() && html[i] == '=') {
+            ++i;
+            while (i < html.size() && IsSpace(html[i]))
+                ++i;
+            if (i < html.size() && (html[i] == '"' || html[i] == '\'')) {
+                const char quote = html[i++];
+                const std::size_t close = std::min(html.find(quote, i), html.size());
+                value = Decode(html.substr(i, close - i));
+                i = close + 1;
+            } else {
+                const std::size_t start = i;
+                while (i < html.size() && !IsSpace(html[i]) && html[i] != '>')
+                    ++i;
+                value = Decode(html.substr(start, i - start));
+            }
+        }
+        if (!key.empty())
+            tag.Attributes.emplace_back(std::move(key), std::move(value));
+    }
+    end = std::min(i + 1, html.size());
+    return tag;
+}
 
 class TScanner {
 public:
@@ -230,45 +277,9 @@ private:
     // Reads the tag at FAt == '<' up to and including its '>'.
     TTag ReadTag()
     {
-        TTag tag;
-        std::size_t i = FAt + 1;
-        if (FHtml[i] == '/') {
-            tag.Closing = true;
-            ++i;
-        }
-        while (i < FHtml.size() && !IsSpace(FHtml[i]) && FHtml[i] != '>' && FHtml[i] != '/')
-            tag.Name.push_back(Lower(FHtml[i++]));
-        for (;;) {
-            while (i < FHtml.size() && (IsSpace(FHtml[i]) || FHtml[i] == '/'))
-                ++i;
-            if (i >= FHtml.size() || FHtml[i] == '>')
-                break;
-            std::string key;
-            while (i < FHtml.size() && !IsSpace(FHtml[i]) && FHtml[i] != '>' && FHtml[i] != '=' && FHtml[i] != '/')
-                key.push_back(Lower(FHtml[i++]));
-            while (i < FHtml.size() && IsSpace(FHtml[i]))
-                ++i;
-            std::string value;
-            if (i < FHtml.size() && FHtml[i] == '=') {
-                ++i;
-                while (i < FHtml.size() && IsSpace(FHtml[i]))
-                    ++i;
-                if (i < FHtml.size() && (FHtml[i] == '"' || FHtml[i] == '\'')) {
-                    const char quote = FHtml[i++];
-                    const std::size_t close = std::min(FHtml.find(quote, i), FHtml.size());
-                    value = Decode(FHtml.substr(i, close - i));
-                    i = close + 1;
-                } else {
-                    const std::size_t start = i;
-                    while (i < FHtml.size() && !IsSpace(FHtml[i]) && FHtml[i] != '>')
-                        ++i;
-                    value = Decode(FHtml.substr(start, i - start));
-                }
-            }
-            if (!key.empty())
-                tag.Attributes.emplace_back(std::move(key), std::move(value));
-        }
-        Advance(i + 1);
+        std::size_t end = 0;
+        TTag tag = ReadTagAt(FHtml, FAt, end);
+        Advance(end);
         return tag;
     }
 
@@ -344,5 +355,32 @@ private:
 bool IsRenderedTag(std::string_view name) { return In(RenderedTags, name); }
 
 TScan Scan(std::string_view html) { return TScanner(html).Run(); }
+
+std::string WithStyleSheetType(std::string_view html)
+{
+    std::string out;
+    out.reserve(html.size());
+    std::size_t copied = 0;
+    for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
+        if (at + 5 >= html.size())
+            break;
+        std::string name(html.substr(at + 1, 4));
+        std::transform(name.begin(), name.end(), name.begin(), Lower);
+        if (name != "link" || !(IsSpace(html[at + 5]) || html[at + 5] == '/' || html[at + 5] == '>'))
+            continue;
+        std::size_t end = 0;
+        const TTag tag = ReadTagAt(html, at, end);
+        const std::string* rel = tag.Attribute("rel");
+        std::string relation = rel ? *rel : "";
+        std::transform(relation.begin(), relation.end(), relation.begin(), Lower);
+        if (relation != "stylesheet" || tag.Attribute("type"))
+            continue;
+        out.append(html.substr(copied, at + 5 - copied));
+        out.append(" type=\"text/css\"");
+        copied = at + 5;
+    }
+    out.append(html.substr(copied));
+    return out;
+}
 
 }  // namespace Varnel::Page

@@ -42,6 +42,11 @@ struct TScan {
 
 TScan Scan(std::string_view html);
 
+// The page with `type="text/css"` added to each style sheet link that has no
+// type: the viewer's rich-text engine ignores a style sheet linked without one,
+// and the format allows leaving it out.
+std::string WithStyleSheetType(std::string_view html);
+
 // The tags the viewer renders (see brivex/FORMAT.md); lower case.
 bool IsRenderedTag(std::string_view name);
 

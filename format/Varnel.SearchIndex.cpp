@@ -235,10 +235,20 @@ TSearchIndex::TSearchIndex(std::string bytes) : FBytes(std::move(bytes))
     Check();
 }
 
+TSearchIndex::TSearchIndex(TSearchIndex&&) noexcept = default;
+TSearchIndex& TSearchIndex::operator=(TSearchIndex&&) noexcept = default;
+TSearchIndex::~TSearchIndex() = default;
+
 std::string_view TSearchIndex::String(std::uint32_t offset, std::uint32_t length) const
 {
     return std::string_view(FBytes).substr(HeaderSize + offset, length);
 }
+
+namespace {
+
+[[noreturn]] void Damaged(const std::string& why) { throw ESearchIndexError("The search index is damaged: " + why); }
+
+}  // namespace
 
 void TSearchIndex::Check()
 {
@@ -246,14 +256,16 @@ void TSearchIndex::Check()
     const TLayout layout = LayoutOf(bytes);
     FPageCount = GetU32(bytes, 12);
     FWordCount = GetU32(bytes, 16);
+    FPagesAt = layout.Pages;
+    FWordsAt = layout.Words;
+    FPostingsAt = layout.Postings;
     const std::size_t stringsSize = layout.Pages - layout.Strings;
-    const auto refuse = [](const std::string& why) { throw ESearchIndexError("The search index is damaged: " + why); };
     const auto checkString = [&](std::size_t record, const char* what, std::uint32_t i) {
         const std::uint64_t offset = GetU32(bytes, record), length = GetU32(bytes, record + 4);
         if (offset + length > stringsSize)
-            refuse(std::string("the ") + what + " " + std::to_string(i) + " lies outside its string table");
+            Damaged(std::string("the ") + what + " " + std::to_string(i) + " lies outside its string table");
         if (!IsUtf8(String(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length))))
-            refuse(std::string("the ") + what + " " + std::to_string(i) + " is not UTF-8");
+            Damaged(std::string("the ") + what + " " + std::to_string(i) + " is not UTF-8");
     };
 
     std::uint64_t totalWords = 0;
@@ -262,72 +274,91 @@ void TSearchIndex::Check()
         checkString(record, "address of page", p);
         checkString(record + 8, "title of page", p);
         if (GetU32(bytes, record + 20) > GetU32(bytes, record + 16))
-            refuse("page " + std::to_string(p) + " has more title words than words");
+            Damaged("page " + std::to_string(p) + " has more title words than words");
         totalWords += GetU32(bytes, record + 16);
     }
     FAverageLength = FPageCount == 0 ? 1.0 : std::max(1.0, static_cast<double>(totalWords) / FPageCount);
 
+    // The words, and where their postings lie: one after the other, from the
+    // start of the postings to their end.
     const std::size_t postingsSize = layout.End - layout.Postings;
     std::string_view previousWord;
-    std::uint64_t previousEnd = 0;
+    std::uint64_t previousOffset = 0;
     for (std::uint32_t w = 0; w < FWordCount; ++w) {
         const std::size_t record = layout.Words + w * WordRecordSize;
         checkString(record, "word", w);
         const std::string_view word = String(GetU32(bytes, record), GetU32(bytes, record + 4));
         if (word.empty() || word.size() > Words::MaxWordBytes || (w > 0 && !(previousWord < word)))
-            refuse("the word " + std::to_string(w) + " is empty, too long or out of order");
+            Damaged("the word " + std::to_string(w) + " is empty, too long or out of order");
         previousWord = word;
-        if (GetU32(bytes, record + 8) != previousEnd)
-            refuse("the postings of word " + std::to_string(w) + " do not follow those before them");
-
-        // Every posting is read once here, so that queries meet no surprises.
+        const std::uint64_t offset = GetU32(bytes, record + 8);
+        if ((w == 0 && offset != 0) || offset < previousOffset || offset > postingsSize)
+            Damaged("the postings of word " + std::to_string(w) + " do not follow those before them");
+        previousOffset = offset;
         const std::uint32_t pages = GetU32(bytes, record + 12);
-        std::string_view in = bytes.substr(layout.Postings + previousEnd);
-        const std::size_t before = in.size();
-        std::uint64_t page = 0;
         if (pages == 0 || pages > FPageCount)
-            refuse("word " + std::to_string(w) + " claims " + std::to_string(pages) + " pages");
-        for (std::uint32_t i = 0; i < pages; ++i) {
-            std::uint32_t delta = 0, count = 0, length = 0;
-            if (!GetVarint(in, delta) || !GetVarint(in, count) || !GetVarint(in, length) || length > in.size())
-                refuse("the postings of word " + std::to_string(w) + " run past their end");
-            page = i == 0 ? delta : page + delta;
-            if ((i > 0 && delta == 0) || page >= FPageCount)
-                refuse("the postings of word " + std::to_string(w) + " name a page out of order or out of range");
-            const std::uint32_t words = GetU32(bytes, layout.Pages + static_cast<std::size_t>(page) * PageRecordSize + 16);
-            std::string_view positions = in.substr(0, length);
-            in.remove_prefix(length);
-            std::uint64_t position = 0;
-            for (std::uint32_t k = 0; k < count; ++k) {
-                std::uint32_t step = 0;
-                if (!GetVarint(positions, step))
-                    refuse("the positions of word " + std::to_string(w) + " run past their end");
-                position = k == 0 ? step : position + step;
-                if ((k > 0 && step == 0) || position >= words)
-                    refuse("the positions of word " + std::to_string(w) + " are out of order or out of range");
-            }
-            if (count == 0 || !positions.empty())
-                refuse("the positions of word " + std::to_string(w) + " do not match their count");
-        }
-        previousEnd += before - in.size();
-        if (previousEnd > postingsSize)
-            refuse("the postings of word " + std::to_string(w) + " run past their end");
+            Damaged("word " + std::to_string(w) + " claims " + std::to_string(pages) + " pages");
     }
-    if (previousEnd != postingsSize)
-        refuse("its postings hold bytes that belong to no word");
+    if (FWordCount == 0 && postingsSize != 0)
+        Damaged("its postings hold bytes that belong to no word");
+    FChecked = std::make_unique<std::atomic<bool>[]>(FWordCount);
+}
+
+void TSearchIndex::CheckPostings(std::uint32_t w) const
+{
+    if (FChecked[w].load(std::memory_order_acquire))
+        return;
+    const std::string_view bytes = FBytes;
+    const std::size_t record = FWordsAt + std::size_t{w} * WordRecordSize;
+    const std::size_t begin = GetU32(bytes, record + 8);
+    const std::size_t end = w + 1 < FWordCount ? GetU32(bytes, record + WordRecordSize + 8) : bytes.size() - FPostingsAt;
+    std::string_view in = bytes.substr(FPostingsAt + begin, end - begin);
+    const std::uint32_t pages = GetU32(bytes, record + 12);
+    std::uint64_t page = 0;
+    for (std::uint32_t i = 0; i < pages; ++i) {
+        std::uint32_t delta = 0, count = 0, length = 0;
+        if (!GetVarint(in, delta) || !GetVarint(in, count) || !GetVarint(in, length) || length > in.size())
+            Damaged("the postings of word " + std::to_string(w) + " run past their end");
+        page = i == 0 ? delta : page + delta;
+        if ((i > 0 && delta == 0) || page >= FPageCount)
+            Damaged("the postings of word " + std::to_string(w) + " name a page out of order or out of range");
+        const std::uint32_t words = GetU32(bytes, FPagesAt + static_cast<std::size_t>(page) * PageRecordSize + 16);
+        std::string_view positions = in.substr(0, length);
+        in.remove_prefix(length);
+        std::uint64_t position = 0;
+        for (std::uint32_t k = 0; k < count; ++k) {
+            std::uint32_t step = 0;
+            if (!GetVarint(positions, step))
+                Damaged("the positions of word " + std::to_string(w) + " run past their end");
+            position = k == 0 ? step : position + step;
+            if ((k > 0 && step == 0) || position >= words)
+                Damaged("the positions of word " + std::to_string(w) + " are out of order or out of range");
+        }
+        if (count == 0 || !positions.empty())
+            Damaged("the positions of word " + std::to_string(w) + " do not match their count");
+    }
+    if (!in.empty())
+        Damaged("the postings of word " + std::to_string(w) + " hold bytes that belong to no page");
+    FChecked[w].store(true, std::memory_order_release);
+}
+
+void TSearchIndex::CheckAll() const
+{
+    for (std::uint32_t w = 0; w < FWordCount; ++w)
+        CheckPostings(w);
 }
 
 TPageInfo TSearchIndex::Page(std::uint32_t page) const
 {
     if (page >= FPageCount)
         throw std::out_of_range("No page " + std::to_string(page) + " in the search index");
-    const std::size_t record = HeaderSize + (GetU32(FBytes, 20)) + std::size_t{page} * PageRecordSize;
+    const std::size_t record = FPagesAt + std::size_t{page} * PageRecordSize;
     return {String(GetU32(FBytes, record), GetU32(FBytes, record + 4)), String(GetU32(FBytes, record + 8), GetU32(FBytes, record + 12))};
 }
 
 std::int64_t TSearchIndex::FindWord(std::string_view normal) const
 {
-    const std::size_t words = HeaderSize + GetU32(FBytes, 20) + std::size_t{FPageCount} * PageRecordSize;
+    const std::size_t words = FWordsAt;
     std::uint32_t low = 0, high = FWordCount;
     while (low < high) {
         const std::uint32_t middle = low + (high - low) / 2;
@@ -345,18 +376,16 @@ std::int64_t TSearchIndex::FindWord(std::string_view normal) const
 
 std::vector<TSearchIndex::TPosting> TSearchIndex::Postings(std::uint32_t word) const
 {
-    const std::size_t pagesAt = HeaderSize + GetU32(FBytes, 20);
-    const std::size_t wordsAt = pagesAt + std::size_t{FPageCount} * PageRecordSize;
-    const std::size_t postingsAt = wordsAt + std::size_t{FWordCount} * WordRecordSize;
-    const std::size_t record = wordsAt + std::size_t{word} * WordRecordSize;
-    std::string_view in = std::string_view(FBytes).substr(postingsAt + GetU32(FBytes, record + 8));
+    CheckPostings(word);
+    const std::size_t record = FWordsAt + std::size_t{word} * WordRecordSize;
+    std::string_view in = std::string_view(FBytes).substr(FPostingsAt + GetU32(FBytes, record + 8));
     const std::uint32_t pages = GetU32(FBytes, record + 12);
     std::vector<TPosting> postings;
     postings.reserve(pages);
     std::uint32_t page = 0;
     for (std::uint32_t i = 0; i < pages; ++i) {
         std::uint32_t delta = 0, count = 0, length = 0;
-        // Checked when loaded; these cannot fail.
+        // Checked above; these cannot fail.
         GetVarint(in, delta);
         GetVarint(in, count);
         GetVarint(in, length);
@@ -467,7 +496,7 @@ std::vector<TResult> TSearchIndex::Search(std::string_view query, std::size_t li
 
     // Pages every term reaches, scored.
     std::sort(hits.begin(), hits.end(), [](const TTermHits& a, const TTermHits& b) { return a.Pages.size() < b.Pages.size(); });
-    const std::size_t pagesBase = HeaderSize + GetU32(FBytes, 20);
+    const std::size_t pagesBase = FPagesAt;
     std::vector<TResult> results;
     std::vector<std::size_t> cursor(hits.size(), 0);
     for (const auto& [page, firstStarts] : hits[0].Pages) {

@@ -2,11 +2,13 @@
 // by the authoring tool, loaded and queried by the viewer without reading the
 // pages. The byte layout is described in brivex/FORMAT.md.
 //
-// Loading checks the whole layout, so a loaded index answers every query
-// without further faults; a damaged or hostile one raises ESearchIndexError
-// and the viewer goes on without search.
+// Loading checks the layout and the tables; a word's postings are checked the
+// first time a query needs them, so that opening a large file stays quick. A
+// damaged or hostile index raises ESearchIndexError, from the constructor or
+// from a query, and the viewer goes on without search.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -69,13 +71,21 @@ class TSearchIndex {
 public:
     // Takes the index's bytes; raises ESearchIndexError naming the first fault.
     explicit TSearchIndex(std::string bytes);
+    TSearchIndex(TSearchIndex&&) noexcept;
+    TSearchIndex& operator=(TSearchIndex&&) noexcept;
+    ~TSearchIndex();
+
+    // Checks every word's postings now (the authoring tool's check does).
+    void CheckAll() const;
 
     std::uint32_t PageCount() const { return FPageCount; }
     std::uint32_t WordCount() const { return FWordCount; }
     TPageInfo Page(std::uint32_t page) const;
 
     // Words and "phrases in double quotes"; a page must hold all of them. Best
-    // first, at most `limit`. A query with no words finds nothing.
+    // first, at most `limit`. A query with no words finds nothing. Raises
+    // ESearchIndexError when the postings it reads are damaged. Queries may
+    // run on several threads at once.
     std::vector<TResult> Search(std::string_view query, std::size_t limit = 100) const;
 
 private:
@@ -88,13 +98,17 @@ private:
 
     std::string_view String(std::uint32_t offset, std::uint32_t length) const;
     std::vector<TPosting> Postings(std::uint32_t word) const;
+    void CheckPostings(std::uint32_t word) const;
     std::int64_t FindWord(std::string_view normal) const;
     void Check();
 
     std::string FBytes;
     std::uint32_t FPageCount = 0;
     std::uint32_t FWordCount = 0;
+    std::size_t FPagesAt = 0, FWordsAt = 0, FPostingsAt = 0;
     double FAverageLength = 1;
+    // Which words' postings are checked already.
+    std::unique_ptr<std::atomic<bool>[]> FChecked;
 };
 
 // The snippet for a result, from the page's search text (Page::Scan(html).Text):

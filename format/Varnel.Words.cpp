@@ -5,7 +5,9 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <climits>
 #include <stdexcept>
+#include <string>
 
 namespace Varnel::Words {
 
@@ -62,7 +64,9 @@ std::string Normalise(std::string_view word)
     icu::UnicodeString bare;
     for (std::int32_t i = 0; i < decomposed.length();) {
         const UChar32 c = decomposed.char32At(i);
-        if ((U_GET_GC_MASK(c) & U_GC_M_MASK) == 0)
+        // Marks go, and so does what folding made of a letter that is no
+        // letter (the middle dot of U+013F): a normal form is one word again.
+        if ((U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK)) != 0)
             bare.append(c);
         i += U16_LENGTH(c);
     }
@@ -76,6 +80,9 @@ std::string Normalise(std::string_view word)
 void ForEachWord(std::string_view text,
                  const std::function<void(std::size_t begin, std::size_t end, std::string_view normal)>& word)
 {
+    // ICU counts in 32-bit signed integers; no page or query comes near this.
+    if (text.size() > static_cast<std::size_t>(INT32_MAX))
+        throw std::length_error("Text of " + std::to_string(text.size()) + " bytes is too long to split into words");
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(text.size());
     std::int32_t i = 0;

@@ -4,8 +4,9 @@
 // character separates words, and an ideograph is a word of its own (there is no
 // dictionary segmentation). A word's normal form is its NFKC case fold with
 // the combining marks taken off (so "Straße", "STRASSE" and "strasse" are one
-// word, and "café" matches "cafe"). Words longer than MaxWordBytes in normal
-// form are not searchable, but still count as a position.
+// word, and "café" matches "cafe"), keeping only letters and digits. Words
+// longer than MaxWordBytes in normal form are not searchable, but still count
+// as a position.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +24,7 @@ constexpr std::size_t MaxWordBytes = 64;
 void ForEachWord(std::string_view text,
                  const std::function<void(std::size_t begin, std::size_t end, std::string_view normal)>& word);
 
-// The normal form of one word (or of any text: then of its characters as they
-// stand, separators included).
+// The normal form of one word: only letters and digits are left of it.
 std::string Normalise(std::string_view word);
 
 }  // namespace Varnel::Words

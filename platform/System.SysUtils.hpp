@@ -46,6 +46,8 @@ String Utf16(std::string_view s);
 // The platform's path delimiters: everything up to and including the last one
 // is the directory part of a path.
 extern const std::u16string_view PathDelimiters;
+// The one a program puts between the parts of a path it builds.
+extern const char16_t PathDelim;
 String ExtractFilePath(const String& path);
 String ExtractFileName(const String& path);
 

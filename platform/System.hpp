@@ -14,6 +14,16 @@ using Word = std::uint16_t;
 using NativeInt = std::intptr_t;
 using NativeUInt = std::uintptr_t;
 
+// The root of the framework's object classes: what an event handler receives
+// as its Sender.
+class TObject {
+public:
+    TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+    virtual ~TObject() = default;
+};
+
 // Every interface derives virtually from IInterface so that an object
 // implementing several interfaces has one reference count.
 class IInterface {

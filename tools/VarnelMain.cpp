@@ -9,7 +9,9 @@
 #include "Varnel.SearchIndex.hpp"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -47,9 +49,23 @@ public:
         if (!FShown)
             return {};
         return [this](const char* step, std::size_t done, std::size_t total) {
-            std::fprintf(stderr, "\rvarnel: %s %zu/%zu\033[K", step, done, total);
+            // A few times a second is enough to see it move.
+            const auto now = std::chrono::steady_clock::now();
+            if (step == FStep && done != total && now - FShownAt < std::chrono::milliseconds(100))
+                return;
+            FStep = step;
+            FShownAt = now;
+            if (total == 0)
+                std::fprintf(stderr, "\rvarnel: %s\033[K", step);
+            else
+                std::fprintf(stderr, "\rvarnel: %s %zu/%zu\033[K", step, done, total);
             FDirty = true;
         };
+    }
+    void Step(const char* step)
+    {
+        if (const auto callback = Callback())
+            callback(step, 0, 0);
     }
     void Clear()
     {
@@ -61,6 +77,8 @@ public:
 private:
     bool FShown;
     bool FDirty = false;
+    std::string FStep;
+    std::chrono::steady_clock::time_point FShownAt;
 };
 
 int Report(const Checks::TFindings& findings, const std::string& prefix, bool strict)
@@ -80,7 +98,15 @@ int Report(const Checks::TFindings& findings, const std::string& prefix, bool st
 int PackCommand(const std::string& folder, const std::string& output, bool strict)
 {
     TProgressLine progress;
-    const std::vector<Checks::TEntry> entries = Pack::ReadFolder(folder, progress.Callback());
+    std::vector<Checks::TEntry> entries = Pack::ReadFolder(folder, progress.Callback());
+    // A file packed into its own folder before is not a source of the next one.
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(output, error);
+    std::erase_if(entries, [&](const Checks::TEntry& entry) {
+        std::error_code ignored;
+        return !error && std::filesystem::weakly_canonical(std::filesystem::path(folder) / entry.Name, ignored) == target;
+    });
+    progress.Step("checking");
     Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Sources);
     progress.Clear();
     std::string prefix = folder;
@@ -90,6 +116,7 @@ int PackCommand(const std::string& folder, const std::string& output, bool stric
         std::cerr << "varnel: " << output << " not written\n";
         return Failed;
     }
+    progress.Step("building the search index");
     const std::string index = Checks::BuildSearchIndex(findings.Pages);
     Pack::WriteHelpFile(output, entries, index, progress.Callback());
     return Clean;
@@ -99,7 +126,9 @@ int CheckCommand(const std::string& file, bool strict)
 {
     TProgressLine progress;
     const HelpFile::TArchive archive(file);
-    const Checks::TFindings findings = Checks::Check(Pack::ReadArchive(archive, progress.Callback()), Checks::TMode::Built);
+    const std::vector<Checks::TEntry> entries = Pack::ReadArchive(archive, progress.Callback());
+    progress.Step("checking");
+    const Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Built);
     progress.Clear();
     return Report(findings, file + ": ", strict);
 }

@@ -1,9 +1,12 @@
 // The viewer's windows, offscreen, on the sample help file: pages, anchors,
 // contexts, placement, one window per file, links and history.
 #include "HelpWindow.hpp"
+#include "TestArchive.hpp"
 #include "ViewerInstance.hpp"
 
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -125,6 +128,29 @@ private slots:
         QCOMPARE(PageOf(window), QString("/index.html"));
         window.Browser()->forward();
         QCOMPARE(PageOf(window), QString("/topic2.html"));
+    }
+
+    // The style sheet applies whether its link names the type or not.
+    void linkedStyleSheetsApply_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("with type") << R"(<link rel="stylesheet" type="text/css" href="style.css">)";
+        QTest::newRow("without type") << R"(<link rel="stylesheet" href="style.css">)";
+    }
+    void linkedStyleSheetsApply()
+    {
+        QFETCH(QString, link);
+        QTemporaryDir folder;
+        const std::string file = folder.filePath("Styled.varnel").toStdString();
+        Testing::WriteArchive(file, {{"varnel.json", R"({"title": "Styled", "start": "index.html"})"},
+                                     {"style.css", "h1 { color: #234a7a; }"},
+                                     {"index.html", "<html><head>" + link.toStdString() + "</head><body><h1>Head</h1></body></html>"}});
+        FInstance->Handle(TViewerRequest{TRequestAction::Contents, file, 0, {}, {}}, false);
+        THelpWindow* window = FInstance->WindowOf(file);
+        QVERIFY(window);
+        const QTextBlock heading = window->Browser()->document()->begin();
+        QCOMPARE(heading.text(), QString("Head"));
+        QCOMPARE(heading.begin().fragment().charFormat().foreground().color().name(), QString("#234a7a"));
     }
 };
 

@@ -103,6 +103,23 @@ TEST(Pack, ADamagedSearchIndexIsReportedNotFatal)
               "varnel-search.idx: error: The search index is damaged: it does not begin with the search index header");
 }
 
+TEST(Pack, ABuiltFileWithHostileEntryNamesIsReported)
+{
+    Testing::TTestFolder folder, out;
+    folder.Write(Testing::CleanHelp());
+    auto entries = ReadFolder(folder.Path());
+    entries.push_back({"../outside.html", "<p>x</p>", {}});
+    entries.push_back({"/etc/evil.html", "<p>x</p>", {}});
+    WriteHelpFile(out / "Hostile.varnel", entries, "");
+    const HelpFile::TArchive archive(out / "Hostile.varnel");
+    std::vector<std::string> problems;
+    for (const Checks::TProblem& problem : Checks::Check(ReadArchive(archive), Checks::TMode::Built).Problems)
+        problems.push_back(Checks::Format(problem));
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "../outside.html: error: the entry name leads outside the help file: it has a \"..\" part",
+                            "/etc/evil.html: error: the entry name leads outside the help file: it is an absolute path"}));
+}
+
 TEST(Pack, AFailedWriteLeavesTheTargetAsItWas)
 {
     Testing::TTestFolder folder, out;

@@ -184,5 +184,22 @@ TEST(Page, ReadsTextAnchorsAndReferences)
     EXPECT_EQ(scan.UnrenderedTags[1].Line, 3);
 }
 
+TEST(Page, StyleSheetLinksGetTheTypeTheViewerNeeds)
+{
+    const struct {
+        const char* Html;
+        const char* Shown;
+    } cases[] = {
+        {"<link rel=\"stylesheet\" href=\"s.css\">", "<link type=\"text/css\" rel=\"stylesheet\" href=\"s.css\">"},
+        {"<LINK REL=StyleSheet HREF=s.css/>", "<LINK type=\"text/css\" REL=StyleSheet HREF=s.css/>"},
+        {"<link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\">", "<link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\">"},
+        {"<link rel=\"icon\" href=\"i.png\"><linkage>", "<link rel=\"icon\" href=\"i.png\"><linkage>"},
+        {"a<link", "a<link"},
+        {"<link\nrel='stylesheet'>x<link rel=stylesheet>", "<link type=\"text/css\"\nrel='stylesheet'>x<link type=\"text/css\" rel=stylesheet>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Page::WithStyleSheetType(c.Html), c.Shown) << c.Html;
+}
+
 }  // namespace
 }  // namespace Varnel::SearchIndex

@@ -9,6 +9,7 @@ namespace System::SysUtils {
 
 // A view, so that it needs no construction and is never destroyed.
 constinit const std::u16string_view PathDelimiters = u"/";
+constinit const char16_t PathDelim = u'/';
 
 bool FileExists(const String& path)
 {

@@ -1,14 +1,14 @@
-// The help properties every control carries, and the search that F1 makes for
-// the control whose help is wanted.
+// The control: its name, place, text, state and tab order, and the help
+// properties every control carries. One set of declarations; the window
+// system's half (qt/ or win32/) implements them and supplies, in
+// Vcl.Native.hpp, the native classes the controls are built on.
 #pragma once
 
 #include "System.HelpIntfs.hpp"
 #include "System.hpp"
+#include "Vcl.Native.hpp"
 
 #include <functional>
-
-class QObject;
-class QWidget;
 
 namespace Vcl::Controls {
 
@@ -41,11 +41,37 @@ private:
     String FHelpKeyword;
 };
 
-// The control whose help F1 shows while `focused` has the focus: `focused`
-// itself or the nearest of its parents within its window with help of its own;
-// none when no such control exists.
-TControlHelp* FindHelpControl(QWidget* focused);
+// Every control and every form. A control made with an owner is destroyed
+// with it. Positions and sizes are in pixels as designed at 96 pixels per inch;
+// the window system scales them to the monitor's pixel density.
+class TControl : public System::TObject, public TControlHelp {
+public:
+    ~TControl() override;
+    String Name() const;
+    void SetName(const String& value);
+    void SetBounds(int Left, int Top, int Width, int Height);
+    // The caption of a label, button or check box; the text of an edit box.
+    String Text() const;
+    void SetText(const String& value);
+    bool Enabled() const;
+    void SetEnabled(bool value);
+    // Its place in the keyboard's Tab order among the controls of its window,
+    // counted from 0; -1 for a control that Tab skips.
+    int TabOrder() const { return FTabOrder; }
+    void SetTabOrder(int value);
 
-using TNotifyEvent = std::function<void(QObject* Sender)>;
+    // The window system's side of the control; the framework's own business.
+    Vcl::Native::TControlData& NativeData() { return FNative; }
+    const Vcl::Native::TControlData& NativeData() const { return FNative; }
+
+protected:
+    TControl() = default;
+
+private:
+    int FTabOrder = -1;
+    Vcl::Native::TControlData FNative;
+};
+
+using TNotifyEvent = std::function<void(System::TObject* Sender)>;
 
 }  // namespace Vcl::Controls

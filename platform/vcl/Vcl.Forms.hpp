@@ -8,13 +8,9 @@
 #include "System.hpp"
 #include "Vcl.Controls.hpp"
 
-#include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QApplication;
 
 namespace Vcl::Forms {
 
@@ -31,25 +27,34 @@ using System::HelpIntfs::HELP_QUIT;
 
 // A top-level window. Its geometry is that of the client area; the frame the
 // window system adds is not part of it.
-class TForm : public QWidget, public Vcl::Controls::TControlHelp {
+class TForm : public Vcl::Native::TFormBase, public Vcl::Controls::TControl {
 public:
-    explicit TForm(QWidget* Owner = nullptr);
+    explicit TForm(Vcl::Controls::TControl* Owner = nullptr);
+    ~TForm() override;
     void SetCaption(const String& value);
-    void SetClientSize(int ClientWidth, int ClientHeight) { resize(ClientWidth, ClientHeight); }
+    // In pixels at 96 pixels per inch, like the controls.
+    void SetClientSize(int ClientWidth, int ClientHeight);
+    // The font of the window and its controls, by family name and by height in
+    // pixels at 96 pixels per inch (negative: the height of the characters,
+    // as the original framework counts). Where the system lacks the family,
+    // the window keeps the system's font.
+    void SetFont(const String& Name, int Height);
+    // The control that has the focus when the window is shown.
+    void SetActiveControl(Vcl::Controls::TControl* Control);
     // The outer frame, border and title bar included, in the unit that window
     // placement uses between processes. False where the window system does not
     // tell a program where its window is.
     bool FrameOnDesktop(System::Types::TRect& Frame) const;
 };
 
-class TApplication {
+class TApplication : private Vcl::Native::TApplicationData {
 public:
     // Runs before every help request made through the application; clearing
     // CallHelp stops the request there, and the result is the request's result.
     using THelpEvent = std::function<bool(Word Command, NativeInt Data, bool& CallHelp)>;
 
-    // Creates the Qt application; there is one TApplication per process, and
-    // `Application` points at it while it lives.
+    // Connects to the window system; there is one TApplication per process,
+    // and `Application` points at it while it lives.
     TApplication(int& argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -58,7 +63,7 @@ public:
     // Sets up F1 help for every window of the program.
     void Initialize();
 
-    // Qt gives every top-level window a task bar entry of its own; kept so that
+    // Every main window has a task bar entry of its own here; kept so that
     // start-up reads as it does with the original framework.
     bool MainFormOnTaskBar() const { return FMainFormOnTaskBar; }
     void SetMainFormOnTaskBar(bool value) { FMainFormOnTaskBar = value; }
@@ -82,7 +87,8 @@ public:
     String ExeName() const;
     const String& HelpFile() const { return FHelpFile; }
     void SetHelpFile(const String& value) { FHelpFile = value; }
-    // The caption of the application's message boxes.
+    // The caption of the application's message boxes; the program file's name
+    // without its extension unless set.
     const String& Title() const { return FTitle; }
     void SetTitle(const String& value) { FTitle = value; }
     void SetOnHelp(THelpEvent value) { FOnHelp = std::move(value); }
@@ -103,8 +109,6 @@ private:
     // and there is a help file; none otherwise.
     System::Ref<System::HelpIntfs::IHelpSystem> HelpSystemAfterHook(bool CallHelp) const;
 
-    std::unique_ptr<QApplication> FQt;
-    std::unique_ptr<QObject> FHelpKeyFilter;
     std::vector<std::unique_ptr<TForm>> FForms;
     TForm* FMainForm = nullptr;
     bool FMainFormOnTaskBar = false;
@@ -116,8 +120,8 @@ private:
 extern TApplication* Application;
 
 // Runs an event handler. An exception that escapes it is shown in an error box
-// and goes no further: it must not cross Qt's event loop, and the program
-// carries on.
+// and goes no further: it must not cross the window system's event loop, and
+// the program carries on.
 template <class F>
 void RunHandler(F&& handler) noexcept
 {

@@ -11,6 +11,7 @@ using System::Win32::Wide;
 // A drive letter ends with a colon: "C:Brivex.exe" names Brivex.exe on drive C.
 // A view, so that it needs no construction and is never destroyed.
 constinit const std::u16string_view PathDelimiters = u"\\:";
+constinit const char16_t PathDelim = u'\\';
 
 bool FileExists(const String& path)
 {

@@ -71,6 +71,16 @@ TEST(VarnelTool, PacksChecksListsAndShows)
     EXPECT_EQ(missing.Err, "varnel: " + file + " has no page \"b.html\"; the viewer shows its start page\n");
 }
 
+TEST(VarnelTool, PackingIntoTheSourceFolderLeavesTheOldOutputOut)
+{
+    TTestFolder sources;
+    sources.Write(Varnel::Testing::CleanHelp());
+    EXPECT_EQ(Varnel({"pack", sources.Path(), "-o", sources / "Help.varnel"}).Status, 0);
+    const std::string first = Varnel::Testing::ReadWhole(sources / "Help.varnel");
+    EXPECT_EQ(Varnel({"pack", sources.Path(), "-o", sources / "Help.varnel"}).Status, 0);
+    EXPECT_EQ(Varnel::Testing::ReadWhole(sources / "Help.varnel"), first);
+}
+
 TEST(VarnelTool, RefusesABrokenFolderAndKeepsTheOldFile)
 {
     TTestFolder sources, out;

@@ -6,6 +6,19 @@
 
 #include <memory>
 
+class QWidget;
+
+namespace Vcl::Controls {
+
+class TControlHelp;
+
+// The control whose help F1 shows while `focused` has the focus: `focused`
+// itself or the nearest of its parents within its window with help of its own;
+// none when no such control exists.
+TControlHelp* FindHelpControl(QWidget* focused);
+
+}  // namespace Vcl::Controls
+
 namespace Vcl::Forms {
 
 // An application-wide event filter that turns F1 into help requests.

@@ -1,6 +1,5 @@
+// The help properties, the same on every window system.
 #include "Vcl.Controls.hpp"
-
-#include <QWidget>
 
 namespace Vcl::Controls {
 
@@ -19,17 +18,6 @@ void TControlHelp::SetHelpKeyword(const String& value)
 bool TControlHelp::HasOwnHelp() const
 {
     return FHelpType == THelpType::htContext ? FHelpContext != 0 : !FHelpKeyword.empty();
-}
-
-TControlHelp* FindHelpControl(QWidget* focused)
-{
-    for (QWidget* control = focused; control; control = control->parentWidget()) {
-        if (auto* help = dynamic_cast<TControlHelp*>(control); help && help->HasOwnHelp())
-            return help;
-        if (control->isWindow())
-            break;
-    }
-    return nullptr;
 }
 
 }  // namespace Vcl::Controls

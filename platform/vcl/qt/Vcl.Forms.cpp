@@ -1,0 +1,85 @@
+#include "Vcl.Forms.hpp"
+
+#include "Vcl.HelpKey.hpp"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+
+#include <cassert>
+
+namespace Vcl::Forms {
+
+TApplication* Application = nullptr;
+
+TForm::TForm(Vcl::Controls::TControl* Owner) : QWidget(dynamic_cast<QWidget*>(Owner), Qt::Window) {}
+
+TForm::~TForm() = default;
+
+void TForm::SetCaption(const String& value) { setWindowTitle(QString::fromStdU16String(value)); }
+
+void TForm::SetClientSize(int ClientWidth, int ClientHeight) { resize(ClientWidth, ClientHeight); }
+
+// Qt scales by the screen's pixel density itself; points are its unit.
+void TForm::SetFont(const String& Name, int Height)
+{
+    const QString family = QString::fromStdU16String(Name);
+    if (QFontDatabase::hasFamily(family))
+        setFont(QFont(family, (Height < 0 ? -Height : Height) * 72 / 96));
+}
+
+void TForm::SetActiveControl(Vcl::Controls::TControl* Control)
+{
+    if (auto* widget = dynamic_cast<QWidget*>(Control))
+        widget->setFocus();
+}
+
+bool TForm::FrameOnDesktop(System::Types::TRect& Frame) const
+{
+    const QRect frame = frameGeometry();
+    Frame = {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+    return true;
+}
+
+TApplication::TApplication(int& argc, char** argv)
+    : Vcl::Native::TApplicationData{std::make_unique<QApplication>(argc, argv), nullptr}
+{
+    assert(!Application);
+    Application = this;
+    // Qt names the application after the program file unless told otherwise.
+    FTitle = QCoreApplication::applicationName().toStdU16String();
+    // The desktop entry a program installs is its name in lower case.
+    QGuiApplication::setDesktopFileName(QCoreApplication::applicationName().toLower());
+}
+
+TApplication::~TApplication()
+{
+    FForms.clear();
+    FHelpKeyFilter.reset();
+    Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    if (!FHelpKeyFilter) {
+        FHelpKeyFilter = CreateHelpKeyFilter();
+        FQt->installEventFilter(FHelpKeyFilter.get());
+    }
+}
+
+int TApplication::Run()
+{
+    if (!FMainForm)
+        return 0;
+    FMainForm->show();
+    return QApplication::exec();
+}
+
+String TApplication::ExeName() const
+{
+    // Qt reads the path from the system and resolves symbolic links, so a link
+    // to the program still finds the files that stand beside the real file.
+    return QCoreApplication::applicationFilePath().toStdU16String();
+}
+
+}  // namespace Vcl::Forms
