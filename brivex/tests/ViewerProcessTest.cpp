@@ -2,6 +2,8 @@
 // instance, and help files it must refuse.
 #include "BoundedText.hpp"
 #include "InstanceSocket.hpp"
+#include "PresenceShare.hpp"
+#include "RequesterDisplay.hpp"
 #include "TestArchive.hpp"
 #include "WireFormat.hpp"
 
@@ -154,7 +156,11 @@ protected:
         EXPECT_EQ(instance.Wait(10s), 0);
     }
 
-    std::string SocketPath() const { return (FDirectory / "run" / "Brivex.exe.socket").string(); }
+    // The instance of the display this test's viewers show on.
+    std::string SocketPath() const
+    {
+        return InstanceSocketPath((FDirectory / "run").string(), DisplayInstanceName("Brivex.exe", DisplayOfThisProcess()));
+    }
     // What the instance answers a request handed straight to its socket; none
     // when it answered nothing.
     std::optional<TReply> Send(const TViewerRequest& request, std::chrono::milliseconds patience = 5s) const
