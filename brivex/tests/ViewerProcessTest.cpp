@@ -426,24 +426,37 @@ TEST_F(ViewerProcess, ACloseMadeAfterAShowLeavesNoWindowBehind)
 }
 
 // A close that found no instance still stands against a show made before it
-// that reaches an instance started later for another file. This test process
-// started long before the close, so its own request plays that late show.
+// that reaches an instance started later for another file, also when the close
+// was made on another display than the instance's. This test process started
+// long before the close, so its own request plays that late show.
 TEST_F(ViewerProcess, ACloseWithoutAnInstanceStandsAgainstALateShow)
 {
-    const std::string help = HelpFile("y.varnel", Testing::ValidHelp("Y"));
-    const std::string other = HelpFile("x.varnel", Testing::ValidHelp("X"));
-    ASSERT_EQ(TViewerProcess(Quoted(help) + " close").Wait(10s), 0);
-    TViewerProcess instance(Quoted(other));
-    ASSERT_TRUE(PresenceBecomes(true));
-    ASSERT_EQ(TViewerProcess(Quoted(other)).Wait(10s), 0) << "the instance takes requests";
-    const auto late = Send(Request(TRequestAction::Contents, help));
-    ASSERT_TRUE(late);
-    EXPECT_TRUE(late->Succeeded);
-    TViewerProcess closeOther(Quoted(other) + " close");
-    EXPECT_EQ(closeOther.Wait(10s), 0);
-    if (!instance.Wait(5s)) {
-        ADD_FAILURE() << "the late show left a window behind";
-        CloseLastWindow(help, instance);
+    struct TCase {
+        const char* Name;
+        const char* CloseDisplay;  // the close's platform; none for the instance's
+    };
+    for (const TCase& kind : {TCase{"same-display", nullptr}, TCase{"other-display", "minimal"}}) {
+        SCOPED_TRACE(kind.Name);
+        const std::string help = HelpFile(std::string(kind.Name) + ".varnel", Testing::ValidHelp("Y"));
+        const std::string other = HelpFile("x.varnel", Testing::ValidHelp("X"));
+        if (kind.CloseDisplay)
+            ::setenv("QT_QPA_PLATFORM", kind.CloseDisplay, 1);
+        const auto closed = TViewerProcess(Quoted(help) + " close").Wait(10s);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ASSERT_EQ(closed, 0);
+        TViewerProcess instance(Quoted(other));
+        ASSERT_TRUE(PresenceBecomes(true));
+        ASSERT_EQ(TViewerProcess(Quoted(other)).Wait(10s), 0) << "the instance takes requests";
+        const auto late = Send(Request(TRequestAction::Contents, help));
+        ASSERT_TRUE(late);
+        EXPECT_TRUE(late->Succeeded);
+        TViewerProcess closeOther(Quoted(other) + " close");
+        EXPECT_EQ(closeOther.Wait(10s), 0);
+        if (!instance.Wait(5s)) {
+            ADD_FAILURE() << "the late show left a window behind";
+            CloseLastWindow(help, instance);
+        }
+        ASSERT_TRUE(PresenceBecomes(false));
     }
 }
 
