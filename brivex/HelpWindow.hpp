@@ -10,10 +10,11 @@
 
 #include <memory>
 
-class QLabel;
 class QTextBrowser;
 
 namespace Brivex {
+
+class TNoticeLine;
 
 class THelpWindow : public QMainWindow {
 public:
@@ -41,7 +42,7 @@ private:
 
     std::unique_ptr<THelpArchive> FArchive;
     QTextBrowser* FBrowser;
-    QLabel* FNotice;
+    TNoticeLine* FNotice;
     TWindowPlacer FPlacer;
 };
 
