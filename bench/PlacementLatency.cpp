@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -60,14 +61,22 @@ int main(int argc, char** argv)
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         fs::permissions(pattern, fs::perms::owner_all, fs::perm_options::replace);
+        // Removed however the run ends.
+        const std::unique_ptr<std::string, void (*)(std::string*)> runtime(&pattern, [](std::string* path) {
+            std::error_code ignored;
+            fs::remove_all(*path, ignored);
+        });
         const std::vector<std::string> environment{"DISPLAY=" + desktop.Display(), "XDG_RUNTIME_DIR=" + pattern,
                                                    "XDG_CONFIG_HOME=" + pattern + "/config",
                                                    "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY="};
-        const auto until = [&](const char* step, const std::function<bool(const TFrame&)>& done) {
+        const auto until = [&](const char* step, TChild& viewer, const std::function<bool(const TFrame&)>& done) {
             const auto last = desktop.WaitForFrame(HelpTitle, done, Patience);
-            if (!last || !done(*last))
+            if (!last || !done(*last)) {
+                const auto status = viewer.Wait(0ms);
                 throw std::runtime_error(std::string(step) + ": the help window did not get where it was asked to (" +
-                                         (last ? Brivex::Testing::ToString(*last) : "no window") + ")");
+                                         (last ? Brivex::Testing::ToString(*last) : "no window") + "; the viewer " +
+                                         (status ? "ended with " + std::to_string(*status) : "runs") + "; " + desktop.Describe() + ")");
+            }
         };
         const auto close = [&](TChild& instance) {
             TChild(program, {"\"" + helpFile + "\" close"}, environment).Wait(Patience);
@@ -82,28 +91,27 @@ int main(int argc, char** argv)
         for (int i = 0; i < rounds; ++i) {
             auto began = TClock::now();
             TChild plain(program, {"\"" + helpFile + "\" 1001"}, environment);
-            until("first start without placement", [](const TFrame&) { return true; });
+            until("first start without placement", plain, [](const TFrame&) { return true; });
             unplaced.push_back(Milliseconds(TClock::now() - began));
             close(plain);
 
             began = TClock::now();
             TChild instance(program, {Placed(helpFile, first)}, environment);
-            until("first start", [&](const TFrame& frame) { return frame == first; });
+            until("first start", instance, [&](const TFrame& frame) { return frame == first; });
             placed.push_back(Milliseconds(TClock::now() - began));
             close(instance);
         }
         TChild instance(program, {Placed(helpFile, first)}, environment);
-        until("first start", [&](const TFrame& frame) { return frame == first; });
+        until("first start", instance, [&](const TFrame& frame) { return frame == first; });
         for (int i = 0; i < 3 * rounds; ++i) {
             const TFrame next{100 + 10 * (i % 20), 80 + 5 * (i % 7), 700 + 2 * (i % 5), 500 + (i % 3)};
             const auto began = TClock::now();
             TChild later(program, {Placed(helpFile, next)}, environment);
-            until("running instance", [&](const TFrame& frame) { return frame == next; });
+            until("running instance", later, [&](const TFrame& frame) { return frame == next; });
             running.push_back(Milliseconds(TClock::now() - began));
             later.Wait(Patience);
         }
         close(instance);
-        fs::remove_all(pattern);
 
         Report("first start until mapped, no placement (X11, openbox)", unplaced);
         Report("first start until the frame is at its place (X11)", placed);

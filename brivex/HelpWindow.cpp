@@ -6,14 +6,16 @@
 #include "NavigationPane.hpp"
 #include "PagePrinting.hpp"
 #include "PageZoom.hpp"
-#include "Varnel.Page.hpp"
 #include "ViewerSettings.hpp"
 #include "WindowIcon.hpp"
+#include "NoticeLine.hpp"
+#include "PageResources.hpp"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSplitter>
+#include <QScreen>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -24,9 +26,6 @@
 namespace Brivex {
 
 namespace {
-
-// Pages live under this scheme so that relative links resolve inside the file.
-constexpr const char* PageScheme = "varnel";
 
 QUrl PageUrl(const QString& page, const QString& place)
 {
@@ -40,40 +39,28 @@ QUrl PageUrl(const QString& page, const QString& place)
 
 QString EntryOf(const QUrl& url) { return url.path().mid(1); }
 
-// Reads pages, style sheets and pictures from the help file instead of the disk.
+// Reads pages, style sheets and pictures from the help file, never the disk.
 class TArchiveBrowser : public QTextBrowser {
 public:
-    TArchiveBrowser(const THelpArchive& archive, QWidget* parent) : QTextBrowser(parent), FArchive(archive) {}
+    TArchiveBrowser(const THelpArchive& archive, std::function<void(const QString&)> notice, QWidget* parent)
+        : QTextBrowser(parent), FResources(archive, std::move(notice))
+    {
+    }
 
     QVariant loadResource(int type, const QUrl& name) override
     {
-        const QUrl url = name.scheme().isEmpty() ? source().resolved(name) : name;
-        if (url.scheme() != PageScheme || !FArchive.Contains(EntryOf(url)))
-            return {};
-        try {
-            const QByteArray content = FArchive.Read(EntryOf(url));
-            if (type == QTextDocument::HtmlResource)
-                return QString::fromStdString(Varnel::Page::WithStyleSheetType(content.toStdString()));
-            if (type == QTextDocument::StyleSheetResource)
-                return QString::fromUtf8(content);
-            return content;
-        } catch (const EHelpFileError&) {
-            // Checked before navigating to a page; a broken picture is left out.
-            return {};
-        }
+        return FResources.Load(type, name.scheme().isEmpty() ? source().resolved(name) : name);
     }
 
 private:
-    const THelpArchive& FArchive;
+    TPageResources FResources;
 };
 
 }  // namespace
 
 THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive, std::unique_ptr<IHelpNavigation> navigation)
-    : FArchive(std::move(archive)), FNavigation(std::move(navigation)), FPlacer(*this, [this](const QString& notice) {
-          FNotice->setText(notice);
-          FNotice->show();
-      })
+    : FArchive(std::move(archive)), FNavigation(std::move(navigation)),
+      FPlacer(*this, [this](const QString& notice) { FNotice->Show(notice); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(FArchive->Title());
@@ -84,12 +71,15 @@ THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive, std::unique_ptr<
     auto* central = new QWidget(FSplitter);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
-    FNotice = new QLabel(central);
-    FNotice->setWordWrap(true);
+    FNotice = new TNoticeLine(central);
     FNotice->setContentsMargins(6, 4, 6, 4);
     FNotice->setStyleSheet("background: #fff3c4; color: #000;");
     FNotice->hide();
-    FBrowser = new TArchiveBrowser(*FArchive, central);
+    // Pictures load while the page is laid out: the notice waits for that to end.
+    const auto notice = [this](const QString& text) {
+        QMetaObject::invokeMethod(this, [this, text] { FNotice->Show(text); }, Qt::QueuedConnection);
+    };
+    FBrowser = new TArchiveBrowser(*FArchive, notice, central);
     FBrowser->setOpenLinks(false);
     FHighlights = std::make_unique<TPageHighlights>(*FBrowser);
     FZoom = new TPageZoom(*FBrowser);
@@ -162,8 +152,7 @@ void THelpWindow::ShowContext(std::int32_t context)
 void THelpWindow::ShowStartPageWithNotice(const QString& notice)
 {
     ShowContents();
-    FNotice->setText(notice);
-    FNotice->show();
+    FNotice->Show(notice);
 }
 
 QString THelpWindow::Notice() const { return FNotice->isVisibleTo(this) ? FNotice->text() : QString(); }
@@ -172,23 +161,19 @@ void THelpWindow::FollowLink(const QUrl& link)
 {
     const QUrl url = FBrowser->source().resolved(link);
     if (IsExternalLink(url)) {
-        if (!OpenExternalLink(url)) {
-            FNotice->setText(tr("No program on this desktop opens the link %1").arg(url.toString()));
-            FNotice->show();
-        }
+        if (!OpenExternalLink(url))
+            FNotice->Show(tr("No program on this desktop opens the link %1").arg(url.toString()));
         return;
     }
     // A link to a page the file does not hold leads out of it, like any other scheme.
     if (url.scheme() != PageScheme || !FArchive->Contains(EntryOf(url))) {
-        FNotice->setText(tr("Links that lead outside the help file are not followed: %1").arg(link.toString()));
-        FNotice->show();
+        FNotice->Show(tr("Links that lead outside the help file are not followed: %1").arg(link.toString()));
         return;
     }
     try {
         ShowAddress(EntryOf(url) + (url.hasFragment() ? "#" + url.fragment() : QString()));
     } catch (const EHelpFileError& e) {
-        FNotice->setText(QString::fromStdString(e.what()));
-        FNotice->show();
+        FNotice->Show(QString::fromStdString(e.what()));
     }
 }
 

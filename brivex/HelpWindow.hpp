@@ -13,7 +13,6 @@
 
 #include <memory>
 
-class QLabel;
 class QToolBar;
 class QSplitter;
 class QTextBrowser;
@@ -23,6 +22,7 @@ namespace Brivex {
 class TFindBar;
 class TNavigationPane;
 class TPageZoom;
+class TNoticeLine;
 
 class THelpWindow : public QMainWindow {
 public:
@@ -75,7 +75,7 @@ private:
     std::unique_ptr<THelpArchive> FArchive;
     std::unique_ptr<IHelpNavigation> FNavigation;
     QTextBrowser* FBrowser;
-    QLabel* FNotice;
+    TNoticeLine* FNotice;
     TWindowPlacer FPlacer;
     QSplitter* FSplitter;
     QWidget* FPaneSlot;  // the pane, or where it will be

@@ -5,6 +5,7 @@
 #include "FindBar.hpp"
 #include "HelpWindow.hpp"
 #include "NavigationPane.hpp"
+#include "NoticeLine.hpp"
 #include "PagePrinting.hpp"
 #include "PageZoom.hpp"
 #include "ViewerSettings.hpp"
@@ -93,8 +94,7 @@ void THelpWindow::OpenChosen(const QString& address, const QStringList& highligh
         FPendingHighlights = highlights;
         ShowAddress(address);
     } catch (const EHelpFileError& e) {
-        FNotice->setText(QString::fromStdString(e.what()));
-        FNotice->show();
+        FNotice->Show(QString::fromStdString(e.what()));
     }
     FPendingHighlights.clear();
 }

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <system_error>
 #include <utility>
@@ -67,17 +69,65 @@ std::string InstanceSocketPath(const std::string& directory, const std::string& 
     return path;
 }
 
+namespace {
+
+// Another user who can enter the directory can reach the socket in it, so a
+// directory of ours that others may search is closed to them first.
+void MakeDirectoryPrivate(const std::string& path)
+{
+    const std::string directory = path.substr(0, path.find_last_of('/') + 1);
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        throw ESocketError("Unable to open the socket's directory \"" + directory + "\": " + Reason(errno));
+    struct stat st {};
+    std::string failure;
+    if (::fstat(fd, &st) != 0)
+        failure = Reason(errno);
+    else if (st.st_uid != ::geteuid())
+        failure = "owned by another user";
+    else if ((st.st_mode & 077) != 0 && ::fchmod(fd, st.st_mode & 07700) != 0)
+        failure = "others may enter it, and it cannot be closed to them: " + Reason(errno);
+    ::close(fd);
+    if (!failure.empty())
+        throw ESocketError("Unable to keep the socket's directory \"" + directory + "\" to this user: " + failure);
+}
+
+}  // namespace
+
 int ListenForRequests(const std::string& path)
 {
     const sockaddr_un address = Address(path);
+    MakeDirectoryPrivate(path);
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
         throw ESocketError("Unable to remove the old socket \"" + path + "\": " + Reason(errno));
     TSocket listener;
     if (::bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         throw ESocketError("Unable to bind the socket \"" + path + "\": " + Reason(errno));
+    // Its mode came from the umask; nobody else can enter the directory, so
+    // nobody can use the socket before this narrows it.
+    if (::chmod(path.c_str(), 0600) != 0)
+        throw ESocketError("Unable to make the socket \"" + path + "\" the user's alone: " + Reason(errno));
     if (::listen(listener.Get(), SOMAXCONN) != 0)
         throw ESocketError("Unable to listen on the socket \"" + path + "\": " + Reason(errno));
     return listener.Release();
+}
+
+std::string ListeningPath(int listener)
+{
+    sockaddr_un address{};
+    socklen_t size = sizeof address;
+    if (::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.sun_family != AF_UNIX)
+        return {};
+    return std::string(address.sun_path, ::strnlen(address.sun_path, sizeof address.sun_path));
+}
+
+TPeer PeerOf(int connection)
+{
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        throw ESocketError("Unable to tell who sent a request: " + Reason(errno));
+    return TPeer{credentials.pid, credentials.uid};
 }
 
 std::optional<TReply> ForwardRequest(const std::string& path, const std::string& requestFrame,

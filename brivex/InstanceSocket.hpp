@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/types.h>
 
 namespace Brivex {
 
@@ -22,8 +23,22 @@ public:
 std::string InstanceSocketPath(const std::string& directory, const std::string& name);
 
 // Replaces any leftover socket file and listens; returns the descriptor
-// (close-on-exec). Call only while elected for the display (TryElectInstance).
+// (close-on-exec). The socket is the user's alone: its directory, which must be
+// the user's, is made one that only the user can enter, and the socket file
+// gets mode 0600. Call only while elected for the display (TryElectInstance).
 int ListenForRequests(const std::string& path);
+
+// The path a listening socket is bound to; empty when the system does not say.
+std::string ListeningPath(int listener);
+
+// Who is at the other end of a connected local socket, as the kernel saw it
+// when the connection was made.
+struct TPeer {
+    pid_t Process = 0;
+    uid_t User = 0;
+};
+// Raises when the system does not say.
+TPeer PeerOf(int connection);
 
 // Hands `requestFrame` to the instance listening at `path` and waits for its
 // reply. None when no instance took the request (nobody listens, or it went

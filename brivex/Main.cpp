@@ -6,6 +6,8 @@
 #include "ParameterString.hpp"
 #include "PresenceShare.hpp"
 #include "RequesterDisplay.hpp"
+#include "StartOrder.hpp"
+#include "WindowKey.hpp"
 #include "WindowModule.hpp"
 #include "WireFormat.hpp"
 
@@ -102,10 +104,15 @@ TEntry LoadWindowModule(const char* entryName)
     return entry;
 }
 
+// The process that asked for help: the one that started this program.
+const pid_t Requester = ::getppid();
+
 void ReportError(const char* programPath, const std::string& message)
 {
     std::fprintf(stderr, "%s: %s\n", programPath, message.c_str());
-    if (!CanShowWindow())
+    // A requester that has ended (this program was handed to another parent)
+    // has no user left to read a message box; standard error says it.
+    if (!CanShowWindow() || ::getppid() != Requester)
         return;
     try {
         LoadWindowModule<TBrivexShowError>("BrivexShowError")(programPath, message.c_str());
@@ -114,8 +121,8 @@ void ReportError(const char* programPath, const std::string& message)
     }
 }
 
-int BecomeInstance(const char* programPath, const std::string& socketPath, const std::string& requestFrame,
-                   const System::Presence::THold& presence)
+int BecomeInstance(const char* programPath, const std::string& socketPath, const std::string& closes,
+                   const std::string& requestFrame, const System::Presence::THold& presence)
 {
     if (!HasDisplay())
         throw EStartError("There is no display to show help on (neither DISPLAY, WAYLAND_DISPLAY nor QT_QPA_PLATFORM is set)");
@@ -123,7 +130,8 @@ int BecomeInstance(const char* programPath, const std::string& socketPath, const
     int status = 1;
     try {
         status = LoadWindowModule<TBrivexRunInstance>("BrivexRunInstance")(
-            programPath, listener, static_cast<int>(presence.Handle()), requestFrame.data(), requestFrame.size());
+            programPath, listener, static_cast<int>(presence.Handle()), closes.c_str(), requestFrame.data(),
+            requestFrame.size());
     } catch (...) {
         ::close(listener);
         ::unlink(socketPath.c_str());
@@ -150,6 +158,9 @@ int Run(int argc, char** argv)
     const std::string directory = System::Presence::UserRuntimeDirectory();
     // One instance per display, since a program shows windows on one display only.
     const std::string socketPath = InstanceSocketPath(directory, DisplayInstanceName(name, display));
+    // But one record of closes for all displays: a close on one display may
+    // overtake a show still on its way to become the instance on another.
+    const std::string closes = ClosesRecordPath(InstanceSocketPath(directory, name));
     const auto answered = [&](const TReply& reply) {
         if (!reply.Succeeded)
             std::fprintf(stderr, "%s: %s\n", argv[0], reply.Message.c_str());
@@ -172,9 +183,16 @@ int Run(int argc, char** argv)
         if (const auto elected = TryElectInstance(socketPath)) {
             const TClosing election{*elected};
             auto hold = System::Presence::THold::TryAcquire(System::SysUtils::Utf16(name));
-            // No instance, so no window of this file to close.
-            if (hold && request.Action == TRequestAction::Close)
+            const auto self = StartOrderOf(::getpid());
+            // No instance on any display, so no window of this file to close;
+            // but a show made before this close may still be on its way to
+            // become the instance, here or on another display.
+            if (hold && request.Action == TRequestAction::Close) {
+                if (!self || !RecordClose(closes, WindowKey(request.HelpFile), *self))
+                    std::fprintf(stderr, "%s: Unable to note the close of \"%s\" for a show still on its way\n", argv[0],
+                                 request.HelpFile.c_str());
                 return EXIT_SUCCESS;
+            }
             // Another display's instance holds the presence object: share its hold.
             for (const std::string& other : OtherDisplaySockets(directory, name, socketPath)) {
                 if (hold || request.Action == TRequestAction::Close)
@@ -182,8 +200,13 @@ int Run(int argc, char** argv)
                 if (const auto shared = AskForPresence(other, std::chrono::duration_cast<std::chrono::milliseconds>(SettleTime)))
                     hold = System::Presence::THold::Adopt(*shared);
             }
-            if (hold)
-                return BecomeInstance(argv[0], socketPath, requestFrame, *hold);
+            if (hold) {
+                const auto closed = RecordedCloses(closes);
+                if (const auto found = closed.find(WindowKey(request.HelpFile));
+                    found != closed.end() && self && StartedBefore(*self, found->second))
+                    return EXIT_SUCCESS;  // closed again by a request made after this one
+                return BecomeInstance(argv[0], socketPath, closes, requestFrame, *hold);
+            }
         }
         // An instance is starting or ending, or a probe holds the lock for an instant.
         if (std::chrono::steady_clock::now() > deadline)

@@ -74,7 +74,10 @@ std::optional<TPlacement> ReadPlacement(std::string_view text)
 // placement; a "/defpos:" inside a quoted name is followed by a closing quote.
 std::optional<TPlacement> TakePlacementSuffix(std::string_view& text)
 {
-    const std::string marker = " " + std::string(PlacementKeyword);
+    // Appended, not `" " + std::string(...)`: GCC 12 at -O3 takes that for an
+    // overlapping copy (-Wrestrict).
+    std::string marker(1, ' ');
+    marker += PlacementKeyword;
     const std::size_t at = text.rfind(marker);
     if (at == std::string_view::npos)
         return std::nullopt;

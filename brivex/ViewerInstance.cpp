@@ -1,29 +1,22 @@
 #include "ViewerInstance.hpp"
 
+#include "BoundedText.hpp"
 #include "HelpWindow.hpp"
 #include "PresenceShare.hpp"
+#include "RequestListener.hpp"
+#include "StandardError.hpp"
+#include "WindowKey.hpp"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMessageBox>
 
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <memory>
 
 namespace Brivex {
 
 namespace {
-
-// One file reached by different paths is still one window.
-std::string WindowKey(const std::string& helpFile)
-{
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(helpFile.c_str(), nullptr), &std::free);
-    return resolved ? std::string(resolved.get()) : helpFile;
-}
 
 bool CanShowMessageBox()
 {
@@ -51,7 +44,7 @@ void Navigate(THelpWindow& window, const TViewerRequest& request)
 
 void ReportError(const QString& message, bool wait)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(message));
+    WriteErrorLine(QCoreApplication::applicationName().toStdString(), message.toStdString());
     ShowErrorBox(message, wait);
 }
 
@@ -59,7 +52,8 @@ void ShowErrorBox(const QString& message, bool wait)
 {
     if (!CanShowMessageBox())
         return;
-    auto* box = new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), message);
+    auto* box = new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(),
+                                QString::fromStdString(BoundedText(message.toStdString())));
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (wait)
         box->exec();
@@ -102,9 +96,11 @@ void TViewerInstance::Forget(const std::string& key)
         FOnLastWindowClosed();
 }
 
-TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors)
+TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, std::optional<TStartOrder> order)
 {
     const std::string key = WindowKey(request.HelpFile);
+    if (order && Overtaken(key, *order))
+        return {};  // a later request for this file was handled already; it stands
     const auto found = FWindows.find(key);
     THelpWindow* window = found == FWindows.end() ? nullptr : found->second.data();
     if (request.Action == TRequestAction::Close) {
@@ -136,50 +132,44 @@ TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors)
     }
 }
 
+bool TViewerInstance::Overtaken(const std::string& key, const TStartOrder& order)
+{
+    const auto latest = FLatest.find(key);
+    if (latest != FLatest.end() && StartedBefore(order, latest->second))
+        return true;
+    FLatest[key] = order;
+    // Only recent requests can still be overtaken; the oldest are forgotten.
+    if (FLatest.size() > 256)
+        FLatest.erase(std::min_element(FLatest.begin(), FLatest.end(), [](const auto& a, const auto& b) {
+            return StartedBefore(a.second, b.second);
+        }));
+    return false;
+}
+
+void TViewerInstance::RememberCloses(const std::map<std::string, TStartOrder>& closes)
+{
+    for (const auto& [key, order] : closes)
+        Overtaken(key, order);
+}
+
 void TViewerInstance::Listen(int descriptor)
 {
-    FServer = new QLocalServer(this);
-    if (!FServer->listen(descriptor))
-        throw std::runtime_error("Unable to take requests on the local socket: " + FServer->errorString().toStdString());
-    connect(FServer, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* connection = FServer->nextPendingConnection()) {
-            auto received = std::make_shared<std::string>();
-            connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
-            connect(connection, &QLocalSocket::readyRead, this, [this, connection, received] { Serve(connection, *received); });
-        }
-    });
+    FListener = new TRequestListener(
+        descriptor,
+        [this](const TViewerRequest& request, const TPeer& requester) {
+            return Handle(request, true, StartOrderOf(requester.Process));
+        },
+        [this](int connection) {
+            if (FPresence >= 0)
+                HandOverPresence(connection, FPresence);
+        },
+        this);
 }
 
 void TViewerInstance::StopListening()
 {
-    if (FServer)
-        FServer->close();
-}
-
-void TViewerInstance::Serve(QLocalSocket* connection, std::string& received)
-{
-    const QByteArray bytes = connection->readAll();
-    received.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    TReply reply;
-    try {
-        std::size_t consumed = 0;
-        const auto fields = DecodeFrame(TFrameKind::Request, received, consumed);
-        if (!fields)
-            return;
-        if (IsPresenceAsk(*fields)) {
-            if (FPresence >= 0)
-                HandOverPresence(static_cast<int>(connection->socketDescriptor()), FPresence);
-            connection->disconnectFromServer();
-            return;
-        }
-        reply = Handle(RequestFromFields(*fields), true);
-    } catch (const EFrameError& e) {
-        reply = TReply{false, std::string("The request could not be read: ") + e.what()};
-    }
-    const std::string frame = EncodeFrame(TFrameKind::Reply, ReplyFields(reply));
-    connection->write(frame.data(), static_cast<qint64>(frame.size()));
-    connection->flush();
-    connection->disconnectFromServer();
+    if (FListener)
+        FListener->Close();
 }
 
 }  // namespace Brivex

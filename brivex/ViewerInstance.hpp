@@ -3,6 +3,7 @@
 // closes.
 #pragma once
 
+#include "StartOrder.hpp"
 #include "ViewerRequest.hpp"
 #include "WireFormat.hpp"
 
@@ -11,14 +12,13 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
-
-class QLocalServer;
-class QLocalSocket;
 
 namespace Brivex {
 
 class THelpWindow;
+class TRequestListener;
 
 class TViewerInstance : public QObject {
 public:
@@ -28,10 +28,16 @@ public:
 
     // Shows or closes what the request asks for; never raises. A failure is
     // reported in the reply, and in a message box when `showErrors` is set.
-    TReply Handle(const TViewerRequest& request, bool showErrors);
+    // A request started (`order`) before one for the same file that was
+    // handled already is overtaken: it does nothing, so that a show that
+    // arrives after the close made after it leaves no window behind.
+    TReply Handle(const TViewerRequest& request, bool showErrors, std::optional<TStartOrder> order = std::nullopt);
 
     // Takes requests on the listening socket `descriptor`, which it takes over.
     void Listen(int descriptor);
+    // Counts the closes recorded when no instance ran (see StartOrder.hpp) as
+    // requests handled.
+    void RememberCloses(const std::map<std::string, TStartOrder>& closes);
     // Takes no more requests; the socket's file is left to its creator.
     void StopListening();
 
@@ -43,14 +49,15 @@ public:
     THelpWindow* WindowOf(const std::string& helpFile) const;
 
 private:
-    void Serve(QLocalSocket* connection, std::string& received);
     THelpWindow& OpenWindow(const std::string& helpFile, const std::string& key);
     void Forget(const std::string& key);
+    bool Overtaken(const std::string& key, const TStartOrder& order);
 
     std::function<void()> FOnLastWindowClosed;
     std::map<std::string, QPointer<THelpWindow>> FWindows;
-    QLocalServer* FServer = nullptr;
+    TRequestListener* FListener = nullptr;
     int FPresence = -1;
+    std::map<std::string, TStartOrder> FLatest;  // per window key, the latest request handled
 };
 
 // Where a window can be shown, puts the message in a message box (modal, and

@@ -1,5 +1,7 @@
 #include "WindowModule.hpp"
 
+#include "InstanceSocket.hpp"
+#include "StandardError.hpp"
 #include "ViewerInstance.hpp"
 #include "WireFormat.hpp"
 
@@ -36,14 +38,18 @@ void PreferWindowSystemThatPlaces()
 
 }  // namespace
 
-extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, int presence, const char* requestFrame,
-                                 std::size_t requestFrameSize)
+extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, int presence, const char* closesRecord,
+                                 const char* requestFrame, std::size_t requestFrameSize)
 try {
     TApplicationArguments arguments(programPath);
     PreferWindowSystemThatPlaces();
     QApplication application(arguments.Count, arguments.Values);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
     QApplication::setQuitOnLastWindowClosed(false);
+    // The toolkit's own warnings too must never wait for a reader of standard error.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        WriteErrorLine(QCoreApplication::applicationName().toStdString(), message.toStdString());
+    });
 
     TViewerInstance* instance = nullptr;
     TViewerInstance viewer([&] {
@@ -52,13 +58,14 @@ try {
     });
     instance = &viewer;
     try {
+        viewer.RememberCloses(RecordedCloses(closesRecord));
         viewer.Listen(listeningSocket);
         std::size_t consumed = 0;
         const auto fields = DecodeFrame(TFrameKind::Request, std::string_view(requestFrame, requestFrameSize), consumed);
         if (!fields)
             throw EFrameError("The request is cut off");
         viewer.SharePresence(presence);
-        const TReply first = viewer.Handle(RequestFromFields(*fields), false);
+        const TReply first = viewer.Handle(RequestFromFields(*fields), false, StartOrderOf(::getpid()));
         if (!first.Succeeded)
             ReportError(QString::fromStdString(first.Message), true);
         if (!viewer.HasWindows()) {

@@ -12,8 +12,10 @@ extern "C" {
 // requests on `listeningSocket` (which it takes over), hands `presence` (the
 // descriptor of its hold on the presence object) to instances starting on
 // other displays, and returns the exit status once its last window has closed.
-int BrivexRunInstance(const char* programPath, int listeningSocket, int presence, const char* requestFrame,
-                      std::size_t requestFrameSize);
+// `closesRecord` is the record of closes made while no instance ran
+// (StartOrder.hpp), shared by the instances of all displays.
+int BrivexRunInstance(const char* programPath, int listeningSocket, int presence, const char* closesRecord,
+                      const char* requestFrame, std::size_t requestFrameSize);
 using TBrivexRunInstance = decltype(&BrivexRunInstance);
 
 // Shows `message` (UTF-8) in a message box and waits until it is closed.

@@ -14,6 +14,10 @@ constexpr std::size_t LengthSize = 4;
 
 std::string_view Magic(TFrameKind kind) { return kind == TFrameKind::Request ? "VRQ1" : "VRP1"; }
 
+// A new string, not a literal assigned to a field: GCC 12 at -O3 takes that
+// assignment for an overlapping copy (-Wrestrict).
+std::string Flag(bool on) { return on ? "1" : "0"; }
+
 void PutLength(std::string& out, std::size_t length)
 {
     for (int shift = 0; shift < 32; shift += 8)
@@ -109,13 +113,13 @@ std::vector<std::string> RequestFields(const TViewerRequest& request)
     fields[Page] = request.Page;
     const TPlacement placement = request.Placement.value_or(TPlacement{});
     const TWindowSize size = placement.Size.value_or(TWindowSize{});
-    fields[HasPlacement] = request.Placement ? "1" : "0";
+    fields[HasPlacement] = Flag(request.Placement.has_value());
     fields[X] = std::to_string(placement.X);
     fields[Y] = std::to_string(placement.Y);
-    fields[HasSize] = placement.Size ? "1" : "0";
+    fields[HasSize] = Flag(placement.Size.has_value());
     fields[Width] = std::to_string(size.Width);
     fields[Height] = std::to_string(size.Height);
-    fields[StayOnTop] = placement.StayOnTop ? "1" : "0";
+    fields[StayOnTop] = Flag(placement.StayOnTop);
     return fields;
 }
 

@@ -1,9 +1,12 @@
-# Our own targets are held to a warning-free build; third-party headers are not.
+# Our own targets get the full set of warnings; third-party headers do not.
+# Whether a warning stops the build is the builder's choice: our presets and CI
+# set CMAKE_COMPILE_WARNING_AS_ERROR, while a packager's plain build with
+# another compiler or optimisation level still builds and shows what it found.
 function(pellbrook_warnings target)
   if(MSVC)
-    target_compile_options(${target} PRIVATE /W4 /WX)
+    target_compile_options(${target} PRIVATE /W4)
   else()
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
   endif()
 endfunction()
 

@@ -59,8 +59,8 @@ int TStringList::IndexOf(const String& s) const
 void TStringList::Delete(int index)
 {
     if (index < 0 || index >= Count())
-        throw System::SysUtils::Exception(u"List index out of bounds (" +
-                                          System::SysUtils::Format(u"%d", {index}) + u")");
+        throw System::SysUtils::Exception(u"List index out of bounds (" + System::SysUtils::Format(u"%d", {index}) +
+                                          u")");
     FItems.erase(FItems.begin() + index);
 }
 

@@ -70,9 +70,12 @@ public:
     Ref(T* p) noexcept : FPtr(p) { Acquire(); }
     Ref(const Ref& other) noexcept : FPtr(other.FPtr) { Acquire(); }
     Ref(Ref&& other) noexcept : FPtr(std::exchange(other.FPtr, nullptr)) {}
+    // clang-format 14 would join the requires clause to the declaration.
+    // clang-format off
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) noexcept : FPtr(other.get()) { Acquire(); }
+    // clang-format on
     ~Ref() { Drop(); }
 
     Ref& operator=(Ref other) noexcept

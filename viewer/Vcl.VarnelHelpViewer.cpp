@@ -26,7 +26,8 @@ namespace {
 // Localizable texts of this module.
 const String hNoViewer = u"Unable to locate help viewer \"%s\"";
 const String hViewerNotStarted = u"Unable to start help viewer \"%s\": %s";
-const String hBadUrlSyntax = u"Invalid page address template \"%s\": use %%s for the topic and the anchor, at most twice, and %%%% for a percent sign";
+const String hBadUrlSyntax = u"Invalid page address template \"%s\": use %%s for the topic and the anchor, at most "
+                             u"twice, and %%%% for a percent sign";
 
 const String ViewerName = u"VarnelHelpViewer";
 const String DefaultViewerApp = u"Brivex.exe";
@@ -91,8 +92,8 @@ void TVarnelHelpViewer::EnsureInitialized()
     throw EHelpSystemException(Format(hNoViewer, {FViewerApp}));
 }
 
-bool TVarnelHelpViewer::CallVarnelHelp(const String& HelpFileName, const String& HelpString,
-                                       THelpContext HelpContext, bool HelpClose)
+bool TVarnelHelpViewer::CallVarnelHelp(const String& HelpFileName, const String& HelpString, THelpContext HelpContext,
+                                       bool HelpClose)
 {
     EnsureInitialized();
     const String file = GetHelpFile(HelpFileName);

@@ -46,8 +46,7 @@ public:
     bool IsShowingHelp(const String& HelpFileName);
     void InternalShutDown();
     String GetHelpFile(const String& Name);
-    bool CallVarnelHelp(const String& HelpFileName, const String& HelpString, THelpContext HelpContext,
-                        bool HelpClose);
+    bool CallVarnelHelp(const String& HelpFileName, const String& HelpString, THelpContext HelpContext, bool HelpClose);
 
     Integer ViewerID() const { return FViewerID; }
     const System::Ref<System::HelpIntfs::IHelpManager>& HelpManager() const { return FHelpManager; }

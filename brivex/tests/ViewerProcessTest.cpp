@@ -1,6 +1,11 @@
 // Drives the real Brivex.exe: single instance, forwarding, closing, a killed
 // instance, and help files it must refuse.
+#include "BoundedText.hpp"
+#include "InstanceSocket.hpp"
+#include "PresenceShare.hpp"
+#include "RequesterDisplay.hpp"
 #include "TestArchive.hpp"
+#include "WireFormat.hpp"
 
 #include "System.Presence.hpp"
 
@@ -10,12 +15,18 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -32,6 +43,14 @@ const std::string Program = BRIVEX_PROGRAM;
 const std::u16string PresenceName = u"Brivex.exe";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+TViewerRequest Request(TRequestAction action, const std::string& helpFile)
+{
+    TViewerRequest request;
+    request.Action = action;
+    request.HelpFile = helpFile;
+    return request;
+}
 
 // A started Brivex.exe whose standard error we keep; reaped on destruction.
 class TViewerProcess {
@@ -81,6 +100,7 @@ public:
         return FStatus;
     }
     void Kill() { ::kill(FPid, SIGKILL); }
+    pid_t Pid() const { return FPid; }
     std::string ErrorOutput()
     {
         std::string text;
@@ -128,6 +148,26 @@ protected:
         fs::permissions(FDirectory / "run", fs::perms::owner_all, fs::perm_options::replace);
     }
     void TearDown() override { fs::remove_all(FDirectory); }
+
+    // Closes the window of `help` and expects `instance` to end with it.
+    static void CloseLastWindow(const std::string& help, TViewerProcess& instance)
+    {
+        TViewerProcess close(Quoted(help) + " close");
+        EXPECT_EQ(close.Wait(10s), 0);
+        EXPECT_EQ(instance.Wait(10s), 0);
+    }
+
+    // The instance of the display this test's viewers show on.
+    std::string SocketPath() const
+    {
+        return InstanceSocketPath((FDirectory / "run").string(), DisplayInstanceName("Brivex.exe", DisplayOfThisProcess()));
+    }
+    // What the instance answers a request handed straight to its socket; none
+    // when it answered nothing.
+    std::optional<TReply> Send(const TViewerRequest& request, std::chrono::milliseconds patience = 5s) const
+    {
+        return ForwardRequest(SocketPath(), EncodeFrame(TFrameKind::Request, RequestFields(request)), patience);
+    }
 
     std::string HelpFile(const std::string& name, const Testing::TEntries& entries)
     {
@@ -211,6 +251,338 @@ TEST_F(ViewerProcess, TwoStartsAtOnceMakeOneInstanceServingBoth)
     EXPECT_EQ(instance.Wait(10s), 0);
 }
 
+// Another user reaches the instance only where the directory lets them in; the
+// instance closes the directory to others, and refuses them where it is opened
+// again behind its back.
+TEST_F(ViewerProcess, OtherUsersCannotDriveTheInstance)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    const uid_t other = 65534;
+    const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
+    fs::permissions(FDirectory, fs::perms(0711), fs::perm_options::replace);
+    fs::permissions(FDirectory / "run", fs::perms(0711), fs::perm_options::replace);
+    const mode_t umask = ::umask(0);
+    TViewerProcess instance(Quoted(help));
+    ::umask(umask);
+    ASSERT_TRUE(PresenceBecomes(true));
+    ASSERT_EQ(TViewerProcess(Quoted(help)).Wait(10s), 0) << "the instance takes requests";
+    EXPECT_EQ(fs::status(FDirectory / "run").permissions() & fs::perms(077), fs::perms::none);
+    EXPECT_EQ(fs::status(SocketPath()).permissions() & fs::perms(077), fs::perms::none);
+
+    const auto closeAsOtherUser = [&] {
+        const std::string frame = EncodeFrame(TFrameKind::Request, RequestFields(Request(TRequestAction::Close, help)));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setresgid(other, other, other) != 0 || ::setresuid(other, other, other) != 0)
+                ::_exit(3);
+            try {
+                ::_exit(ForwardRequest(SocketPath(), frame, 5s) ? 0 : 1);
+            } catch (const std::exception&) {
+                ::_exit(2);  // not even let in
+            }
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(closeAsOtherUser(), 2);
+    fs::permissions(FDirectory / "run", fs::perms(0711), fs::perm_options::replace);
+    fs::permissions(SocketPath(), fs::perms(0666), fs::perm_options::replace);
+    EXPECT_EQ(closeAsOtherUser(), 1);
+    EXPECT_FALSE(instance.Wait(300ms)) << "another user closed the window";
+    EXPECT_NE(instance.ErrorOutput().find("Refused a request from user 65534"), std::string::npos);
+
+    CloseLastWindow(help, instance);
+}
+
+// Connections that never send anything, more than the instance has
+// descriptors for, leave it serving later starts.
+TEST_F(ViewerProcess, IdleConnectionsDoNotDeafenTheInstance)
+{
+    const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
+    TViewerProcess instance(Quoted(help));
+    ASSERT_TRUE(PresenceBecomes(true));
+    ASSERT_EQ(TViewerProcess(Quoted(help)).Wait(10s), 0) << "the instance takes requests";
+    const auto descriptorsHeld = [&] {
+        int held = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/" + std::to_string(instance.Pid()) + "/fd"))
+            ++held;
+        return held;
+    };
+    const int before = descriptorsHeld();
+    // Room for twice the connections the instance keeps waiting, far fewer than are made.
+    const rlimit few{static_cast<rlim_t>(before + 32), static_cast<rlim_t>(before + 32)};
+    ASSERT_EQ(::prlimit(instance.Pid(), RLIMIT_NOFILE, &few, nullptr), 0);
+
+    std::vector<int> idle;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, SocketPath().c_str());
+    for (int i = 0; i < 300; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            break;
+        }
+        idle.push_back(fd);
+    }
+    EXPECT_GT(idle.size(), 100u);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_LE(descriptorsHeld() - before, 20) << "the instance keeps 16 connections waiting at most";
+
+    const auto started = std::chrono::steady_clock::now();
+    TViewerProcess forwarding(Quoted(help) + " 5");
+    EXPECT_EQ(forwarding.Wait(10s), 0) << forwarding.ErrorOutput() << instance.ErrorOutput();
+    std::printf("a start with %zu idle connections open was served in %lld ms\n", idle.size(),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - started)
+                                           .count()));
+    for (const int fd : idle)
+        ::close(fd);
+    CloseLastWindow(help, instance);
+}
+
+// Error messages quote what a request names, at any length: the reply and the
+// line on standard error are cut, and nobody reading that line does not stop
+// the instance.
+TEST_F(ViewerProcess, LongErrorsNeitherEndNorBlockTheInstance)
+{
+    const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
+    TViewerProcess instance(Quoted(help));  // its standard error is never read here
+    ASSERT_TRUE(PresenceBecomes(true));
+    ASSERT_EQ(TViewerProcess(Quoted(help)).Wait(10s), 0) << "the instance takes requests";
+    const struct {
+        const char* Name;
+        std::size_t PathLength;
+        int Times;
+    } cases[] = {
+        {"a path filling the frame", MaxFramePayload - 200, 1},
+        {"a pipe's worth of errors", 100'000, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string missing = "/" + std::string(c.PathLength, 'm');
+        for (int i = 0; i < c.Times; ++i) {
+            const auto reply = Send(Request(TRequestAction::Contents, missing));
+            ASSERT_TRUE(reply) << "no answer to request " << i;
+            EXPECT_FALSE(reply->Succeeded);
+            EXPECT_LE(reply->Message.size(), MaxMessageSize);
+            EXPECT_NE(reply->Message.find("Unable to open the help file"), std::string::npos);
+        }
+    }
+    // Standard error is full by now; showing a page, with the toolkit's own
+    // warnings, still goes on.
+    for (int i = 0; i < 5; ++i) {
+        TViewerProcess shown(Quoted(help) + " 5");
+        ASSERT_EQ(shown.Wait(20s), 0) << "showing the page, time " << i << ": " << shown.ErrorOutput();
+    }
+    EXPECT_FALSE(instance.Wait(0ms));
+    CloseLastWindow(help, instance);
+}
+
+// A show and a close made in that order, as an application that asks for help
+// and at once closes it (or ends) makes them: each start returns once its
+// program runs, and the close may still reach the instance first, or find no
+// instance yet. Either way no window may be left behind.
+TEST_F(ViewerProcess, ACloseMadeAfterAShowLeavesNoWindowBehind)
+{
+    const std::string help = HelpFile("y.varnel", Testing::ValidHelp("Y"));
+    const std::string other = HelpFile("x.varnel", Testing::ValidHelp("X"));
+    constexpr int Runs = 100;
+    const struct {
+        const char* Name;
+        bool InstanceRunning;
+    } kinds[] = {{"no instance running", false}, {"an instance running", true}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.Name);
+        int leftBehind = 0;
+        for (int run = 0; run < Runs; ++run) {
+            std::optional<TViewerProcess> instance;
+            if (kind.InstanceRunning) {
+                instance.emplace(Quoted(other));
+                ASSERT_TRUE(PresenceBecomes(true));
+            }
+            TViewerProcess show(Quoted(help));
+            TViewerProcess close(Quoted(help) + " close");
+            ASSERT_EQ(close.Wait(10s), 0) << close.ErrorOutput();
+            if (kind.InstanceRunning) {
+                ASSERT_TRUE(show.Wait(10s));
+                TViewerProcess closeOther(Quoted(other) + " close");
+                ASSERT_EQ(closeOther.Wait(10s), 0);
+            }
+            // With no window of either file left, the instance ends.
+            TViewerProcess& last = kind.InstanceRunning ? *instance : show;
+            if (!last.Wait(2s)) {
+                ++leftBehind;
+                TViewerProcess cleanUp(Quoted(help) + " close");
+                ASSERT_EQ(cleanUp.Wait(10s), 0);
+                ASSERT_TRUE(last.Wait(10s));
+            }
+            ASSERT_TRUE(PresenceBecomes(false));
+        }
+        std::printf("%s: a window was left behind in %d of %d runs\n", kind.Name, leftBehind, Runs);
+        EXPECT_EQ(leftBehind, 0);
+    }
+}
+
+// A close that found no instance still stands against a show made before it
+// that reaches an instance started later for another file, also when the close
+// was made on another display than the instance's. This test process started
+// long before the close, so its own request plays that late show.
+TEST_F(ViewerProcess, ACloseWithoutAnInstanceStandsAgainstALateShow)
+{
+    struct TCase {
+        const char* Name;
+        const char* CloseDisplay;  // the close's platform; none for the instance's
+    };
+    for (const TCase& kind : {TCase{"same-display", nullptr}, TCase{"other-display", "minimal"}}) {
+        SCOPED_TRACE(kind.Name);
+        const std::string help = HelpFile(std::string(kind.Name) + ".varnel", Testing::ValidHelp("Y"));
+        const std::string other = HelpFile("x.varnel", Testing::ValidHelp("X"));
+        if (kind.CloseDisplay)
+            ::setenv("QT_QPA_PLATFORM", kind.CloseDisplay, 1);
+        const auto closed = TViewerProcess(Quoted(help) + " close").Wait(10s);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ASSERT_EQ(closed, 0);
+        TViewerProcess instance(Quoted(other));
+        ASSERT_TRUE(PresenceBecomes(true));
+        ASSERT_EQ(TViewerProcess(Quoted(other)).Wait(10s), 0) << "the instance takes requests";
+        const auto late = Send(Request(TRequestAction::Contents, help));
+        ASSERT_TRUE(late);
+        EXPECT_TRUE(late->Succeeded);
+        TViewerProcess closeOther(Quoted(other) + " close");
+        EXPECT_EQ(closeOther.Wait(10s), 0);
+        if (!instance.Wait(5s)) {
+            ADD_FAILURE() << "the late show left a window behind";
+            CloseLastWindow(help, instance);
+        }
+        ASSERT_TRUE(PresenceBecomes(false));
+    }
+}
+
+// A private X server for tests that need message boxes to appear; ended with
+// the test.
+class TXvfb {
+public:
+    TXvfb()
+    {
+        int pipe[2];
+        if (::pipe(pipe) != 0)
+            throw std::runtime_error("pipe failed");
+        ::fcntl(pipe[0], F_SETFD, FD_CLOEXEC);  // the server gets the writing end alone
+        // Without -noreset the server starts over when its last client leaves,
+        // writing its number again to a pipe nobody reads any more.
+        std::string program = "/usr/bin/Xvfb", displayfd = "-displayfd", fd = std::to_string(pipe[1]),
+                    nolisten = "-nolisten", tcp = "tcp", noreset = "-noreset";
+        char* argv[] = {program.data(), displayfd.data(), fd.data(), nolisten.data(), tcp.data(), noreset.data(), nullptr};
+        const int error = ::posix_spawn(&FPid, program.c_str(), nullptr, nullptr, argv, environ);
+        ::close(pipe[1]);
+        char number[32] = {};
+        pollfd ready{pipe[0], POLLIN, 0};
+        if (error == 0 && ::poll(&ready, 1, 10000) == 1 && ::read(pipe[0], number, sizeof number - 1) > 0)
+            FDisplay = ":" + std::to_string(std::atoi(number));
+        FNumberPipe = pipe[0];  // open while the server runs: it may write its number again
+    }
+    ~TXvfb()
+    {
+        ::close(FNumberPipe);
+        if (FPid > 0) {
+            ::kill(FPid, SIGTERM);
+            ::waitpid(FPid, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return FDisplay; }
+
+private:
+    pid_t FPid = -1;
+    int FNumberPipe = -1;
+    std::string FDisplay;
+};
+
+// A start that cannot be served reports why in a message box; once the
+// application that asked has ended, nobody is there to read one, so the start
+// says it on standard error alone and ends.
+TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
+{
+    TXvfb xvfb;
+    ASSERT_FALSE(xvfb.Display().empty()) << "Xvfb did not start";
+    ::unsetenv("QT_QPA_PLATFORM");
+    ::setenv("DISPLAY", xvfb.Display().c_str(), 1);
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // so that the orphaned start comes to us
+    // An instance that takes each request and answers after a while with what
+    // no instance says, so that every start fails.
+    const auto hold = System::Presence::THold::TryAcquire(PresenceName);
+    const int listener = ListenForRequests(SocketPath());
+    std::thread instance([listener] {
+        for (int i = 0; i < 2; ++i) {
+            const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            std::this_thread::sleep_for(600ms);
+            const std::string answer = EncodeFrame(TFrameKind::Reply, {"what", "ever"});
+            ::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+            ::close(connection);
+        }
+    });
+    const std::string help = Quoted(HelpFile("a.varnel", Testing::ValidHelp("A")));
+    const struct {
+        const char* Name;
+        bool RequesterEnds;
+    } cases[] = {{"requester still running", false}, {"requester ended", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int pids[2], errors[2];
+        ASSERT_EQ(::pipe2(pids, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0);
+        const pid_t requester = ::fork();
+        if (requester == 0) {
+            posix_spawn_file_actions_t actions;
+            ::posix_spawn_file_actions_init(&actions);
+            ::posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+            std::string program = Program, argument = help;
+            char* argv[] = {program.data(), argument.data(), nullptr};
+            pid_t start = 0;
+            if (::posix_spawn(&start, Program.c_str(), &actions, nullptr, argv, environ) != 0)
+                ::_exit(1);
+            [[maybe_unused]] const auto written = ::write(pids[1], &start, sizeof start);
+            if (c.RequesterEnds) {
+                ::usleep(200'000);  // the start is running by now; its answer comes later
+                ::_exit(0);
+            }
+            ::pause();
+        }
+        ::close(pids[1]);
+        ::close(errors[1]);
+        pid_t start = 0;
+        ASSERT_EQ(::read(pids[0], &start, sizeof start), ssize_t(sizeof start));
+        ::close(pids[0]);
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 300 && ended != start; ++i) {
+            std::this_thread::sleep_for(10ms);
+            ended = ::waitpid(start, &status, WNOHANG);
+        }
+        char text[4096] = {};
+        pollfd ready{errors[0], POLLIN, 0};
+        if (::poll(&ready, 1, 0) == 1)
+            [[maybe_unused]] const auto got = ::read(errors[0], text, sizeof text - 1);
+        ::close(errors[0]);
+        if (c.RequesterEnds) {
+            EXPECT_EQ(ended, start) << "the start waits on a message box nobody reads";
+            EXPECT_NE(std::string(text).find("answer is not one it gives"), std::string::npos) << text;
+        } else {
+            EXPECT_NE(ended, start) << "the start ended without showing its message box";
+        }
+        ::kill(start, SIGKILL);
+        ::kill(requester, SIGKILL);
+        ::waitpid(start, nullptr, 0);
+        ::waitpid(requester, nullptr, 0);
+    }
+    instance.join();
+    ::close(listener);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    ::unsetenv("DISPLAY");  // the server goes with this test
+}
+
 // A start that only hands its request over must cost about a bare process
 // start, so it may map none of the libraries the window needs.
 TEST_F(ViewerProcess, AForwardingStartMapsNoGuiLibraries)
@@ -274,6 +646,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TBadHelpFile{"Missing", [](const fs::path& d) { return Quoted((d / "none.varnel").string()); }},
         TBadHelpFile{"Directory", [](const fs::path& d) { return Quoted(d.string()); }},
+        TBadHelpFile{"Fifo",
+                     [](const fs::path& d) {
+                         if (::mkfifo((d / "pipe.varnel").c_str(), 0600) != 0)
+                             throw std::runtime_error("mkfifo failed");
+                         return Quoted((d / "pipe.varnel").string());
+                     }},
         TBadHelpFile{"NotAnArchive", [](const fs::path& d) { return Write(d / "text.varnel", "just some text\n"); }},
         TBadHelpFile{"TruncatedArchive",
                      [](const fs::path& d) {

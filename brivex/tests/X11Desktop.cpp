@@ -182,15 +182,34 @@ TX11Desktop::TX11Desktop(int width, int height, int taskBarHeight)
     FWindowManager.emplace(OpenboxProgram, std::vector<std::string>{"--sm-disable", "--config-file", config},
                            std::vector<std::string>{"DISPLAY=" + FDisplay, "XDG_CONFIG_HOME=" + FConfigDirectory}, -1,
                            true);
-    // Ready once it announces itself on the root window.
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
+    // openbox announces itself on the root window before it manages windows,
+    // and a window mapped in between stays unmapped; so it is ready once it
+    // has taken on a window of ours.
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data;
+    const xcb_window_t probe = xcb_generate_id(FConnection);
+    xcb_create_window(FConnection, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_map_window(FConnection, probe);
+    xcb_flush(FConnection);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!Property(FConnection, root, Atom(FConnection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW) ||
-           xcb_get_property_value_length(
-               Property(FConnection, root, Atom(FConnection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).get()) == 0) {
+    for (;;) {
+        const auto list = Property(FConnection, screen->root, Atom(FConnection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+        const auto* windows = list ? static_cast<const xcb_window_t*>(xcb_get_property_value(list.get())) : nullptr;
+        if (windows && std::find(windows, windows + xcb_get_property_value_length(list.get()) / 4, probe) !=
+                           windows + xcb_get_property_value_length(list.get()) / 4)
+            break;
         if (std::chrono::steady_clock::now() > deadline)
             throw std::runtime_error("openbox did not start on " + FDisplay);
         std::this_thread::sleep_for(10ms);
+    }
+    xcb_destroy_window(FConnection, probe);
+    xcb_flush(FConnection);
+    // Gone from the list again, so that the tests see their own windows only.
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto list = Property(FConnection, screen->root, Atom(FConnection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+        if (!list || xcb_get_property_value_length(list.get()) == 0)
+            break;
+        std::this_thread::sleep_for(5ms);
     }
 }
 
@@ -223,6 +242,27 @@ std::optional<std::uint32_t> TX11Desktop::WindowOf(const std::string& title) con
             return windows[i];
     }
     return std::nullopt;
+}
+
+std::string TX11Desktop::Describe() const
+{
+    xcb_connection_t* c = FConnection;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto list = Property(c, root, Atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    if (!list || list->format != 32)
+        return "no _NET_CLIENT_LIST";
+    std::string text;
+    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
+    for (int i = 0; i < xcb_get_property_value_length(list.get()) / 4; ++i) {
+        TOwned<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, windows[i]), nullptr));
+        const auto extents = Property(c, windows[i], Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+        text += "\"" + Title(c, windows[i]) + "\" map state " +
+                (attributes ? std::to_string(attributes->map_state) : std::string("?")) + ", extents " +
+                (extents ? std::to_string(xcb_get_property_value_length(extents.get())) + " bytes" : std::string("none")) +
+                "; ";
+    }
+    return text.empty() ? "no windows" : text;
 }
 
 bool TX11Desktop::IsAbove(const std::string& title) const

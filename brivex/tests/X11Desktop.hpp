@@ -64,6 +64,8 @@ public:
     std::optional<TFrame> FrameOf(const std::string& title) const;
     // That window's id, for tools that act on it; none while there is none.
     std::optional<std::uint32_t> WindowOf(const std::string& title) const;
+    // The managed windows, for a failure message: title, mapped or not, extents.
+    std::string Describe() const;
     // Whether the window manager keeps that window above others.
     bool IsAbove(const std::string& title) const;
     // Waits until that frame satisfies `done`, and returns the last one seen.

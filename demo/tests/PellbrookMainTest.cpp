@@ -1,7 +1,7 @@
 // Drives the demo window with the recorder program in place of the viewer
 // program and checks the parameter string of every kind of help request.
-#include "MessageBoxAnswerer.hpp"
 #include "PellbrookMain.hpp"
+#include "MessageBoxAnswerer.hpp"
 #include "RecordingViewer.hpp"
 
 #include "System.Presence.hpp"
@@ -101,8 +101,8 @@ private slots:
                                       << "{F} \"index.html?topic1.html#anchor1\" /defpos:600,50,800,600";
         QTest::newRow("button") << "btnIsHelpShowing" << false << false << "{F} 1000";
         QTest::newRow("check box") << "cbDefPos" << false << false << "{F} 1000";
-        QTest::newRow("enabled stay-on-top box") << "cbDefStayontop" << true << true
-                                                 << "{F} 1000 /defpos:600,50,800,600,stayontop";
+        QTest::newRow("enabled stay-on-top box")
+            << "cbDefStayontop" << true << true << "{F} 1000 /defpos:600,50,800,600,stayontop";
     }
 
     void f1()
@@ -130,8 +130,8 @@ private slots:
         QTest::newRow("contents") << "btnShowTOC" << false << false << 500 << "{F}";
         QTest::newRow("contents placed") << "btnShowTOC" << true << false << 500 << "{F} /defpos:600,50,800,600";
         QTest::newRow("context") << "btnShowHelpContext" << false << false << 500 << "{F} 1001";
-        QTest::newRow("context placed on top") << "btnShowHelpContext" << true << true << 500
-                                               << "{F} 1001 /defpos:600,50,800,600,stayontop";
+        QTest::newRow("context placed on top")
+            << "btnShowHelpContext" << true << true << 500 << "{F} 1001 /defpos:600,50,800,600,stayontop";
         QTest::newRow("801.6 rounds up") << "btnShowHelpContext" << true << false << 501
                                          << "{F} 1001 /defpos:601,50,802,600";
     }

@@ -3,12 +3,22 @@
 #include "System.Process.hpp"
 #include "System.SysUtils.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -34,19 +44,102 @@ std::optional<String> NativeArgument(const String& text, const char16_t* what, s
     return std::nullopt;
 }
 
-// Waits for the child off the caller's thread so that it never lingers as a zombie.
-void ReapWhenDone(pid_t pid)
-{
-    const auto reap = [pid] {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    };
-    try {
-        std::thread(reap).detach();
-    } catch (const std::system_error&) {
-        // No thread to spare: the child is reaped by the process's end instead.
+// Reaps the programs started here, so that none lingers as a zombie. One
+// thread for the life of the process, made before the first start: once a
+// child exists, nothing is left to do that could fail for want of a thread, a
+// descriptor or memory. It waits only for its own children, never for others
+// of the process, each through a process descriptor, or by looking again now
+// and then where the system gives none.
+class TReaper {
+public:
+    // The process's reaper, made on first use (again in a forked child, where
+    // the thread is gone); raises std::system_error when no thread can be made.
+    static TReaper& Get()
+    {
+        static std::mutex lock;
+        static TReaper* reaper = nullptr;
+        const std::lock_guard guard(lock);
+        if (!reaper || reaper->FOwner != ::getpid())
+            reaper = new TReaper;  // never destroyed: programs are also started during static destruction
+        return *reaper;
     }
-}
+
+    // Room for one more child; call before starting it, so that Adopt cannot fail.
+    void Reserve()
+    {
+        const std::lock_guard guard(FLock);
+        FArrived.reserve(FArrived.size() + 1);
+    }
+    void Adopt(pid_t pid) noexcept
+    {
+        {
+            const std::lock_guard guard(FLock);
+            FArrived.push_back(pid);
+        }
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(FWake, &one, sizeof one);
+    }
+
+private:
+    struct TChild {
+        pid_t Pid;
+        int Descriptor;  // -1: looked at now and then
+    };
+
+    TReaper() : FOwner(::getpid()), FWake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    {
+        if (FWake < 0)
+            throw std::system_error(errno, std::generic_category());
+        try {
+            std::thread([this] { Run(); }).detach();
+        } catch (...) {
+            ::close(FWake);
+            throw;
+        }
+    }
+
+    [[noreturn]] void Run()
+    {
+        std::vector<TChild> children;
+        std::vector<pollfd> watched;
+        auto pause = std::chrono::milliseconds(10);
+        for (;;) {
+            try {
+                watched.assign(1, pollfd{FWake, POLLIN, 0});
+                bool unwatched = false;
+                for (const TChild& child : children) {
+                    watched.push_back(pollfd{child.Descriptor, POLLIN, 0});
+                    unwatched = unwatched || child.Descriptor < 0;
+                }
+                pause = unwatched ? std::min(pause * 2, std::chrono::milliseconds(1000)) : std::chrono::milliseconds(10);
+                ::poll(watched.data(), watched.size(), unwatched ? static_cast<int>(pause.count()) : -1);
+                std::uint64_t count = 0;
+                [[maybe_unused]] const auto drained = ::read(FWake, &count, sizeof count);
+                {
+                    const std::lock_guard guard(FLock);
+                    for (const pid_t pid : FArrived)
+                        children.push_back(TChild{pid, static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))});
+                    FArrived.clear();
+                }
+                std::erase_if(children, [](const TChild& child) {
+                    const pid_t done = ::waitpid(child.Pid, nullptr, WNOHANG);
+                    if (done == 0 || (done < 0 && errno == EINTR))
+                        return false;
+                    if (child.Descriptor >= 0)
+                        ::close(child.Descriptor);
+                    return true;
+                });
+            } catch (const std::bad_alloc&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+    }
+
+    const pid_t FOwner;
+    const int FWake;
+    std::mutex FLock;
+    std::vector<pid_t> FArrived;
+};
 
 class TSpawnSettings {
 public:
@@ -97,10 +190,19 @@ std::optional<String> StartProgramOnSystem(const String& program, const String& 
     // Never destroyed: programs are also started during static destruction.
     static const TSpawnSettings* const settings = new TSpawnSettings;
     char* argv[] = {path.data(), argument.data(), nullptr};
+    TReaper* reaper = nullptr;
+    try {
+        reaper = &TReaper::Get();
+        reaper->Reserve();
+    } catch (const std::system_error& e) {
+        return Reason(e.code().value());
+    } catch (const std::bad_alloc&) {
+        return Reason(ENOMEM);
+    }
     pid_t pid = 0;
     if (const int error = ::posix_spawn(&pid, path.c_str(), settings->Actions(), settings->Attributes(), argv, environ))
         return Reason(error);
-    ReapWhenDone(pid);
+    reaper->Adopt(pid);
     return std::nullopt;
 }
 

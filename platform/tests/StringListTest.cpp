@@ -29,7 +29,8 @@ std::vector<String> Items(const TStringList& list)
 // The C locale of CI must not fall back to a collation that keeps cases apart.
 TEST(StringList, IgnoresCaseButNotAccentsAndKeepsTheFirstForm)
 {
-    const TStringList list = SortedList({u"b.varnel", u"A.varnel", u"a.varnel", u"Ä.varnel", u"ä.varnel", u"f", u"é", u"e"});
+    const TStringList list = SortedList(
+        {u"b.varnel", u"A.varnel", u"a.varnel", u"Ä.varnel", u"ä.varnel", u"f", u"é", u"e"});
     EXPECT_EQ(Items(list), (std::vector<String>{u"A.varnel", u"Ä.varnel", u"b.varnel", u"e", u"é", u"f"}));
     EXPECT_EQ(list.IndexOf(u"a.VARNEL"), 0);
     EXPECT_EQ(list.IndexOf(u"ä.VARNEL"), 1);

@@ -44,6 +44,7 @@ struct TCase {
 };
 
 const TCase Cases[] = {
+    // clang-format off
     // The examples of the command-line format.
     {"contents", {900, 120}, {774, 598}, true, u"", 0, false, u" /defpos:900,120,774,598,stayontop"},
     {"context", {900, 120}, {774, 598}, true, u"", 1001, false, u" 1001 /defpos:900,120,774,598,stayontop"},
@@ -61,6 +62,7 @@ const TCase Cases[] = {
     {"close wins over context and page", {900, 120}, {774, 598}, true, u"index.html?a.html", 1001, true, u" close"},
     {"context wins over page", {0, 0}, {0, 0}, false, u"index.html?a.html", 7, false, u" 7"},
     {"nothing escaped", {0, 0}, {0, 0}, false, u"a \"b\" %s", 0, false, u" \"a \"b\" %s\""},
+    // clang-format on
 };
 
 }  // namespace

@@ -134,11 +134,13 @@ TEST_F(HelpRequests, DisplayTopicSplitsTheAnchorOff)
         const char16_t* Topic;
         const char16_t* Address;
     } cases[] = {
+        // clang-format off
         {u"topic2", u"index.html?topic2.html"},
         {u"topic1#anchor1", u"index.html?topic1.html#anchor1"},
         {u"a#b#c", u"index.html?a.html#b#c"},
         {u"#top", u"index.html?.html#top"},
         {u"topic3#", u"index.html?topic3.html#"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         HelpViewer->DisplayTopic(String(c.Topic));
@@ -147,9 +149,11 @@ TEST_F(HelpRequests, DisplayTopicSplitsTheAnchorOff)
     const struct {
         const char16_t *Topic, *Anchor, *Address;
     } pairs[] = {
+        // clang-format off
         {u"t", u"x", u"index.html?t.html#x"},
         {u"t", u"#x", u"index.html?t.html#x"},
         {u"t", u"", u"index.html?t.html"},
+        // clang-format on
     };
     for (const auto& c : pairs) {
         HelpViewer->DisplayTopic(c.Topic, c.Anchor);
@@ -164,6 +168,7 @@ TEST_F(HelpRequests, UrlSyntaxTemplatesAreFilledOrRefusedByName)
         const char16_t* Template;
         const char16_t* Address;  // null: refused
     } cases[] = {
+        // clang-format off
         {u"%s", u"t"},
         {u"page.html", u"page.html"},
         {u"%s%%20x%s", u"t%20x#a"},
@@ -173,6 +178,7 @@ TEST_F(HelpRequests, UrlSyntaxTemplatesAreFilledOrRefusedByName)
         {u"%x", nullptr},
         {u"50%", nullptr},
         {u"%20%s", nullptr},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(System::SysUtils::Utf8(c.Template));
@@ -204,6 +210,7 @@ TEST_F(HelpRequests, OldStyleWinHelpCodes)
         bool Result;
         const char16_t* Sent;  // after the quoted file; null: nothing
     } cases[] = {
+        // clang-format off
         {1, 1001, true, u" 1001"},
         {1, 0xFFFFFFFBu, true, u" -5"},
         {3, 0, true, u""},
@@ -213,6 +220,7 @@ TEST_F(HelpRequests, OldStyleWinHelpCodes)
         {8, 0, false, nullptr},
         {257, 0, false, nullptr},
         {0, 0, false, nullptr},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Command);
@@ -233,10 +241,12 @@ TEST_F(HelpRequests, HtmlHelpCodes)
         System::NativeUInt Data;
         const char16_t* Sent;
     } cases[] = {
+        // clang-format off
         {15, 1001, u" 1001"},
         {0, 0, u""},
         {2, 0, u""},
         {1, 5, u""},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Command);

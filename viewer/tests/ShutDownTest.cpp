@@ -20,10 +20,7 @@ protected:
     }
 
     // The viewer program "shows help" while this holds its presence object.
-    std::unique_ptr<System::Presence::THold> ShowHelp()
-    {
-        return System::Presence::THold::TryAcquire(u"Brivex.exe");
-    }
+    std::unique_ptr<System::Presence::THold> ShowHelp() { return System::Presence::THold::TryAcquire(u"Brivex.exe"); }
     void Open(std::initializer_list<const char16_t*> files)
     {
         for (const char16_t* file : files)

@@ -64,12 +64,14 @@ TEST(ViewerObject, GetHelpFilePrefersTheNameThenTheManager)
 
 namespace {
 const TMissingViewerCase MissingViewerCases[] = {
+    // clang-format off
     {"empty path", [](const TTempDir&) { return String(); }},
     {"missing file", [](const TTempDir& dir) { return dir.U("Brivex.exe"); }},
     {"directory", [](const TTempDir& dir) {
          std::filesystem::create_directory(dir.Path() / "Brivex.exe");
          return dir.U("Brivex.exe");
      }},
+    // clang-format on
 };
 }  // namespace
 

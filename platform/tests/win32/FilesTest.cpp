@@ -36,7 +36,8 @@ TEST(FilePath, SplitsAtTheLastBackslashOrColon)
 
 TEST(FileExists, OnlyForAFile)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("pellbrook-files-" + std::to_string(::GetCurrentProcessId()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("pellbrook-files-" + std::to_string(::GetCurrentProcessId()));
     std::filesystem::create_directory(dir);
     std::ofstream(dir / "Brivex.exe").put('x');
     std::ofstream(dir / u"Hülfe.exe").put('x');

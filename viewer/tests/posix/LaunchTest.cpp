@@ -135,9 +135,29 @@ TEST(RealLaunchLeaks, AThousandStartsLeaveNoDescriptorAndNoZombie)
 {
     TFreshViewer viewer;
     viewer->SetViewerApp(u"/bin/true");
+    // The first start makes the process's reaper, which keeps one descriptor
+    // for good, and one for each child until it has ended.
+    viewer->CallVarnelHelp(u"x.varnel", u"", 1, false);
+    ASSERT_TRUE(Eventually([] { return CountZombieChildren() == 0; }));
     const int descriptors = CountOpenDescriptors();
     for (int i = 0; i < 1000; ++i)
         viewer->CallVarnelHelp(u"x.varnel", u"", i + 1, false);
-    EXPECT_EQ(CountOpenDescriptors(), descriptors);
+    EXPECT_TRUE(Eventually([&] { return CountOpenDescriptors() == descriptors; })) << CountOpenDescriptors();
     EXPECT_TRUE(Eventually([] { return CountZombieChildren() <= 1; })) << CountZombieChildren() << " zombies";
+}
+
+// Near the user's process limit, a start either happens and its child is
+// reaped, or is refused with the reason; it never leaves a zombie for want of
+// a thread to wait for it.
+TEST(RealLaunchLeaks, NoZombieWhenTheProcessLimitIsNear)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    // A user of its own, so that only the helper counts against the limit.
+    const std::string user = std::to_string(60000 + ::getpid() % 5000);
+    for (const int limit : {2, 3, 4}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        const pid_t helper = Spawn(START_UNDER_PROCESS_LIMIT_PATH, {user, std::to_string(limit), "/bin/true", "5"});
+        EXPECT_EQ(WaitForExit(helper), 0);
+    }
 }

@@ -9,6 +9,7 @@ using System::String;
 
 namespace {
 const TMissingViewerCase LinkCases[] = {
+    // clang-format off
     {"dangling link", [](const TTempDir& dir) {
          std::filesystem::create_symlink(dir.Path() / "gone", dir.Path() / "Brivex.exe");
          return dir.U("Brivex.exe");
@@ -17,6 +18,7 @@ const TMissingViewerCase LinkCases[] = {
          std::filesystem::create_symlink(dir.Path(), dir.Path() / "Brivex.exe");
          return dir.U("Brivex.exe");
      }},
+    // clang-format on
 };
 }  // namespace
 

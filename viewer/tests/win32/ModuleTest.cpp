@@ -104,8 +104,9 @@ TEST_F(Module, NothingIsClosedWhenNoHelpIsShowing)
 {
     const TRun run = RunBridgeProgram({recorder, "/srv/help/x.varnel"}, scratch.Path() / "out");
     EXPECT_EQ(run.Status, 0u);
-    EXPECT_EQ(RecordedParameters(2), (std::vector<String>{u"\"/srv/help/second.varnel\" 1001",
-                                                          u"\"/srv/help/x.varnel\" \"index.html?topic1.html#anchor1\""}));
+    EXPECT_EQ(RecordedParameters(2),
+              (std::vector<String>{u"\"/srv/help/second.varnel\" 1001",
+                                   u"\"/srv/help/x.varnel\" \"index.html?topic1.html#anchor1\""}));
 }
 
 TEST_F(Module, AFailureDuringFinalizationIsDroppedNotACrash)

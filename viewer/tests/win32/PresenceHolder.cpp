@@ -15,8 +15,8 @@ int main()
     wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     if (!argv || argc < 2)
         return 2;
-    const HANDLE section =
-        ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_EXECUTE_READWRITE, 0, 6028, argv[1]);
+    const HANDLE section = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_EXECUTE_READWRITE, 0, 6028,
+                                                argv[1]);
     const DWORD error = ::GetLastError();
     if (!section)
         std::printf("error %lu\n", error);

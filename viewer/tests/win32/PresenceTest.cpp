@@ -21,7 +21,8 @@ public:
     {
         SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
         HANDLE childInput = nullptr, childOutput = nullptr, output = nullptr;
-        if (!::CreatePipe(&childInput, &FInput, &inheritable, 0) || !::CreatePipe(&output, &childOutput, &inheritable, 0))
+        if (!::CreatePipe(&childInput, &FInput, &inheritable, 0) ||
+            !::CreatePipe(&output, &childOutput, &inheritable, 0))
             throw std::runtime_error("pipe");
         // Only the child's ends are inherited.
         ::SetHandleInformation(FInput, HANDLE_FLAG_INHERIT, 0);

@@ -1,0 +1,46 @@
+# The CMake package VarnelHelp, for applications that find_package it:
+#   Varnel::HelpBridge  the bridge; linking it registers the viewer at start-up
+#   Varnel::HelpQt      the application layer on Qt Widgets (component Qt)
+# Headers go to include/varnel, so that their short names meet no other
+# library's in a shared include directory.
+include(CMakePackageConfigHelpers)
+
+# Each public header must compile on its own; all_verify_interface_header_sets
+# builds one file per header to show it.
+if(PROJECT_IS_TOP_LEVEL)
+  set_property(TARGET platform viewer_archive PROPERTY VERIFY_INTERFACE_HEADER_SETS ON)
+  if(TARGET vcl)
+    set_property(TARGET vcl PROPERTY VERIFY_INTERFACE_HEADER_SETS ON)
+  endif()
+endif()
+
+if(NOT PELLBROOK_INSTALL)
+  return()
+endif()
+
+set(VARNEL_HELP_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/VarnelHelp)
+set(VARNEL_HELP_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/varnel)
+
+install(TARGETS platform viewer_archive viewer EXPORT VarnelHelpTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+  FILE_SET HEADERS DESTINATION ${VARNEL_HELP_INCLUDE_DIR} COMPONENT dev)
+install(EXPORT VarnelHelpTargets NAMESPACE Varnel:: DESTINATION ${VARNEL_HELP_CMAKE_DIR} COMPONENT dev)
+# The application layer's Qt half is Varnel::HelpQt; the Win32 half is not
+# part of the package yet.
+if(TARGET vcl AND NOT WIN32)
+  install(TARGETS vcl EXPORT VarnelHelpQtTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+    FILE_SET HEADERS DESTINATION ${VARNEL_HELP_INCLUDE_DIR} COMPONENT dev
+    FILE_SET native_headers DESTINATION ${VARNEL_HELP_INCLUDE_DIR} COMPONENT dev)
+  install(EXPORT VarnelHelpQtTargets NAMESPACE Varnel:: DESTINATION ${VARNEL_HELP_CMAKE_DIR} COMPONENT dev)
+endif()
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/VarnelHelpConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/VarnelHelpConfig.cmake
+  INSTALL_DESTINATION ${VARNEL_HELP_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/VarnelHelpConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${CMAKE_CURRENT_BINARY_DIR}/VarnelHelpConfig.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/VarnelHelpConfigVersion.cmake
+  DESTINATION ${VARNEL_HELP_CMAKE_DIR} COMPONENT dev)
