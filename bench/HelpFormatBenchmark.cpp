@@ -88,7 +88,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const std::uint64_t raw = FolderBytes(corpus, false), pages = FolderBytes(corpus, true), built = fs::file_size(output);
+    const std::uint64_t raw = FolderBytes(corpus, false), pages = FolderBytes(corpus, true),
+                        built = fs::file_size(output);
     std::size_t pageCount = 0;
     for (const auto& entry : fs::recursive_directory_iterator(corpus))
         pageCount += entry.path().extension() == ".html";
@@ -113,8 +114,9 @@ int main(int argc, char** argv)
     std::printf("built file:        %8.1f MB (%.0f%% of the raw files), search index %.1f MB, %u words\n", built / 1e6,
                 100.0 * built / raw, indexBytes / 1e6, index->WordCount());
     const TStats open = Stats(opens);
-    std::printf("open + load all:   %8.1f ms median, %.1f ms p90 (archive, manifest with contents and index, search index)\n",
-                open.Median, open.P90);
+    std::printf(
+        "open + load all:   %8.1f ms median, %.1f ms p90 (archive, manifest with contents and index, search index)\n",
+        open.Median, open.P90);
 
     const char* kinds[] = {"one word", "two words", "phrase", "commonest"};
     for (std::size_t q = 0; q < queries.size(); ++q) {
@@ -130,14 +132,15 @@ int main(int argc, char** argv)
             times.push_back(Milliseconds(Clock::now() - start));
         }
         const TStats s = Stats(times);
-        std::printf("query, %-9s   %8.3f ms median, %.3f ms p90, first %.3f ms, %zu results shown: %s\n", kinds[q], s.Median,
-                    s.P90, firstTime, found, queries[q].c_str());
+        std::printf("query, %-9s   %8.3f ms median, %.3f ms p90, first %.3f ms, %zu results shown: %s\n", kinds[q],
+                    s.Median, s.P90, firstTime, found, queries[q].c_str());
     }
     // What showing a result list costs beyond the query: ten snippets.
     const auto results = index->Search(queries[0], 10);
     const auto start = Clock::now();
     for (const auto& result : results)
-        Varnel::SearchIndex::MakeSnippet(Varnel::Page::Scan(help.Archive().Read(index->Page(result.Page).Address)).Text, result);
+        Varnel::SearchIndex::MakeSnippet(Varnel::Page::Scan(help.Archive().Read(index->Page(result.Page).Address)).Text,
+                                         result);
     std::printf("ten snippets:      %8.1f ms (pages read and scanned)\n", Milliseconds(Clock::now() - start));
     return 0;
 }

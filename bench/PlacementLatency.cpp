@@ -67,15 +67,16 @@ int main(int argc, char** argv)
             fs::remove_all(*path, ignored);
         });
         const std::vector<std::string> environment{"DISPLAY=" + desktop.Display(), "XDG_RUNTIME_DIR=" + pattern,
-                                                   "XDG_CONFIG_HOME=" + pattern + "/config",
-                                                   "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY="};
+                                                   "XDG_CONFIG_HOME=" + pattern + "/config", "QT_QPA_PLATFORM=xcb",
+                                                   "WAYLAND_DISPLAY="};
         const auto until = [&](const char* step, TChild& viewer, const std::function<bool(const TFrame&)>& done) {
             const auto last = desktop.WaitForFrame(HelpTitle, done, Patience);
             if (!last || !done(*last)) {
                 const auto status = viewer.Wait(0ms);
                 throw std::runtime_error(std::string(step) + ": the help window did not get where it was asked to (" +
                                          (last ? Brivex::Testing::ToString(*last) : "no window") + "; the viewer " +
-                                         (status ? "ended with " + std::to_string(*status) : "runs") + "; " + desktop.Describe() + ")");
+                                         (status ? "ended with " + std::to_string(*status) : "runs") + "; " +
+                                         desktop.Describe() + ")");
             }
         };
         const auto close = [&](TChild& instance) {

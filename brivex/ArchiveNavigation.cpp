@@ -96,7 +96,8 @@ public:
         results.Highlights = HighlightsOf(query);
         const QByteArray utf8 = query.toUtf8();
         std::size_t snippets = 0;
-        for (const auto& found : FSearchIndex->Search(std::string_view(utf8.constData(), std::size_t(utf8.size())), limit)) {
+        for (const auto& found :
+             FSearchIndex->Search(std::string_view(utf8.constData(), std::size_t(utf8.size())), limit)) {
             const Format::SearchIndex::TPageInfo page = FSearchIndex->Page(found.Page);
             TSearchHit hit{Text(page.Title), Text(page.Address), {}, {}};
             if (snippets++ < SnippetCount)
@@ -142,8 +143,8 @@ private:
     {
         try {
             const std::string html = FFile.Archive().Read(PageOfAddress(hit.Address).toStdString());
-            const Format::SearchIndex::TSnippet snippet =
-                Format::SearchIndex::MakeSnippet(Format::Page::Scan(html).Text, found);
+            const Format::SearchIndex::TSnippet snippet = Format::SearchIndex::MakeSnippet(
+                Format::Page::Scan(html).Text, found);
             hit.Snippet = Text(snippet.Text);
             for (const auto& [begin, end] : snippet.Highlights) {
                 if (begin > end || end > snippet.Text.size())

@@ -157,7 +157,8 @@ void TFindBar::ShowCount()
         ++at;
     const bool onMatch = at < marks.size() && marks[at].cursor.selectionStart() == current.selectionStart() &&
                          current.hasSelection();
-    FCount->setText(onMatch ? tr("%1 of %2").arg(at + 1).arg(marks.size()) : tr("%n match(es)", nullptr, int(marks.size())));
+    FCount->setText(onMatch ? tr("%1 of %2").arg(at + 1).arg(marks.size())
+                            : tr("%n match(es)", nullptr, int(marks.size())));
 }
 
 }  // namespace Brivex

@@ -38,8 +38,8 @@ THelpArchive::THelpArchive(const std::string& path) : FPath(path), FArchive(null
     // regular file, checked on what was opened, is read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        throw EHelpFileError("Unable to open the help file \"" + path + "\": " +
-                             std::error_code(errno, std::generic_category()).message());
+        throw EHelpFileError("Unable to open the help file \"" + path +
+                             "\": " + std::error_code(errno, std::generic_category()).message());
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -123,8 +123,8 @@ QByteArray THelpArchive::Read(const QString& entry) const
     if (!(info.valid & ZIP_STAT_SIZE) || info.size > static_cast<zip_uint64_t>(MaxEntrySize))
         refuse("larger than the " + std::to_string(MaxEntrySize) + " bytes an entry may have");
 
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(FArchive.get(), static_cast<zip_uint64_t>(index), 0),
-                                                           zip_fclose);
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
+        zip_fopen_index(FArchive.get(), static_cast<zip_uint64_t>(index), 0), zip_fclose);
     if (!file)
         refuse(zip_strerror(FArchive.get()));
     // Read one byte past the announced size: a damaged header must not make us
@@ -132,7 +132,8 @@ QByteArray THelpArchive::Read(const QString& entry) const
     QByteArray data(static_cast<qsizetype>(info.size) + 1, Qt::Uninitialized);
     qsizetype filled = 0;
     for (;;) {
-        const zip_int64_t got = zip_fread(file.get(), data.data() + filled, static_cast<zip_uint64_t>(data.size() - filled));
+        const zip_int64_t got = zip_fread(file.get(), data.data() + filled,
+                                          static_cast<zip_uint64_t>(data.size() - filled));
         if (got < 0)
             refuse(zip_file_strerror(file.get()));
         if (got == 0 || filled + got == data.size()) {

@@ -4,18 +4,18 @@
 #include "ExternalLinks.hpp"
 #include "FindBar.hpp"
 #include "NavigationPane.hpp"
+#include "NoticeLine.hpp"
 #include "PagePrinting.hpp"
+#include "PageResources.hpp"
 #include "PageZoom.hpp"
 #include "ViewerSettings.hpp"
 #include "WindowIcon.hpp"
-#include "NoticeLine.hpp"
-#include "PageResources.hpp"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSplitter>
 #include <QScreen>
+#include <QSplitter>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -77,7 +77,8 @@ THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive, std::unique_ptr<
     FNotice->hide();
     // Pictures load while the page is laid out: the notice waits for that to end.
     const auto notice = [this](const QString& text) {
-        QMetaObject::invokeMethod(this, [this, text] { FNotice->Show(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, text] { FNotice->Show(text); }, Qt::QueuedConnection);
     };
     FBrowser = new TArchiveBrowser(*FArchive, notice, central);
     FBrowser->setOpenLinks(false);
@@ -93,13 +94,16 @@ THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive, std::unique_ptr<
 
     QToolBar* tools = addToolBar(tr("Navigation"));
     tools->setMovable(false);
-    QAction* back = tools->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("Back"), FBrowser, &QTextBrowser::backward);
-    QAction* forward = tools->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"), FBrowser, &QTextBrowser::forward);
+    QAction* back = tools->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("Back"), FBrowser,
+                                     &QTextBrowser::backward);
+    QAction* forward = tools->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"), FBrowser,
+                                        &QTextBrowser::forward);
     tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("Start page"), this,
                      [this] { FollowLink(PageUrl(FArchive->StartPage(), {})); });
     back->setEnabled(false);
     forward->setEnabled(false);
-    back->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Back)});
+    back->setShortcuts(
+        {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Back)});
     forward->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)});
     connect(FBrowser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(FBrowser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
@@ -124,7 +128,8 @@ void THelpWindow::ShowAddress(const QString& address)
     else if (question >= 0)
         page = page.left(question);
     if (!FArchive->Contains(page)) {
-        ShowStartPageWithNotice(tr("The page \"%1\" is not in this help file; showing the contents instead.").arg(address));
+        ShowStartPageWithNotice(
+            tr("The page \"%1\" is not in this help file; showing the contents instead.").arg(address));
         return;
     }
     Open(page, place);
@@ -143,7 +148,8 @@ void THelpWindow::ShowContext(std::int32_t context)
 {
     const auto address = FArchive->PageForContext(context);
     if (!address) {
-        ShowStartPageWithNotice(tr("The help context %1 is not in this help file; showing the contents instead.").arg(context));
+        ShowStartPageWithNotice(
+            tr("The help context %1 is not in this help file; showing the contents instead.").arg(context));
         return;
     }
     ShowAddress(*address);

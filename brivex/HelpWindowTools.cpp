@@ -50,7 +50,8 @@ QList<QKeySequence> Keys(std::initializer_list<QKeySequence> ours, QKeySequence:
 
 void THelpWindow::AddReadingTools(QToolBar& tools)
 {
-    QAction* pane = tools.addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), tr("Contents, index and search"));
+    QAction* pane = tools.addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                    tr("Contents, index and search"));
     pane->setCheckable(true);
     pane->setChecked(true);
     pane->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
@@ -62,7 +63,8 @@ void THelpWindow::AddReadingTools(QToolBar& tools)
     print->setShortcut(QKeySequence::Print);
     tools.addAction(tr("Export as PDF"), this, [this] {
         try {
-            ExportWithDialog(*FBrowser->document(), FBrowser->documentTitle().isEmpty() ? FArchive->Title() : FBrowser->documentTitle(), this);
+            ExportWithDialog(*FBrowser->document(),
+                             FBrowser->documentTitle().isEmpty() ? FArchive->Title() : FBrowser->documentTitle(), this);
         } catch (const EPrintError& e) {
             QMessageBox::warning(this, windowTitle(), QString::fromStdString(e.what()));
         }
@@ -161,9 +163,9 @@ TNavigationPane* THelpWindow::Pane()
         return FPane;
     if (!FNavigation)
         FNavigation = NavigationOf(*FArchive);
-    FPane = new TNavigationPane(*FNavigation, [this](const QString& address, const QStringList& highlights) {
-        OpenChosen(address, highlights);
-    }, nullptr);
+    FPane = new TNavigationPane(
+        *FNavigation,
+        [this](const QString& address, const QStringList& highlights) { OpenChosen(address, highlights); }, nullptr);
     FPane->setCurrentIndex(std::clamp(FPaneTab, 0, FPane->count() - 1));
     // The pane takes its place's width and visibility.
     delete FSplitter->replaceWidget(0, FPane);

@@ -28,7 +28,8 @@ bool KeywordBefore(const TIndexEntry& a, const TIndexEntry& b)
 // case, they are one run of the list, found by binary search on every key.
 class TKeywordModel : public QAbstractListModel {
 public:
-    TKeywordModel(std::vector<TIndexEntry> index, QObject* parent) : QAbstractListModel(parent), FIndex(std::move(index))
+    TKeywordModel(std::vector<TIndexEntry> index, QObject* parent)
+        : QAbstractListModel(parent), FIndex(std::move(index))
     {
         std::stable_sort(FIndex.begin(), FIndex.end(), KeywordBefore);
         FLast = FIndex.size();

@@ -19,8 +19,7 @@ class TKeywordModel;
 
 class TIndexTab : public QWidget {
 public:
-    TIndexTab(const std::vector<TIndexEntry>& index, std::function<void(const QString& address)> open,
-              QWidget* parent);
+    TIndexTab(const std::vector<TIndexEntry>& index, std::function<void(const QString& address)> open, QWidget* parent);
 
     QLineEdit* Filter() const { return FFilter; }
     QListView* Keywords() const { return FKeywords; }

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <system_error>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace Brivex {
 
@@ -153,7 +153,8 @@ std::optional<TReply> ForwardRequest(const std::string& path, const std::string&
         std::size_t consumed = 0;
         if (auto fields = DecodeFrame(TFrameKind::Reply, received, consumed))
             return ReplyFromFields(*fields);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
         if (left.count() <= 0)
             throw ESocketError("The running viewer did not answer within " + std::to_string(patience.count()) + " ms");
         pollfd ready{connection.Get(), POLLIN, 0};

@@ -125,7 +125,8 @@ int BecomeInstance(const char* programPath, const std::string& socketPath, const
                    const std::string& requestFrame, const System::Presence::THold& presence)
 {
     if (!HasDisplay())
-        throw EStartError("There is no display to show help on (neither DISPLAY, WAYLAND_DISPLAY nor QT_QPA_PLATFORM is set)");
+        throw EStartError(
+            "There is no display to show help on (neither DISPLAY, WAYLAND_DISPLAY nor QT_QPA_PLATFORM is set)");
     const int listener = ListenForRequests(socketPath);
     int status = 1;
     try {
@@ -189,15 +190,16 @@ int Run(int argc, char** argv)
             // become the instance, here or on another display.
             if (hold && request.Action == TRequestAction::Close) {
                 if (!self || !RecordClose(closes, WindowKey(request.HelpFile), *self))
-                    std::fprintf(stderr, "%s: Unable to note the close of \"%s\" for a show still on its way\n", argv[0],
-                                 request.HelpFile.c_str());
+                    std::fprintf(stderr, "%s: Unable to note the close of \"%s\" for a show still on its way\n",
+                                 argv[0], request.HelpFile.c_str());
                 return EXIT_SUCCESS;
             }
             // Another display's instance holds the presence object: share its hold.
             for (const std::string& other : OtherDisplaySockets(directory, name, socketPath)) {
                 if (hold || request.Action == TRequestAction::Close)
                     break;
-                if (const auto shared = AskForPresence(other, std::chrono::duration_cast<std::chrono::milliseconds>(SettleTime)))
+                if (const auto shared = AskForPresence(
+                        other, std::chrono::duration_cast<std::chrono::milliseconds>(SettleTime)))
                     hold = System::Presence::THold::Adopt(*shared);
             }
             if (hold) {
@@ -211,7 +213,8 @@ int Run(int argc, char** argv)
         // An instance is starting or ending, or a probe holds the lock for an instant.
         if (std::chrono::steady_clock::now() > deadline)
             throw EStartError("Unable to reach the running viewer or to become it within " +
-                              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(SettleTime).count()) + " s");
+                              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(SettleTime).count()) +
+                              " s");
         std::this_thread::sleep_for(RetryPause);
     }
 }

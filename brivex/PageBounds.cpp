@@ -23,17 +23,17 @@ std::string LowerCopy(std::string_view text)
 
 bool IsVoid(std::string_view name)
 {
-    static constexpr std::string_view voids[] = {"area", "base", "br", "col", "embed", "hr", "img", "input",
-                                                 "link", "meta", "param", "source", "track", "wbr"};
+    static constexpr std::string_view voids[] = {"area",  "base", "br",   "col",   "embed",  "hr",    "img",
+                                                 "input", "link", "meta", "param", "source", "track", "wbr"};
     return std::find(std::begin(voids), std::end(voids), name) != std::end(voids);
 }
 
 // Elements inside which a word runs on.
 bool IsInline(std::string_view name)
 {
-    static constexpr std::string_view inlines[] = {"a",    "abbr", "b",   "big", "cite",   "code",  "em", "font",
-                                                   "i",    "kbd",  "s",   "small", "span", "strike", "strong",
-                                                   "sub",  "sup",  "tt",  "u",   "var"};
+    static constexpr std::string_view inlines[] = {"a",      "abbr", "b",   "big", "cite",  "code", "em",
+                                                   "font",   "i",    "kbd", "s",   "small", "span", "strike",
+                                                   "strong", "sub",  "sup", "tt",  "u",     "var"};
     return std::find(std::begin(inlines), std::end(inlines), name) != std::end(inlines);
 }
 
@@ -104,8 +104,9 @@ std::optional<std::string> CheckNumbers(std::string_view text, const TPageLimits
         i = end;
         if (word.starts_with('-') || word.starts_with('+'))
             word.remove_prefix(1);
-        if (word.empty() || !(std::isdigit(static_cast<unsigned char>(word[0])) ||
-                              (word[0] == '.' && word.size() > 1 && std::isdigit(static_cast<unsigned char>(word[1]))))) {
+        if (word.empty() ||
+            !(std::isdigit(static_cast<unsigned char>(word[0])) ||
+              (word[0] == '.' && word.size() > 1 && std::isdigit(static_cast<unsigned char>(word[1]))))) {
             const std::string lower = LowerCopy(word);
             if (lower == "font-size" || lower == "font")
                 fontDeclaration = true;
@@ -135,7 +136,7 @@ std::size_t Grid(const TTable& table)
 {
     const std::size_t rows = std::max<std::size_t>(table.Rows, 1) + table.LongestSpan - 1;
     return table.Columns > std::numeric_limits<std::size_t>::max() / rows ? std::numeric_limits<std::size_t>::max()
-                                                                           : rows * table.Columns;
+                                                                          : rows * table.Columns;
 }
 
 class TScanner {
@@ -270,8 +271,7 @@ private:
                     Refuse(*why);
             } else if (attribute == "width" || attribute == "height" || attribute == "border" ||
                        attribute == "cellpadding" || attribute == "cellspacing" || attribute == "colspan" ||
-                       attribute == "rowspan" || attribute == "size" || attribute == "start" ||
-                       attribute == "value") {
+                       attribute == "rowspan" || attribute == "size" || attribute == "start" || attribute == "value") {
                 const std::string numbers = element == "font" && attribute == "size" ? "font-size:" + std::string(value)
                                                                                      : std::string(value);
                 if (auto why = CheckNumbers(numbers, FLimits))

@@ -17,14 +17,14 @@
 namespace Brivex {
 
 struct TPageLimits {
-    std::size_t Bytes = 2 << 20;         // of the page, its own style sheets included
-    std::size_t Elements = 50000;        // tags in the page
-    std::size_t Depth = 256;             // elements open inside one another
-    std::size_t TableDepth = 8;          // tables inside tables
-    std::size_t TableCells = 20000;      // rows times columns of all tables, spans included
-    std::size_t Word = 4096;             // bytes of text with no place to break a line
-    double Length = 10000;               // any size, position or count in an attribute or style
-    double FontSize = 400;               // in any unit
+    std::size_t Bytes = 2 << 20;     // of the page, its own style sheets included
+    std::size_t Elements = 50000;    // tags in the page
+    std::size_t Depth = 256;         // elements open inside one another
+    std::size_t TableDepth = 8;      // tables inside tables
+    std::size_t TableCells = 20000;  // rows times columns of all tables, spans included
+    std::size_t Word = 4096;         // bytes of text with no place to break a line
+    double Length = 10000;           // any size, position or count in an attribute or style
+    double FontSize = 400;           // in any unit
 };
 
 // Why the page (HTML, in UTF-8) is beyond the limits, in words for the

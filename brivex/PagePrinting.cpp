@@ -34,14 +34,16 @@ void ExportPdf(const QTextDocument& page, const QString& path)
     // Written aside and renamed at the end, so a failure leaves any earlier file whole.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw EPrintError("Unable to write the PDF file \"" + path.toStdString() + "\": " + file.errorString().toStdString());
+        throw EPrintError("Unable to write the PDF file \"" + path.toStdString() +
+                          "\": " + file.errorString().toStdString());
     {
         QPdfWriter writer(&file);
         writer.setTitle(page.metaInformation(QTextDocument::DocumentTitle));
         page.print(&writer);
     }
     if (!file.commit())
-        throw EPrintError("Unable to write the PDF file \"" + path.toStdString() + "\": " + file.errorString().toStdString());
+        throw EPrintError("Unable to write the PDF file \"" + path.toStdString() +
+                          "\": " + file.errorString().toStdString());
 }
 
 }  // namespace Brivex

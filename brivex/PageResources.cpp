@@ -71,7 +71,8 @@ QVariant TPageResources::Page(const QString& entry)
         FNotice(QString::fromStdString(e.what()));
         return QString(" ");
     }
-    if (const auto why = PageBeyondLimits(std::string_view(content.constData(), static_cast<std::size_t>(content.size())))) {
+    if (const auto why = PageBeyondLimits(
+            std::string_view(content.constData(), static_cast<std::size_t>(content.size())))) {
         FNotice(Tr("The page \"%1\" is not shown: %2.").arg(entry, QString::fromStdString(*why)));
         return QString(" ");
     }
@@ -83,7 +84,8 @@ QVariant TPageResources::StyleSheet(const QString& entry)
 {
     try {
         const QByteArray content = FArchive.Read(entry);
-        if (const auto why = StyleSheetBeyondLimits(std::string_view(content.constData(), static_cast<std::size_t>(content.size())))) {
+        if (const auto why = StyleSheetBeyondLimits(
+                std::string_view(content.constData(), static_cast<std::size_t>(content.size())))) {
             LeaveOut(Tr("the style sheet \"%1\" is not used: %2").arg(entry, QString::fromStdString(*why)));
             return QString(" ");
         }

@@ -20,8 +20,8 @@ public:
     // Steps from the normal size, MinLevel to MaxLevel.
     int Level() const { return FLevel; }
 
-    static constexpr int MinLevel = -5;   // half the normal size
-    static constexpr int MaxLevel = 15;   // two and a half times
+    static constexpr int MinLevel = -5;  // half the normal size
+    static constexpr int MaxLevel = 15;  // two and a half times
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

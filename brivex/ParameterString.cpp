@@ -196,7 +196,8 @@ TViewerRequest ReadWords(const std::vector<std::string>& words)
 TViewerRequest ParseParameters(const std::vector<std::string>& arguments, const TFileProbe& isFile)
 {
     if (arguments.empty() || (arguments.size() == 1 && arguments[0].empty()))
-        throw EParameterError("No help file given; expected \"FILE\" [close | CONTEXT | \"PAGE\"] [/defpos:X,Y[,W,H[,stayontop]]]");
+        throw EParameterError(
+            "No help file given; expected \"FILE\" [close | CONTEXT | \"PAGE\"] [/defpos:X,Y[,W,H[,stayontop]]]");
     if (arguments.size() == 1 && arguments[0].starts_with('"'))
         return ReadParameterString(arguments[0], isFile);
     return ReadWords(arguments);

@@ -32,7 +32,8 @@ std::string FileNamePart(const std::string& display)
 bool WaitFor(int descriptor, short events, std::chrono::steady_clock::time_point deadline)
 {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         pollfd wait{descriptor, events, 0};
@@ -51,7 +52,8 @@ std::string DisplayInstanceName(const std::string& name, const std::string& disp
     return name + "." + FileNamePart(display);
 }
 
-std::vector<std::string> OtherDisplaySockets(const std::string& directory, const std::string& name, const std::string& own)
+std::vector<std::string> OtherDisplaySockets(const std::string& directory, const std::string& name,
+                                             const std::string& own)
 {
     std::vector<std::string> sockets;
     DIR* dir = ::opendir(directory.c_str());

@@ -17,7 +17,8 @@ namespace Brivex {
 // (DisplayOfThisProcess) goes by, for its socket (InstanceSocketPath).
 std::string DisplayInstanceName(const std::string& name, const std::string& display);
 // The sockets of the instances on all displays, `own` excluded.
-std::vector<std::string> OtherDisplaySockets(const std::string& directory, const std::string& name, const std::string& own);
+std::vector<std::string> OtherDisplaySockets(const std::string& directory, const std::string& name,
+                                             const std::string& own);
 
 // Keeps a second start on the same display from becoming its instance too:
 // an exclusive lock on a file per display, held for the instance's life.

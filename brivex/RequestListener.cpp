@@ -22,7 +22,8 @@ namespace Brivex {
 class TRequestListener::TConnection : public QObject {
 public:
     TConnection(int fd, const TPeer& peer, TRequestListener& listener)
-        : QObject(&listener), FFd(fd), FPeer(peer), FListener(listener), FReadable(new QSocketNotifier(fd, QSocketNotifier::Read, this))
+        : QObject(&listener), FFd(fd), FPeer(peer), FListener(listener),
+          FReadable(new QSocketNotifier(fd, QSocketNotifier::Read, this))
     {
         connect(FReadable, &QSocketNotifier::activated, this, [this] { Read(); });
         QTimer::singleShot(RequestDeadline, this, [this] { End(); });
@@ -133,7 +134,8 @@ void TRequestListener::Accept()
         if (peer.User != ::geteuid()) {
             WriteErrorLine(QCoreApplication::applicationName().toStdString(),
                            "Refused a request from user " + std::to_string(peer.User) + " (process " +
-                               std::to_string(peer.Process) + "): only the user running the viewer may send it requests");
+                               std::to_string(peer.Process) +
+                               "): only the user running the viewer may send it requests");
             ::close(fd);
             continue;
         }

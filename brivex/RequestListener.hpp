@@ -11,8 +11,8 @@
 #include <QObject>
 
 #include <chrono>
-#include <functional>
 #include <deque>
+#include <functional>
 
 class QSocketNotifier;
 

@@ -18,7 +18,8 @@ std::string WithoutScreen(std::string_view display)
 {
     const std::size_t colon = display.rfind(':');
     const std::size_t dot = display.find('.', colon == std::string_view::npos ? 0 : colon);
-    return std::string(colon == std::string_view::npos || dot == std::string_view::npos ? display : display.substr(0, dot));
+    return std::string(colon == std::string_view::npos || dot == std::string_view::npos ? display
+                                                                                        : display.substr(0, dot));
 }
 
 }  // namespace

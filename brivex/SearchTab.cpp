@@ -43,7 +43,8 @@ public:
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette = option.palette;
         const bool selected = option.state.testFlag(QStyle::State_Selected);
-        context.palette.setColor(QPalette::Text, option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        context.palette.setColor(QPalette::Text,
+                                 option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->save();
         painter->translate(option.rect.topLeft() + QPoint(4, 2));
         painter->setClipRect(QRect(QPoint(0, 0), option.rect.size()));
@@ -153,7 +154,8 @@ void TSearchTab::SearchNow()
         item->setData(AddressRole, hit.Address);
         item->setData(SnippetRole, MarkedSnippet(hit));
     }
-    FStatus->setText(results.Hits.empty() ? tr("Nothing found.") : tr("%n page(s) found.", nullptr, int(results.Hits.size())));
+    FStatus->setText(results.Hits.empty() ? tr("Nothing found.")
+                                          : tr("%n page(s) found.", nullptr, int(results.Hits.size())));
     if (FResults->count() > 0)
         FResults->setCurrentRow(0);
 }

@@ -71,7 +71,9 @@ bool StartedBefore(const TStartOrder& a, const TStartOrder& b)
     if (a.Ticks != b.Ticks)
         return a.Ticks < b.Ticks;
     const std::uint64_t pidMax = PidMax();
-    const std::uint64_t ahead = (static_cast<std::uint64_t>(b.Process) + pidMax - static_cast<std::uint64_t>(a.Process)) % pidMax;
+    const std::uint64_t ahead = (static_cast<std::uint64_t>(b.Process) + pidMax -
+                                 static_cast<std::uint64_t>(a.Process)) %
+                                pidMax;
     return ahead != 0 && ahead < pidMax / 2;
 }
 
@@ -124,7 +126,8 @@ bool RecordClose(const std::string& path, const std::string& key, const TStartOr
 std::string ClosesRecordPath(const std::string& socketPath)
 {
     const std::string suffix = ".socket";
-    const std::string stem = socketPath.ends_with(suffix) ? socketPath.substr(0, socketPath.size() - suffix.size()) : socketPath;
+    const std::string stem = socketPath.ends_with(suffix) ? socketPath.substr(0, socketPath.size() - suffix.size())
+                                                          : socketPath;
     return stem + ".closed";
 }
 

@@ -140,9 +140,8 @@ bool TViewerInstance::Overtaken(const std::string& key, const TStartOrder& order
     FLatest[key] = order;
     // Only recent requests can still be overtaken; the oldest are forgotten.
     if (FLatest.size() > 256)
-        FLatest.erase(std::min_element(FLatest.begin(), FLatest.end(), [](const auto& a, const auto& b) {
-            return StartedBefore(a.second, b.second);
-        }));
+        FLatest.erase(std::min_element(FLatest.begin(), FLatest.end(),
+                                       [](const auto& a, const auto& b) { return StartedBefore(a.second, b.second); }));
     return false;
 }
 

@@ -30,8 +30,8 @@ enum class TRequestAction { Contents, Context, Page, Close };
 struct TViewerRequest {
     TRequestAction Action = TRequestAction::Contents;
     std::string HelpFile;
-    std::int32_t Context = 0;   // for Context
-    std::string Page;           // for Page, e.g. index.html?topic1.html#anchor1
+    std::int32_t Context = 0;  // for Context
+    std::string Page;          // for Page, e.g. index.html?topic1.html#anchor1
     std::optional<TPlacement> Placement;
     friend bool operator==(const TViewerRequest&, const TViewerRequest&) = default;
 };

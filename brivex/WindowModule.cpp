@@ -61,7 +61,8 @@ try {
         viewer.RememberCloses(RecordedCloses(closesRecord));
         viewer.Listen(listeningSocket);
         std::size_t consumed = 0;
-        const auto fields = DecodeFrame(TFrameKind::Request, std::string_view(requestFrame, requestFrameSize), consumed);
+        const auto fields = DecodeFrame(TFrameKind::Request, std::string_view(requestFrame, requestFrameSize),
+                                        consumed);
         if (!fields)
             throw EFrameError("The request is cut off");
         viewer.SharePresence(presence);

@@ -21,10 +21,9 @@ using TBrivexRunInstance = decltype(&BrivexRunInstance);
 // Shows `message` (UTF-8) in a message box and waits until it is closed.
 void BrivexShowError(const char* programPath, const char* message);
 using TBrivexShowError = decltype(&BrivexShowError);
-
 }
 
 namespace Brivex {
 // The module's file name, beside the program's own file.
 inline constexpr const char* WindowModuleFileName = "BrivexWindow.so";
-}
+}  // namespace Brivex

@@ -13,8 +13,10 @@ using TWide = std::int64_t;
 // In floating point: squares of distances from INT_MIN overflow 64 bits.
 double DistanceSquared(TWide x, TWide y, const TDeviceRect& rect)
 {
-    const auto dx = static_cast<double>(x < rect.Left ? rect.Left - x : std::max<TWide>(0, x - (TWide{rect.Left} + rect.Width - 1)));
-    const auto dy = static_cast<double>(y < rect.Top ? rect.Top - y : std::max<TWide>(0, y - (TWide{rect.Top} + rect.Height - 1)));
+    const auto dx = static_cast<double>(x < rect.Left ? rect.Left - x
+                                                      : std::max<TWide>(0, x - (TWide{rect.Left} + rect.Width - 1)));
+    const auto dy = static_cast<double>(y < rect.Top ? rect.Top - y
+                                                     : std::max<TWide>(0, y - (TWide{rect.Top} + rect.Height - 1)));
     return dx * dx + dy * dy;
 }
 
@@ -33,7 +35,8 @@ TWide Readable(std::int32_t requested, std::int32_t current, std::int32_t smalle
 
 }  // namespace
 
-TDeviceRect FrameOnScreen(const TPlacement& placement, TWindowSize currentFrame, const std::vector<TScreenArea>& screens)
+TDeviceRect FrameOnScreen(const TPlacement& placement, TWindowSize currentFrame,
+                          const std::vector<TScreenArea>& screens)
 {
     const TWindowSize requested = placement.Size.value_or(currentFrame);
     TWide width = Readable(requested.Width, currentFrame.Width, SmallestFrame.Width);
@@ -44,7 +47,8 @@ TDeviceRect FrameOnScreen(const TPlacement& placement, TWindowSize currentFrame,
                 static_cast<std::int32_t>(std::min(height, most))};
     }
     const TScreenArea& screen = ScreenFor(placement.X, placement.Y, screens);
-    const TDeviceRect area = screen.Available.Width > 0 && screen.Available.Height > 0 ? screen.Available : screen.Whole;
+    const TDeviceRect area = screen.Available.Width > 0 && screen.Available.Height > 0 ? screen.Available
+                                                                                       : screen.Whole;
 
     width = std::clamp<TWide>(width, std::min<TWide>(SmallestFrame.Width, area.Width), area.Width);
     height = std::clamp<TWide>(height, std::min<TWide>(SmallestFrame.Height, area.Height), area.Height);

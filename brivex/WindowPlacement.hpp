@@ -34,6 +34,7 @@ inline constexpr TWindowSize SmallestFrame{200, 150};
 // part of it zero or negative) the window keeps `currentFrame`. Any numbers,
 // INT_MIN included, give a frame on screen; without screens the frame is only
 // kept readable.
-TDeviceRect FrameOnScreen(const TPlacement& placement, TWindowSize currentFrame, const std::vector<TScreenArea>& screens);
+TDeviceRect FrameOnScreen(const TPlacement& placement, TWindowSize currentFrame,
+                          const std::vector<TScreenArea>& screens);
 
 }  // namespace Brivex

@@ -24,8 +24,14 @@ constexpr auto ExtentsPatience = 200ms;
 
 // Qt keeps a screen's top-left corner where it is in device pixels and scales
 // the rest of the screen around it.
-int ToDevice(int logical, int origin, qreal scale) { return origin + static_cast<int>(std::lround((logical - origin) * scale)); }
-int ToLogical(int device, int origin, qreal scale) { return origin + static_cast<int>(std::lround((device - origin) / scale)); }
+int ToDevice(int logical, int origin, qreal scale)
+{
+    return origin + static_cast<int>(std::lround((logical - origin) * scale));
+}
+int ToLogical(int device, int origin, qreal scale)
+{
+    return origin + static_cast<int>(std::lround((device - origin) / scale));
+}
 
 QScreen* ScreenOfDevicePoint(int x, int y)
 {
@@ -138,8 +144,8 @@ void TWindowPlacer::Report(const QString& why)
 void TWindowPlacer::PlaceOnX11(const TX11Frame& x11)
 {
     const WId window = FWindow.winId();
-    const std::optional<TFrameExtents> extents =
-        FWindow.isVisible() ? x11.Extents(window) : x11.AskExtents(window, ExtentsPatience);
+    const std::optional<TFrameExtents> extents = FWindow.isVisible() ? x11.Extents(window)
+                                                                     : x11.AskExtents(window, ExtentsPatience);
     FAwaitingExtents = !extents;
     FExtentsWatch.reset();
     if (FAwaitingExtents) {
@@ -147,7 +153,8 @@ void TWindowPlacer::PlaceOnX11(const TX11Frame& x11)
         // manager has framed the window and says how.
         FExtentsWatch = std::make_unique<TFrameExtentsWatch>(x11, window, [this, x11] {
             QMetaObject::invokeMethod(
-                &FWindow, [this, x11] {
+                &FWindow,
+                [this, x11] {
                     if (std::exchange(FAwaitingExtents, false))
                         PlaceOnX11(x11);
                 },
@@ -172,7 +179,8 @@ void TWindowPlacer::PlaceThroughQt()
     FWindow.show();
     const QScreen* screen = FWindow.screen();
     const TDeviceRect current = screen ? Device(FWindow.frameGeometry(), *screen)
-                                       : TDeviceRect{0, 0, FWindow.frameGeometry().width(), FWindow.frameGeometry().height()};
+                                       : TDeviceRect{0, 0, FWindow.frameGeometry().width(),
+                                                     FWindow.frameGeometry().height()};
     const QRect frame = Logical(FrameOnScreen(FPlacement, {current.Width, current.Height}, DeviceScreens()));
     const QSize margins = FWindow.frameGeometry().size() - FWindow.size();
     FWindow.resize(frame.size() - margins);

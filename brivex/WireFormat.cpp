@@ -54,7 +54,20 @@ std::int32_t NumberField(const std::string& text)
 }
 
 // Fields of a request, in order.
-enum TRequestField { Action, HelpFile, Context, Page, HasPlacement, X, Y, HasSize, Width, Height, StayOnTop, FieldCount };
+enum TRequestField {
+    Action,
+    HelpFile,
+    Context,
+    Page,
+    HasPlacement,
+    X,
+    Y,
+    HasSize,
+    Width,
+    Height,
+    StayOnTop,
+    FieldCount
+};
 
 }  // namespace
 

@@ -29,8 +29,8 @@ TReplyOf<T> Owned(T* reply)
 std::optional<std::vector<std::uint32_t>> Cardinals(xcb_connection_t* connection, xcb_window_t window,
                                                     xcb_atom_t property, xcb_atom_t type)
 {
-    const auto reply = Owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr));
+    const auto reply = Owned(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr));
     if (!reply || reply->format != 32 || reply->type != type)
         return std::nullopt;
     const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
@@ -121,8 +121,8 @@ std::optional<TDeviceRect> TX11Frame::ClientGeometry(WId window) const
 {
     const auto w = static_cast<xcb_window_t>(window);
     const auto geometry = Owned(xcb_get_geometry_reply(FConnection, xcb_get_geometry(FConnection, w), nullptr));
-    const auto place = Owned(xcb_translate_coordinates_reply(
-        FConnection, xcb_translate_coordinates(FConnection, w, FRoot, 0, 0), nullptr));
+    const auto place = Owned(
+        xcb_translate_coordinates_reply(FConnection, xcb_translate_coordinates(FConnection, w, FRoot, 0, 0), nullptr));
     if (!geometry || !place)
         return std::nullopt;
     return TDeviceRect{place->dst_x, place->dst_y, geometry->width, geometry->height};

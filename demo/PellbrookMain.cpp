@@ -80,8 +80,9 @@ TFrmHelpViewerMain::TFrmHelpViewerMain()
     cbDefStayontop = Place<TCheckBox>(this, u"cbDefStayontop", 24, 239, 337, 17, u"Make help window stay on top");
     cbDefStayontop->SetEnabled(false);
 
-    TControl* const tabOrder[] = {btnShowTOC, btnShowHelpContext, btnShowTopic, btnIsHelpShowing, cbDefPos,
-                                  cbDefStayontop, Edit1, Edit2, Edit3, Edit4};
+    TControl* const tabOrder[] = {
+        btnShowTOC, btnShowHelpContext, btnShowTopic, btnIsHelpShowing, cbDefPos, cbDefStayontop, Edit1, Edit2, Edit3,
+        Edit4};
     for (std::size_t i = 0; i < std::size(tabOrder); ++i)
         tabOrder[i]->SetTabOrder(static_cast<int>(i));
     SetActiveControl(btnShowTOC);
@@ -91,9 +92,8 @@ TFrmHelpViewerMain::TFrmHelpViewerMain()
 
 void TFrmHelpViewerMain::FormCreate(System::TObject* /*Sender*/)
 {
-    Application->SetOnHelp([this](Word Command, NativeInt Data, bool& CallHelp) {
-        return AppOnHelp(Command, Data, CallHelp);
-    });
+    Application->SetOnHelp(
+        [this](Word Command, NativeInt Data, bool& CallHelp) { return AppOnHelp(Command, Data, CallHelp); });
     const String Dir = ExtractFilePath(Application->ExeName());
     // The platform's own delimiter: "/" here, "\\" on Windows.
     Application->SetHelpFile(Dir + u"help" + PathDelim + u"Varnel-Kodo-Help.varnel");
@@ -119,7 +119,10 @@ bool TFrmHelpViewerMain::AppOnHelp(Word /*Command*/, NativeInt /*Data*/, bool& /
     return true;
 }
 
-void TFrmHelpViewerMain::btnShowTOCClick(System::TObject* /*Sender*/) { Application->HelpCommand(Vcl::Forms::HELP_CONTENTS, 0); }
+void TFrmHelpViewerMain::btnShowTOCClick(System::TObject* /*Sender*/)
+{
+    Application->HelpCommand(Vcl::Forms::HELP_CONTENTS, 0);
+}
 
 void TFrmHelpViewerMain::btnShowHelpContextClick(System::TObject* /*Sender*/)
 {

@@ -14,14 +14,47 @@ namespace Varnel::Checks {
 
 namespace {
 
-constexpr auto RenderedCss = std::to_array<std::string_view>({
-    "background", "background-color", "background-image", "border", "border-collapse",
-    "border-color", "border-style", "border-width", "color", "float", "font", "font-family", "font-size",
-    "font-style", "font-variant", "font-weight", "height", "letter-spacing", "line-height", "list-style",
-    "list-style-type", "margin", "margin-bottom", "margin-left", "margin-right", "margin-top", "padding",
-    "padding-bottom", "padding-left", "padding-right", "padding-top", "page-break-after", "page-break-before",
-    "text-align", "text-decoration", "text-indent", "text-transform", "vertical-align", "white-space", "width",
-    "word-spacing"});
+constexpr auto RenderedCss = std::to_array<std::string_view>({"background",
+                                                              "background-color",
+                                                              "background-image",
+                                                              "border",
+                                                              "border-collapse",
+                                                              "border-color",
+                                                              "border-style",
+                                                              "border-width",
+                                                              "color",
+                                                              "float",
+                                                              "font",
+                                                              "font-family",
+                                                              "font-size",
+                                                              "font-style",
+                                                              "font-variant",
+                                                              "font-weight",
+                                                              "height",
+                                                              "letter-spacing",
+                                                              "line-height",
+                                                              "list-style",
+                                                              "list-style-type",
+                                                              "margin",
+                                                              "margin-bottom",
+                                                              "margin-left",
+                                                              "margin-right",
+                                                              "margin-top",
+                                                              "padding",
+                                                              "padding-bottom",
+                                                              "padding-left",
+                                                              "padding-right",
+                                                              "padding-top",
+                                                              "page-break-after",
+                                                              "page-break-before",
+                                                              "text-align",
+                                                              "text-decoration",
+                                                              "text-indent",
+                                                              "text-transform",
+                                                              "vertical-align",
+                                                              "white-space",
+                                                              "width",
+                                                              "word-spacing"});
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -92,7 +125,9 @@ TTarget Resolve(const std::string& from, std::string_view written)
             return target;
         }
         if (isScheme) {
-            target.Fault = "uses \"" + scheme + ":\", which the viewer does not open (only http, https and mailto lead outside the help file)";
+            target.Fault =
+                "uses \"" + scheme +
+                ":\", which the viewer does not open (only http, https and mailto lead outside the help file)";
             return target;
         }
     }
@@ -121,7 +156,9 @@ TTarget Resolve(const std::string& from, std::string_view written)
             decoded.push_back(path[i]);
             continue;
         }
-        const auto hex = [](char c) { return c >= '0' && c <= '9' ? c - '0' : (Lower(c) >= 'a' && Lower(c) <= 'f' ? Lower(c) - 'a' + 10 : -1); };
+        const auto hex = [](char c) {
+            return c >= '0' && c <= '9' ? c - '0' : (Lower(c) >= 'a' && Lower(c) <= 'f' ? Lower(c) - 'a' + 10 : -1);
+        };
         if (i + 2 >= path.size() + 0 || hex(path[i + 1]) < 0 || hex(path[i + 2]) < 0) {
             target.Fault = "has a \"%\" that starts no escape";
             return target;
@@ -193,9 +230,11 @@ private:
             else if (!entry->Fault.empty())
                 Report(TSeverity::Error, name, 0, entry->Fault);
             else if (entry->Data.size() > HelpFile::MaxEntrySize && name != SearchIndex::SearchEntry)
-                Report(TSeverity::Error, name, 0, "is larger than the " + std::to_string(HelpFile::MaxEntrySize) + " bytes an entry may have");
+                Report(TSeverity::Error, name, 0,
+                       "is larger than the " + std::to_string(HelpFile::MaxEntrySize) + " bytes an entry may have");
             if (FMode == TMode::Sources && name == SearchIndex::SearchEntry)
-                Report(TSeverity::Error, name, 0, "is the name of the search index, which varnel pack builds; no source may have it");
+                Report(TSeverity::Error, name, 0,
+                       "is the name of the search index, which varnel pack builds; no source may have it");
         }
     }
 
@@ -306,7 +345,8 @@ private:
         std::set<std::string> warnedTags;
         for (const Page::TTagUse& tag : scan.UnrenderedTags)
             if (warnedTags.insert(tag.Name).second)
-                Report(TSeverity::Warning, name, tag.Line, "the viewer does not render <" + tag.Name + ">; its text shows without it");
+                Report(TSeverity::Warning, name, tag.Line,
+                       "the viewer does not render <" + tag.Name + ">; its text shows without it");
         for (const Page::TStyle& style : scan.Styles)
             CheckCss(name, style.Css, style.Line, style.Declarations);
         for (const Page::TReference& reference : scan.References) {
@@ -322,7 +362,8 @@ private:
             }
             if (target.External) {
                 if (reference.Kind != Page::TReferenceKind::Link)
-                    Report(TSeverity::Error, name, reference.Line, what + " is not in the help file, and the viewer loads nothing from outside");
+                    Report(TSeverity::Error, name, reference.Line,
+                           what + " is not in the help file, and the viewer loads nothing from outside");
                 continue;
             }
             if (!Find(target.Entry)) {
@@ -336,7 +377,8 @@ private:
                 const auto page = FFindings.Pages.find(target.Entry);
                 if (page != FFindings.Pages.end() && !page->second.Anchors.contains(target.Place))
                     Report(TSeverity::Error, name, reference.Line,
-                           what + " leads nowhere: \"" + target.Entry + "\" has no element with the id or name \"" + target.Place + "\"");
+                           what + " leads nowhere: \"" + target.Entry + "\" has no element with the id or name \"" +
+                               target.Place + "\"");
             }
             FLinks[name].push_back(target.Entry);
         }
@@ -363,7 +405,8 @@ private:
                 counted = 0;
                 line = firstLine;
             }
-            line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+            line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                                text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
             counted = at;
             return line;
         };
@@ -379,7 +422,8 @@ private:
                     const std::size_t at = start + static_cast<std::size_t>(declaration.find_first_not_of(" \t\r\n\f"));
                     if (!property.empty() && !property.starts_with("-qt-") &&
                         std::find(RenderedCss.begin(), RenderedCss.end(), property) == RenderedCss.end())
-                        Report(TSeverity::Warning, file, lineOf(at), "the viewer does not render the CSS property \"" + property + "\"");
+                        Report(TSeverity::Warning, file, lineOf(at),
+                               "the viewer does not render the CSS property \"" + property + "\"");
                     CheckCssUrls(file, declaration.substr(colon + 1), lineOf(at));
                 }
                 start = i + 1;
@@ -438,9 +482,11 @@ private:
             if (!target.Fault.empty())
                 Report(TSeverity::Error, file, line, what + " " + target.Fault);
             else if (target.External)
-                Report(TSeverity::Error, file, line, what + " is not in the help file, and the viewer loads nothing from outside");
+                Report(TSeverity::Error, file, line,
+                       what + " is not in the help file, and the viewer loads nothing from outside");
             else if (!Find(target.Entry))
-                Report(TSeverity::Error, file, line, what + " leads nowhere: there is no entry \"" + target.Entry + "\"");
+                Report(TSeverity::Error, file, line,
+                       what + " leads nowhere: there is no entry \"" + target.Entry + "\"");
         }
     }
 
@@ -460,7 +506,8 @@ private:
             return;  // without a manifest, nothing is reachable, and that is said already
         for (const auto& [name, scan] : FFindings.Pages)
             if (!reached.contains(name))
-                Report(TSeverity::Warning, name, 0, "no link, contents entry, index keyword or context leads to this page");
+                Report(TSeverity::Warning, name, 0,
+                       "no link, contents entry, index keyword or context leads to this page");
     }
 
     void CheckSearchIndex();
@@ -543,12 +590,14 @@ bool IsPage(const std::string& name)
 
 bool TFindings::HasErrors() const
 {
-    return std::any_of(Problems.begin(), Problems.end(), [](const TProblem& p) { return p.Severity == TSeverity::Error; });
+    return std::any_of(Problems.begin(), Problems.end(),
+                       [](const TProblem& p) { return p.Severity == TSeverity::Error; });
 }
 
 bool TFindings::HasWarnings() const
 {
-    return std::any_of(Problems.begin(), Problems.end(), [](const TProblem& p) { return p.Severity == TSeverity::Warning; });
+    return std::any_of(Problems.begin(), Problems.end(),
+                       [](const TProblem& p) { return p.Severity == TSeverity::Warning; });
 }
 
 }  // namespace Varnel::Checks

@@ -27,8 +27,8 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
     // Our own descriptor, so that it is close-on-exec whatever the library does.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        throw EHelpFileError("Unable to open the help file \"" + path + "\": " +
-                             std::error_code(errno, std::generic_category()).message());
+        throw EHelpFileError("Unable to open the help file \"" + path +
+                             "\": " + std::error_code(errno, std::generic_category()).message());
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -82,7 +82,8 @@ std::string TArchive::Read(std::string_view entry, std::uint64_t limit) const
         refuse("no such entry");
     if (!(info.valid & ZIP_STAT_SIZE) || info.size > limit)
         refuse("larger than the " + std::to_string(limit) + " bytes it may have");
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(FZip.get(), static_cast<zip_uint64_t>(index), 0), zip_fclose);
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
+        zip_fopen_index(FZip.get(), static_cast<zip_uint64_t>(index), 0), zip_fclose);
     if (!file)
         refuse(zip_strerror(FZip.get()));
     // One byte past the recorded size: a damaged header must not make us take
@@ -115,7 +116,8 @@ THelpFile::THelpFile(const std::string& path) : FArchive(path)
                              (e.Line() > 0 ? ":" + std::to_string(e.Line()) : "") + ": " + e.what());
     }
     if (!FArchive.Contains(FManifest.Start))
-        throw EHelpFileError("The manifest of the help file \"" + path + "\" has no \"start\" naming a page in the file");
+        throw EHelpFileError("The manifest of the help file \"" + path +
+                             "\" has no \"start\" naming a page in the file");
 }
 
 std::optional<std::string> THelpFile::AddressOf(std::int32_t context) const

@@ -328,8 +328,8 @@ TManifest Read(const json& document)
         if (!version->is_number_integer() || version->get<long long>() < 1)
             Refuse({nullptr, "version"}, "must be a whole number, 1 or more");
         if (version->get<long long>() > NewestVersion)
-            Refuse({nullptr, "version"}, "is " + std::to_string(version->get<long long>()) + "; this reader knows versions up to " +
-                                  std::to_string(NewestVersion));
+            Refuse({nullptr, "version"}, "is " + std::to_string(version->get<long long>()) +
+                                             "; this reader knows versions up to " + std::to_string(NewestVersion));
         manifest.Version = static_cast<int>(version->get<long long>());
     }
     manifest.Title = Text(document, "title", nullptr, true);

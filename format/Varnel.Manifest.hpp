@@ -39,7 +39,7 @@ struct TContentsEntry {
 
 struct TIndexEntry {
     std::string Keyword;
-    std::vector<std::string> Addresses;   // several: the user chooses one
+    std::vector<std::string> Addresses;    // several: the user chooses one
     std::vector<TIndexEntry> SubKeywords;  // one level deep; never nested further
 };
 

@@ -97,7 +97,8 @@ std::vector<Checks::TEntry> ReadFolder(const std::string& folder, const TProgres
         if (progress)
             progress("reading", i + 1, files.size());
     }
-    std::sort(entries.begin(), entries.end(), [](const Checks::TEntry& a, const Checks::TEntry& b) { return a.Name < b.Name; });
+    std::sort(entries.begin(), entries.end(),
+              [](const Checks::TEntry& a, const Checks::TEntry& b) { return a.Name < b.Name; });
     return entries;
 }
 
@@ -109,7 +110,8 @@ std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const
         if (names[i].ends_with('/'))
             continue;  // a folder entry: nothing to show or check
         Checks::TEntry entry{names[i], {}, {}};
-        const std::uint64_t limit = names[i] == SearchIndex::SearchEntry ? SearchIndex::MaxIndexSize : HelpFile::MaxEntrySize;
+        const std::uint64_t limit = names[i] == SearchIndex::SearchEntry ? SearchIndex::MaxIndexSize
+                                                                         : HelpFile::MaxEntrySize;
         try {
             entry.Data = archive.Read(names[i], limit);
         } catch (const HelpFile::EHelpFileError& e) {
@@ -166,7 +168,8 @@ void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& e
             fail(zip_strerror(archive));
         }
         const auto at = static_cast<zip_uint64_t>(index);
-        if (zip_set_file_compression(archive, at, method, 0) != 0 || zip_file_set_dostime(archive, at, FixedDosTime, FixedDosDate, 0) != 0 ||
+        if (zip_set_file_compression(archive, at, method, 0) != 0 ||
+            zip_file_set_dostime(archive, at, FixedDosTime, FixedDosDate, 0) != 0 ||
             zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, FileAttributes) != 0)
             fail(zip_strerror(archive));
     };

@@ -9,16 +9,18 @@ namespace Varnel::Page {
 
 namespace {
 
-constexpr auto RenderedTags = std::to_array<std::string_view>({
-    "!doctype", "a", "address", "b", "big", "blockquote", "body", "br", "center", "cite", "code",
-    "dd", "dfn", "div", "dl", "dt", "em", "font", "h1", "h2", "h3", "h4", "h5", "h6", "head", "hr", "html", "i",
-    "img", "kbd", "li", "link", "meta", "nobr", "ol", "p", "pre", "qt", "s", "samp", "small", "span", "strong",
-    "style", "sub", "sup", "table", "tbody", "td", "tfoot", "th", "thead", "title", "tr", "tt", "u", "ul", "var"});
+constexpr auto RenderedTags = std::to_array<std::string_view>(
+    {"!doctype", "a",     "address", "b",     "big",  "blockquote", "body",  "br",    "center", "cite",
+     "code",     "dd",    "dfn",     "div",   "dl",   "dt",         "em",    "font",  "h1",     "h2",
+     "h3",       "h4",    "h5",      "h6",    "head", "hr",         "html",  "i",     "img",    "kbd",
+     "li",       "link",  "meta",    "nobr",  "ol",   "p",          "pre",   "qt",    "s",      "samp",
+     "small",    "span",  "strong",  "style", "sub",  "sup",        "table", "tbody", "td",     "tfoot",
+     "th",       "thead", "title",   "tr",    "tt",   "u",          "ul",    "var"});
 
 // Tags after which the text of the page does not run on.
-constexpr auto BreakingTags = std::to_array<std::string_view>({
-    "address", "blockquote", "br", "center", "dd", "div", "dl", "dt", "h1", "h2", "h3", "h4", "h5", "h6",
-    "hr", "li", "ol", "p", "pre", "table", "td", "th", "tr", "ul"});
+constexpr auto BreakingTags = std::to_array<std::string_view>(
+    {"address", "blockquote", "br", "center", "dd", "div", "dl",  "dt",    "h1", "h2", "h3", "h4",
+     "h5",      "h6",         "hr", "li",     "ol", "p",   "pre", "table", "td", "th", "tr", "ul"});
 
 template <std::size_t N>
 bool In(const std::array<std::string_view, N>& set, std::string_view name)
@@ -50,10 +52,22 @@ void AppendUtf8(std::string& out, std::uint32_t c)
     }
 }
 
-constexpr std::array<std::pair<std::string_view, std::uint32_t>, 16> NamedEntities = {{
-    {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}, {"copy", 0xA9},
-    {"reg", 0xAE}, {"trade", 0x2122}, {"mdash", 0x2014}, {"ndash", 0x2013}, {"hellip", 0x2026}, {"laquo", 0xAB},
-    {"raquo", 0xBB}, {"shy", 0xAD}, {"euro", 0x20AC}}};
+constexpr std::array<std::pair<std::string_view, std::uint32_t>, 16> NamedEntities = {{{"amp", '&'},
+                                                                                       {"lt", '<'},
+                                                                                       {"gt", '>'},
+                                                                                       {"quot", '"'},
+                                                                                       {"apos", '\''},
+                                                                                       {"nbsp", 0xA0},
+                                                                                       {"copy", 0xA9},
+                                                                                       {"reg", 0xAE},
+                                                                                       {"trade", 0x2122},
+                                                                                       {"mdash", 0x2014},
+                                                                                       {"ndash", 0x2013},
+                                                                                       {"hellip", 0x2026},
+                                                                                       {"laquo", 0xAB},
+                                                                                       {"raquo", 0xBB},
+                                                                                       {"shy", 0xAD},
+                                                                                       {"euro", 0x20AC}}};
 
 // Decodes the entity at text[i] == '&' into `out`; returns the bytes it took.
 std::size_t DecodeEntity(std::string_view text, std::size_t i, std::string& out)
@@ -192,7 +206,8 @@ private:
     void Advance(std::size_t to)
     {
         to = std::min(to, FHtml.size());
-        FLine += static_cast<int>(std::count(FHtml.begin() + static_cast<std::ptrdiff_t>(FAt), FHtml.begin() + static_cast<std::ptrdiff_t>(to), '\n'));
+        FLine += static_cast<int>(std::count(FHtml.begin() + static_cast<std::ptrdiff_t>(FAt),
+                                             FHtml.begin() + static_cast<std::ptrdiff_t>(to), '\n'));
         FAt = to;
     }
 

@@ -231,7 +231,8 @@ TLayout LayoutOf(std::string_view bytes)
 TSearchIndex::TSearchIndex(std::string bytes) : FBytes(std::move(bytes))
 {
     if (FBytes.size() > MaxIndexSize)
-        throw ESearchIndexError("The search index is damaged: it is larger than " + std::to_string(MaxIndexSize) + " bytes");
+        throw ESearchIndexError("The search index is damaged: it is larger than " + std::to_string(MaxIndexSize) +
+                                " bytes");
     Check();
 }
 
@@ -311,7 +312,8 @@ void TSearchIndex::CheckPostings(std::uint32_t w) const
     const std::string_view bytes = FBytes;
     const std::size_t record = FWordsAt + std::size_t{w} * WordRecordSize;
     const std::size_t begin = GetU32(bytes, record + 8);
-    const std::size_t end = w + 1 < FWordCount ? GetU32(bytes, record + WordRecordSize + 8) : bytes.size() - FPostingsAt;
+    const std::size_t end = w + 1 < FWordCount ? GetU32(bytes, record + WordRecordSize + 8)
+                                               : bytes.size() - FPostingsAt;
     std::string_view in = bytes.substr(FPostingsAt + begin, end - begin);
     const std::uint32_t pages = GetU32(bytes, record + 12);
     std::uint64_t page = 0;
@@ -353,7 +355,8 @@ TPageInfo TSearchIndex::Page(std::uint32_t page) const
     if (page >= FPageCount)
         throw std::out_of_range("No page " + std::to_string(page) + " in the search index");
     const std::size_t record = FPagesAt + std::size_t{page} * PageRecordSize;
-    return {String(GetU32(FBytes, record), GetU32(FBytes, record + 4)), String(GetU32(FBytes, record + 8), GetU32(FBytes, record + 12))};
+    return {String(GetU32(FBytes, record), GetU32(FBytes, record + 4)),
+            String(GetU32(FBytes, record + 8), GetU32(FBytes, record + 12))};
 }
 
 std::int64_t TSearchIndex::FindWord(std::string_view normal) const
@@ -495,7 +498,8 @@ std::vector<TResult> TSearchIndex::Search(std::string_view query, std::size_t li
     }
 
     // Pages every term reaches, scored.
-    std::sort(hits.begin(), hits.end(), [](const TTermHits& a, const TTermHits& b) { return a.Pages.size() < b.Pages.size(); });
+    std::sort(hits.begin(), hits.end(),
+              [](const TTermHits& a, const TTermHits& b) { return a.Pages.size() < b.Pages.size(); });
     const std::size_t pagesBase = FPagesAt;
     std::vector<TResult> results;
     std::vector<std::size_t> cursor(hits.size(), 0);
@@ -532,8 +536,9 @@ std::vector<TResult> TSearchIndex::Search(std::string_view query, std::size_t li
         results.push_back(std::move(result));
     }
     const std::size_t kept = std::min(limit, results.size());
-    std::partial_sort(results.begin(), results.begin() + static_cast<std::ptrdiff_t>(kept), results.end(),
-                      [](const TResult& a, const TResult& b) { return a.Score != b.Score ? a.Score > b.Score : a.Page < b.Page; });
+    std::partial_sort(
+        results.begin(), results.begin() + static_cast<std::ptrdiff_t>(kept), results.end(),
+        [](const TResult& a, const TResult& b) { return a.Score != b.Score ? a.Score > b.Score : a.Page < b.Page; });
     results.resize(kept);
     return results;
 }
@@ -541,7 +546,8 @@ std::vector<TResult> TSearchIndex::Search(std::string_view query, std::size_t li
 TSnippet MakeSnippet(std::string_view text, const TResult& result, std::size_t wordsAround)
 {
     std::vector<std::pair<std::size_t, std::size_t>> words;
-    Words::ForEachWord(text, [&](std::size_t begin, std::size_t end, std::string_view) { words.emplace_back(begin, end); });
+    Words::ForEachWord(text,
+                       [&](std::size_t begin, std::size_t end, std::string_view) { words.emplace_back(begin, end); });
     TSnippet snippet;
     if (words.empty())
         return snippet;
@@ -575,7 +581,8 @@ TSnippet MakeSnippet(std::string_view text, const TResult& result, std::size_t w
         if (match.Position < from || match.Position > to || match.Words == 0)
             continue;
         const std::size_t last = std::min<std::size_t>(match.Position + match.Words - 1, to);
-        snippet.Highlights.emplace_back(words[match.Position].first - begin + shift, words[last].second - begin + shift);
+        snippet.Highlights.emplace_back(words[match.Position].first - begin + shift,
+                                        words[last].second - begin + shift);
     }
     return snippet;
 }

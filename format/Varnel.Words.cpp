@@ -36,7 +36,8 @@ const TNormalisers& Normalisers()
         TNormalisers n{icu::Normalizer2::getNFKCCasefoldInstance(status), icu::Normalizer2::getNFDInstance(status),
                        icu::Normalizer2::getNFCInstance(status)};
         if (U_FAILURE(status))
-            throw std::runtime_error(std::string("Unable to load the Unicode normalisation data: ") + u_errorName(status));
+            throw std::runtime_error(std::string("Unable to load the Unicode normalisation data: ") +
+                                     u_errorName(status));
         return n;
     }();
     return normalisers;
@@ -58,8 +59,8 @@ std::string Normalise(std::string_view word)
     }
     const TNormalisers& n = Normalisers();
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString folded =
-        n.Fold->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(word.data(), static_cast<std::int32_t>(word.size()))), status);
+    const icu::UnicodeString folded = n.Fold->normalize(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(word.data(), static_cast<std::int32_t>(word.size()))), status);
     const icu::UnicodeString decomposed = n.Decompose->normalize(folded, status);
     icu::UnicodeString bare;
     for (std::int32_t i = 0; i < decomposed.length();) {
@@ -90,7 +91,8 @@ void ForEachWord(std::string_view text,
     const auto finish = [&](std::int32_t end) {
         if (start < 0)
             return;
-        const std::string normal = Normalise(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+        const std::string normal = Normalise(
+            text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
         word(static_cast<std::size_t>(start), static_cast<std::size_t>(end),
              normal.size() <= MaxWordBytes ? std::string_view(normal) : std::string_view());
         start = -1;

@@ -26,12 +26,11 @@ constexpr int Clean = 0;
 constexpr int Failed = 1;
 constexpr int Usage = 2;
 
-constexpr const char* UsageText =
-    "usage: varnel pack DIR -o FILE.varnel [--strict]\n"
-    "       varnel check FILE.varnel [--strict]\n"
-    "       varnel list FILE.varnel\n"
-    "       varnel show FILE.varnel ADDRESS|CONTEXT\n"
-    "       varnel search FILE.varnel QUERY\n";
+constexpr const char* UsageText = "usage: varnel pack DIR -o FILE.varnel [--strict]\n"
+                                  "       varnel check FILE.varnel [--strict]\n"
+                                  "       varnel list FILE.varnel\n"
+                                  "       varnel show FILE.varnel ADDRESS|CONTEXT\n"
+                                  "       varnel search FILE.varnel QUERY\n";
 
 struct EUsage {
     std::string Message;
@@ -90,8 +89,8 @@ int Report(const Checks::TFindings& findings, const std::string& prefix, bool st
     }
     if (errors + warnings > 0)
         std::cerr << "varnel: " << errors << (errors == 1 ? " error, " : " errors, ") << warnings
-                  << (warnings == 1 ? " warning" : " warnings") << (strict && warnings > 0 ? " (warnings count as errors: --strict)" : "")
-                  << '\n';
+                  << (warnings == 1 ? " warning" : " warnings")
+                  << (strict && warnings > 0 ? " (warnings count as errors: --strict)" : "") << '\n';
     return errors > 0 || (strict && warnings > 0) ? Failed : Clean;
 }
 
@@ -104,7 +103,8 @@ int PackCommand(const std::string& folder, const std::string& output, bool stric
     const std::filesystem::path target = std::filesystem::weakly_canonical(output, error);
     std::erase_if(entries, [&](const Checks::TEntry& entry) {
         std::error_code ignored;
-        return !error && std::filesystem::weakly_canonical(std::filesystem::path(folder) / entry.Name, ignored) == target;
+        return !error &&
+               std::filesystem::weakly_canonical(std::filesystem::path(folder) / entry.Name, ignored) == target;
     });
     progress.Step("checking");
     Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Sources);
@@ -192,7 +192,8 @@ int ShowCommand(const std::string& file, const std::string& what)
         !what.empty() && error == std::errc() && end == what.data() + what.size()) {
         const auto bound = help.AddressOf(context);
         if (!bound) {
-            std::cerr << "varnel: " << file << " binds no page to the context " << context << "; the viewer shows its start page\n";
+            std::cerr << "varnel: " << file << " binds no page to the context " << context
+                      << "; the viewer shows its start page\n";
             return Failed;
         }
         address = *bound;
@@ -224,8 +225,8 @@ int SearchCommand(const std::string& file, const std::string& query)
     }
     for (const SearchIndex::TResult& result : index->Search(query, 20)) {
         const SearchIndex::TPageInfo page = index->Page(result.Page);
-        const SearchIndex::TSnippet snippet =
-            SearchIndex::MakeSnippet(Page::Scan(help.Archive().Read(page.Address)).Text, result);
+        const SearchIndex::TSnippet snippet = SearchIndex::MakeSnippet(
+            Page::Scan(help.Archive().Read(page.Address)).Text, result);
         std::cout << page.Address << " (" << page.Title << ", " << result.Score << ")\n    " << snippet.Text << '\n';
     }
     return Clean;

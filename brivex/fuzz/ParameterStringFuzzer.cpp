@@ -30,7 +30,8 @@ std::string Format(const TViewerRequest& r)
     if (r.Placement) {
         placement = " /defpos:" + std::to_string(r.Placement->X) + "," + std::to_string(r.Placement->Y);
         if (r.Placement->Size) {
-            placement += "," + std::to_string(r.Placement->Size->Width) + "," + std::to_string(r.Placement->Size->Height);
+            placement += "," + std::to_string(r.Placement->Size->Width) + "," +
+                         std::to_string(r.Placement->Size->Height);
             if (r.Placement->StayOnTop)
                 placement += ",stayontop";
         }
@@ -86,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     while (data.remaining_bytes() > 0 && arguments.size() < 6)
         arguments.push_back(Text(data));
     try {
-        const TViewerRequest request = ParseParameters(arguments, [](const std::string& name) { return name.size() % 2 == 0; });
+        const TViewerRequest request = ParseParameters(arguments,
+                                                       [](const std::string& name) { return name.size() % 2 == 0; });
         if (request.HelpFile.empty())
             std::abort();
     } catch (const EParameterError&) {

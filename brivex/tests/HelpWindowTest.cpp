@@ -54,13 +54,20 @@ private slots:
         QTest::addColumn<bool>("notice");
         const int contents = int(TRequestAction::Contents), context = int(TRequestAction::Context),
                   page = int(TRequestAction::Page);
-        QTest::newRow("contents") << contents << 0 << "" << "/index.html" << false;
-        QTest::newRow("main window context") << context << 1000 << "" << "/topic2.html" << false;
-        QTest::newRow("edit box context") << context << 1001 << "" << "/topic3.html" << false;
-        QTest::newRow("unmapped context") << context << -7 << "" << "/index.html" << true;
-        QTest::newRow("frame page") << page << 0 << "index.html?topic2.html" << "/topic2.html" << false;
-        QTest::newRow("plain page") << page << 0 << "topic3.html" << "/topic3.html" << false;
-        QTest::newRow("page not in file") << page << 0 << "index.html?nothing.html" << "/index.html" << true;
+        QTest::newRow("contents") << contents << 0 << ""
+                                  << "/index.html" << false;
+        QTest::newRow("main window context") << context << 1000 << ""
+                                             << "/topic2.html" << false;
+        QTest::newRow("edit box context") << context << 1001 << ""
+                                          << "/topic3.html" << false;
+        QTest::newRow("unmapped context") << context << -7 << ""
+                                          << "/index.html" << true;
+        QTest::newRow("frame page") << page << 0 << "index.html?topic2.html"
+                                    << "/topic2.html" << false;
+        QTest::newRow("plain page") << page << 0 << "topic3.html"
+                                    << "/topic3.html" << false;
+        QTest::newRow("page not in file") << page << 0 << "index.html?nothing.html"
+                                          << "/index.html" << true;
     }
     void showsPagesAndContexts()
     {
@@ -87,8 +94,8 @@ private slots:
 
     void placesTheWindowAndKeepsItOnTop()
     {
-        THelpWindow& window =
-            Shown(Request(TRequestAction::Contents, 0, {}, TPlacement{30, 40, TWindowSize{500, 420}, true}));
+        THelpWindow& window = Shown(
+            Request(TRequestAction::Contents, 0, {}, TPlacement{30, 40, TWindowSize{500, 420}, true}));
         QCOMPARE(window.frameGeometry().topLeft(), QPoint(30, 40));
         QCOMPARE(window.frameGeometry().size(), QSize(500, 420));
         QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -106,8 +113,8 @@ private slots:
     void oneWindowPerFileUntilClosed()
     {
         THelpWindow& window = Shown(Request(TRequestAction::Contents));
-        const std::string samePath = QFileInfo(QString::fromStdString(FSample)).absolutePath().toStdString() +
-                                     "/./" + QFileInfo(QString::fromStdString(FSample)).fileName().toStdString();
+        const std::string samePath = QFileInfo(QString::fromStdString(FSample)).absolutePath().toStdString() + "/./" +
+                                     QFileInfo(QString::fromStdString(FSample)).fileName().toStdString();
         FInstance->Handle(TViewerRequest{TRequestAction::Context, samePath, 1001, {}, {}}, false);
         QCOMPARE(FInstance->WindowOf(samePath), &window);
         QCOMPARE(PageOf(window), QString("/topic3.html"));
@@ -143,9 +150,10 @@ private slots:
         QFETCH(QString, link);
         QTemporaryDir folder;
         const std::string file = folder.filePath("Styled.varnel").toStdString();
-        Testing::WriteArchive(file, {{"varnel.json", R"({"title": "Styled", "start": "index.html"})"},
-                                     {"style.css", "h1 { color: #234a7a; }"},
-                                     {"index.html", "<html><head>" + link.toStdString() + "</head><body><h1>Head</h1></body></html>"}});
+        Testing::WriteArchive(
+            file, {{"varnel.json", R"({"title": "Styled", "start": "index.html"})"},
+                   {"style.css", "h1 { color: #234a7a; }"},
+                   {"index.html", "<html><head>" + link.toStdString() + "</head><body><h1>Head</h1></body></html>"}});
         FInstance->Handle(TViewerRequest{TRequestAction::Contents, file, 0, {}, {}}, false);
         THelpWindow* window = FInstance->WindowOf(file);
         QVERIFY(window);

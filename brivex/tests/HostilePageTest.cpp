@@ -137,7 +137,8 @@ private slots:
         auto window = Window(page.toStdString());
         const auto started = std::chrono::steady_clock::now();
         ShowAndPaint(*window);
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                started);
         qInfo("shown in %lld ms", static_cast<long long>(took.count()));
         QVERIFY2(window->Notice().contains("is not shown"), qPrintable(window->Notice()));
     }
@@ -149,8 +150,8 @@ private slots:
         QString many;
         for (int i = 0; i < 40; ++i)
             many += QString("<img src=\"big.png?%1\">").arg(i);
-        QTest::newRow("one picture by 40 names") << many.toUtf8()
-                                                  << QByteArray::fromStdString(Png(Filled(2000, 2000, QImage::Format_RGB32)));
+        QTest::newRow("one picture by 40 names")
+            << many.toUtf8() << QByteArray::fromStdString(Png(Filled(2000, 2000, QImage::Format_RGB32)));
         QTest::newRow("a small file that decodes huge")
             << QByteArray("<img src=\"big.png\"><img src=\"big.png?1\"><img src=\"big.png?2\">")
             << QByteArray::fromStdString(Png(Filled(7000, 7000, QImage::Format_Mono)));
@@ -173,8 +174,13 @@ private slots:
         window->Place(TPlacement{INT32_MAX, INT32_MIN, TWindowSize{INT32_MAX, INT32_MAX}, false});
         window->grab();
         const QSize desktop = window->screen()->availableVirtualSize();
-        QVERIFY2(window->frameGeometry().width() <= desktop.width() && window->frameGeometry().height() <= desktop.height(),
-                 qPrintable(QString("%1x%2 on %3x%4").arg(window->frameGeometry().width()).arg(window->frameGeometry().height()).arg(desktop.width()).arg(desktop.height())));
+        QVERIFY2(window->frameGeometry().width() <= desktop.width() &&
+                     window->frameGeometry().height() <= desktop.height(),
+                 qPrintable(QString("%1x%2 on %3x%4")
+                                .arg(window->frameGeometry().width())
+                                .arg(window->frameGeometry().height())
+                                .arg(desktop.width())
+                                .arg(desktop.height())));
         qInfo("peak resident memory %ld MiB", PeakResidentMiB());
         QVERIFY(PeakResidentMiB() < 256);
     }

@@ -39,8 +39,10 @@ private slots:
             {"page.html", Page("Second", "<h1>Second</h1>")},
             {"typed.html", "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\"></head>"
                            "<body><h1>Typed</h1></body></html>"},
-            {"quoted.html", "<html><head><LINK HREF='style.css' REL='stylesheet'></head><body><h1>Quoted</h1></body></html>"},
-            {"unstyled.html", "<html><head><link rel=\"icon\" href=\"style.css\"></head><body><h1>Plain</h1></body></html>"},
+            {"quoted.html",
+             "<html><head><LINK HREF='style.css' REL='stylesheet'></head><body><h1>Quoted</h1></body></html>"},
+            {"unstyled.html",
+             "<html><head><link rel=\"icon\" href=\"style.css\"></head><body><h1>Plain</h1></body></html>"},
         });
         FDesktop = SetExternalOpener([this](const QUrl& url) {
             FOpened.append(url);
@@ -113,10 +115,14 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("linked without type") << "index.html" << "Welcome" << QColor("#234a7a");
-        QTest::newRow("linked with type") << "typed.html" << "Typed" << QColor("#234a7a");
-        QTest::newRow("upper case, single quotes") << "quoted.html" << "Quoted" << QColor("#234a7a");
-        QTest::newRow("not a style sheet") << "unstyled.html" << "Plain" << QColor();
+        QTest::newRow("linked without type") << "index.html"
+                                             << "Welcome" << QColor("#234a7a");
+        QTest::newRow("linked with type") << "typed.html"
+                                          << "Typed" << QColor("#234a7a");
+        QTest::newRow("upper case, single quotes") << "quoted.html"
+                                                   << "Quoted" << QColor("#234a7a");
+        QTest::newRow("not a style sheet") << "unstyled.html"
+                                           << "Plain" << QColor();
     }
     void styleSheetsApply()
     {

@@ -2,8 +2,8 @@
 // contents tree follows the page, the index narrows as the user types and
 // offers a choice for a keyword with several pages, search shows hits as the
 // user types and marks the words on the page opened.
-#include "FindBar.hpp"
 #include "NavigationPane.hpp"
+#include "FindBar.hpp"
 #include "WindowTestSupport.hpp"
 
 #include <QLineEdit>
@@ -93,11 +93,16 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("nested page") << "other.html" << "Other";
-        QTest::newRow("place on a page") << "chapter.html#two" << "Section two";
-        QTest::newRow("page of that place") << "chapter.html" << "Chapter";
-        QTest::newRow("page without entry") << "loose.html" << "";
-        QTest::newRow("start page") << "index.html" << "Start";
+        QTest::newRow("nested page") << "other.html"
+                                     << "Other";
+        QTest::newRow("place on a page") << "chapter.html#two"
+                                         << "Section two";
+        QTest::newRow("page of that place") << "chapter.html"
+                                            << "Chapter";
+        QTest::newRow("page without entry") << "loose.html"
+                                            << "";
+        QTest::newRow("start page") << "index.html"
+                                    << "Start";
     }
     void contentsFollowsThePageShown()
     {
@@ -216,7 +221,8 @@ private slots:
         QCOMPARE(given->FQueries.last(), QString("fruit"));
         QVERIFY(given->FQueries.size() < 5);  // keys that came at once were searched for once
         QCOMPARE(search.Results()->item(0)->text(), QString("Other"));
-        QCOMPARE(MarkedSnippet({"Other", "other.html", "a fruit & more", {{2, 5}}}), QString("a <b>fruit</b> &amp; more"));
+        QCOMPARE(MarkedSnippet({"Other", "other.html", "a fruit & more", {{2, 5}}}),
+                 QString("a <b>fruit</b> &amp; more"));
 
         QTest::keyClick(search.Query(), Qt::Key_Return);
         QCOMPARE(TWindowFixture::PageOf(*window), QString("other.html"));

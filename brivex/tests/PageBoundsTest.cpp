@@ -38,7 +38,8 @@ TEST(PageBounds, HelpPagesPassEvenWrittenLoosely)
         {"colours and names with digits", "<p style=\"color: #102030; background: #a0b0c0\" class=\"h12345678\">x</p>"},
         {"a < in the text", "<p>1 < 20000 and a<b</p>"},
         {"short words across a long page", Repeat("word<br>", 10000)},
-        {"twenty tables of a thousand cells", Repeat("<table>" + Repeat("<tr>" + Repeat("<td>x", 10), 100) + "</table>", 20)},
+        {"twenty tables of a thousand cells",
+         Repeat("<table>" + Repeat("<tr>" + Repeat("<td>x", 10), 100) + "</table>", 20)},
         {"a table whose rows share a long span", "<table><tr><td rowspan=50>a" + Repeat("<tr><td>b", 50) + "</table>"},
     };
     for (const auto& c : loose)
@@ -53,8 +54,8 @@ TEST(PageBounds, PagesBeyondTheLimitsAreRefusedWithTheReason)
         const char* Reason;
     } cases[] = {
         {"nested tables", Repeat("<table><tr><td>", 3000), "tables nested more than 8 deep"},
-        {"nested tables closed by an outer end tag", Repeat("<div>" + Repeat("<table><tr><td>", 5) + "</div>", 3) +
-                                                         Repeat("<table><tr><td>", 9),
+        {"nested tables closed by an outer end tag",
+         Repeat("<div>" + Repeat("<table><tr><td>", 5) + "</div>", 3) + Repeat("<table><tr><td>", 9),
          "tables nested more than 8 deep"},
         {"many tables adding up", Repeat("<table>" + Repeat("<tr>" + Repeat("<td>x", 10), 100) + "</table>", 21),
          "cells"},

@@ -48,22 +48,27 @@ TEST_P(ParameterShapes, ReadsTheRequest)
 INSTANTIATE_TEST_SUITE_P(
     BridgeStrings, ParameterShapes,
     testing::Values(
-        TShape{"ContentsPlaced", {Q + File + Q + " /defpos:900,120,774,598,stayontop"},
+        TShape{"ContentsPlaced",
+               {Q + File + Q + " /defpos:900,120,774,598,stayontop"},
                Contents(File, Full(900, 120, 774, 598, true))},
-        TShape{"ContextPlaced", {Q + File + Q + " 1001 /defpos:900,120,774,598,stayontop"},
+        TShape{"ContextPlaced",
+               {Q + File + Q + " 1001 /defpos:900,120,774,598,stayontop"},
                Context(File, 1001, Full(900, 120, 774, 598, true))},
-        TShape{"PagePlaced", {Q + File + Q + " " + Q + "index.html?topic2.html" + Q + " /defpos:900,120,774,598,stayontop"},
+        TShape{"PagePlaced",
+               {Q + File + Q + " " + Q + "index.html?topic2.html" + Q + " /defpos:900,120,774,598,stayontop"},
                Page(File, "index.html?topic2.html", Full(900, 120, 774, 598, true))},
         TShape{"Close", {Q + File + Q + " close"}, Close(File)},
         TShape{"ContentsUnplaced", {Q + File + Q}, Contents(File)},
         TShape{"ContextUnplaced", {Q + File + Q + " 1001"}, Context(File, 1001)},
         TShape{"NegativeContext", {Q + File + Q + " -5"}, Context(File, -5)},
         TShape{"SmallestContext", {Q + File + Q + " -2147483648"}, Context(File, INT32_MIN)},
-        TShape{"PageWithAnchor", {Q + File + Q + " " + Q + "index.html?topic1.html#anchor1" + Q},
+        TShape{"PageWithAnchor",
+               {Q + File + Q + " " + Q + "index.html?topic1.html#anchor1" + Q},
                Page(File, "index.html?topic1.html#anchor1")},
         TShape{"PositionOnly", {Q + File + Q + " /defpos:-120,40"}, Contents(File, TPlacement{-120, 40, {}, false})},
         TShape{"PositionAndSize", {Q + File + Q + " 7 /defpos:1,2,-3,4"}, Context(File, 7, Full(1, 2, -3, 4, false))},
-        TShape{"BlanksAndLetters", {"\"/home/ünï/my help/a b.varnel\" \"index.html?thé topic.html\" /defpos:0,0,10,10"},
+        TShape{"BlanksAndLetters",
+               {"\"/home/ünï/my help/a b.varnel\" \"index.html?thé topic.html\" /defpos:0,0,10,10"},
                Page("/home/ünï/my help/a b.varnel", "index.html?thé topic.html", Full(0, 0, 10, 10, false))},
         TShape{"LeadingMinusInFile", {"\"-x.varnel\" -1"}, Context("-x.varnel", -1)},
         TShape{"QuoteInFileOfContext", {"\"a\" 5\" 7"}, Context("a\" 5", 7)},
@@ -81,14 +86,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     TypedWords, ParameterShapes,
-    testing::Values(
-        TShape{"FileAlone", {"/x/help.varnel"}, Contents("/x/help.varnel")},
-        TShape{"Context", {"/x/help.varnel", "1001"}, Context("/x/help.varnel", 1001)},
-        TShape{"NegativeContext", {"/x/help.varnel", "-5"}, Context("/x/help.varnel", -5)},
-        TShape{"Page", {"/x/help.varnel", "index.html?topic1.html#anchor1", "/defpos:5,6"},
-               Page("/x/help.varnel", "index.html?topic1.html#anchor1", TPlacement{5, 6, {}, false})},
-        TShape{"Close", {"/x/help.varnel", "close"}, Close("/x/help.varnel")},
-        TShape{"Placed", {"/x/help.varnel", "/defpos:1,2,3,4,stayontop"}, Contents("/x/help.varnel", Full(1, 2, 3, 4, true))}),
+    testing::Values(TShape{"FileAlone", {"/x/help.varnel"}, Contents("/x/help.varnel")},
+                    TShape{"Context", {"/x/help.varnel", "1001"}, Context("/x/help.varnel", 1001)},
+                    TShape{"NegativeContext", {"/x/help.varnel", "-5"}, Context("/x/help.varnel", -5)},
+                    TShape{"Page",
+                           {"/x/help.varnel", "index.html?topic1.html#anchor1", "/defpos:5,6"},
+                           Page("/x/help.varnel", "index.html?topic1.html#anchor1", TPlacement{5, 6, {}, false})},
+                    TShape{"Close", {"/x/help.varnel", "close"}, Close("/x/help.varnel")},
+                    TShape{"Placed",
+                           {"/x/help.varnel", "/defpos:1,2,3,4,stayontop"},
+                           Contents("/x/help.varnel", Full(1, 2, 3, 4, true))}),
     [](const auto& shape) { return std::string(shape.param.Name); });
 
 struct TMalformed {
@@ -103,20 +110,19 @@ TEST_P(MalformedParameters, AreRefusedWithAMessage)
     EXPECT_THROW(ParseParameters(GetParam().Arguments, [](const std::string&) { return false; }), EParameterError);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, MalformedParameters,
-    testing::Values(TMalformed{"Nothing", {}}, TMalformed{"EmptyString", {""}}, TMalformed{"EmptyFile", {"\"\" 5"}},
-                    TMalformed{"NoClosingQuote", {"\"abc"}}, TMalformed{"LoneQuote", {"\""}},
-                    TMalformed{"WordAfterFile", {"\"f\" open"}},
-                    TMalformed{"ContextTooLarge", {"\"f\" 2147483648"}},
-                    TMalformed{"PlacementOneNumber", {"\"f\" /defpos:1"}},
-                    TMalformed{"PlacementThreeNumbers", {"\"f\" 5 /defpos:1,2,3"}},
-                    TMalformed{"PlacementOnTopWithoutSize", {"\"f\" /defpos:1,2,stayontop"}},
-                    TMalformed{"PlacementOutOfRange", {"\"f\" /defpos:1,99999999999"}},
-                    TMalformed{"PlacementUnknownFlag", {"\"f\" /defpos:1,2,3,4,above"}},
-                    TMalformed{"WordsPlacementBad", {"f", "/defpos:x,y"}},
-                    TMalformed{"TooManyWords", {"f", "1", "2"}}),
-    [](const auto& shape) { return std::string(shape.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, MalformedParameters,
+                         testing::Values(TMalformed{"Nothing", {}}, TMalformed{"EmptyString", {""}},
+                                         TMalformed{"EmptyFile", {"\"\" 5"}}, TMalformed{"NoClosingQuote", {"\"abc"}},
+                                         TMalformed{"LoneQuote", {"\""}}, TMalformed{"WordAfterFile", {"\"f\" open"}},
+                                         TMalformed{"ContextTooLarge", {"\"f\" 2147483648"}},
+                                         TMalformed{"PlacementOneNumber", {"\"f\" /defpos:1"}},
+                                         TMalformed{"PlacementThreeNumbers", {"\"f\" 5 /defpos:1,2,3"}},
+                                         TMalformed{"PlacementOnTopWithoutSize", {"\"f\" /defpos:1,2,stayontop"}},
+                                         TMalformed{"PlacementOutOfRange", {"\"f\" /defpos:1,99999999999"}},
+                                         TMalformed{"PlacementUnknownFlag", {"\"f\" /defpos:1,2,3,4,above"}},
+                                         TMalformed{"WordsPlacementBad", {"f", "/defpos:x,y"}},
+                                         TMalformed{"TooManyWords", {"f", "1", "2"}}),
+                         [](const auto& shape) { return std::string(shape.param.Name); });
 
 }  // namespace
 }  // namespace Brivex

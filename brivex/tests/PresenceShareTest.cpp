@@ -57,7 +57,8 @@ TEST_F(PresenceShare, TheHandedOverDescriptorHoldsTheSameLock)
     std::thread instance([&] {
         const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         std::string received(64, '\0');
-        received.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(connection, received.data(), received.size()))));
+        received.resize(
+            static_cast<std::size_t>(std::max<ssize_t>(0, ::read(connection, received.data(), received.size()))));
         std::size_t consumed = 0;
         const auto fields = DecodeFrame(TFrameKind::Request, received, consumed);
         if (fields && IsPresenceAsk(*fields))

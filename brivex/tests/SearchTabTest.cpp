@@ -114,7 +114,8 @@ private slots:
         TSearchTab& words = Typed(*window, "zebra");
         QTest::keyClick(words.Query(), Qt::Key_Return);
         QCOMPARE(TWindowFixture::PageOf(*window), QString("often.html"));
-        QCOMPARE(window->Highlights().Of(THighlightKind::Search).size(), 5);  // "zebras" too: the page's find has no word ends
+        QCOMPARE(window->Highlights().Of(THighlightKind::Search).size(),
+                 5);  // "zebras" too: the page's find has no word ends
     }
 
     void filesWithoutOrWithADamagedIndexHaveNoSearch_data()
@@ -122,7 +123,8 @@ private slots:
         QTest::addColumn<QString>("index");
         QTest::addColumn<QString>("status");
         QTest::newRow("no index") << QString() << "no search index";
-        QTest::newRow("damaged index") << "not an index at all" << "damaged";
+        QTest::newRow("damaged index") << "not an index at all"
+                                       << "damaged";
     }
     void filesWithoutOrWithADamagedIndexHaveNoSearch()
     {

@@ -160,7 +160,8 @@ protected:
     // The instance of the display this test's viewers show on.
     std::string SocketPath() const
     {
-        return InstanceSocketPath((FDirectory / "run").string(), DisplayInstanceName("Brivex.exe", DisplayOfThisProcess()));
+        return InstanceSocketPath((FDirectory / "run").string(),
+                                  DisplayInstanceName("Brivex.exe", DisplayOfThisProcess()));
     }
     // What the instance answers a request handed straight to its socket; none
     // when it answered nothing.
@@ -186,7 +187,7 @@ TEST_F(ViewerProcess, LaterStartsForwardAndCloseEndsTheInstance)
     ASSERT_TRUE(PresenceBecomes(true));
 
     for (const std::string& request : {Quoted(help) + " 5", Quoted(help) + " " + Quoted("index.html?page.html#x"),
-                                      Quoted(help) + " 77 /defpos:10,20,300,200,stayontop"}) {
+                                       Quoted(help) + " 77 /defpos:10,20,300,200,stayontop"}) {
         TViewerProcess forwarding(request);
         EXPECT_EQ(forwarding.Wait(10s), 0) << request << ": " << forwarding.ErrorOutput();
     }
@@ -306,7 +307,8 @@ TEST_F(ViewerProcess, IdleConnectionsDoNotDeafenTheInstance)
     ASSERT_EQ(TViewerProcess(Quoted(help)).Wait(10s), 0) << "the instance takes requests";
     const auto descriptorsHeld = [&] {
         int held = 0;
-        for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/" + std::to_string(instance.Pid()) + "/fd"))
+        for ([[maybe_unused]] const auto& entry :
+             fs::directory_iterator("/proc/" + std::to_string(instance.Pid()) + "/fd"))
             ++held;
         return held;
     };
@@ -334,10 +336,10 @@ TEST_F(ViewerProcess, IdleConnectionsDoNotDeafenTheInstance)
     const auto started = std::chrono::steady_clock::now();
     TViewerProcess forwarding(Quoted(help) + " 5");
     EXPECT_EQ(forwarding.Wait(10s), 0) << forwarding.ErrorOutput() << instance.ErrorOutput();
-    std::printf("a start with %zu idle connections open was served in %lld ms\n", idle.size(),
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                           std::chrono::steady_clock::now() - started)
-                                           .count()));
+    std::printf(
+        "a start with %zu idle connections open was served in %lld ms\n", idle.size(),
+        static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()));
     for (const int fd : idle)
         ::close(fd);
     CloseLastWindow(help, instance);
@@ -475,7 +477,8 @@ public:
         // writing its number again to a pipe nobody reads any more.
         std::string program = "/usr/bin/Xvfb", displayfd = "-displayfd", fd = std::to_string(pipe[1]),
                     nolisten = "-nolisten", tcp = "tcp", noreset = "-noreset";
-        char* argv[] = {program.data(), displayfd.data(), fd.data(), nolisten.data(), tcp.data(), noreset.data(), nullptr};
+        char* argv[] = {program.data(), displayfd.data(), fd.data(), nolisten.data(),
+                        tcp.data(),     noreset.data(),   nullptr};
         const int error = ::posix_spawn(&FPid, program.c_str(), nullptr, nullptr, argv, environ);
         ::close(pipe[1]);
         char number[32] = {};
@@ -563,8 +566,8 @@ TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
         }
         char text[4096] = {};
         pollfd ready{errors[0], POLLIN, 0};
-        if (::poll(&ready, 1, 0) == 1)
-            [[maybe_unused]] const auto got = ::read(errors[0], text, sizeof text - 1);
+        if (::poll(&ready, 1, 0) == 1) [[maybe_unused]]
+            const auto got = ::read(errors[0], text, sizeof text - 1);
         ::close(errors[0]);
         if (c.RequesterEnds) {
             EXPECT_EQ(ended, start) << "the start waits on a message box nobody reads";
@@ -660,7 +663,10 @@ INSTANTIATE_TEST_SUITE_P(
                          const std::string bytes((std::istreambuf_iterator<char>(in)), {});
                          return Write(d / "cut.varnel", bytes.substr(0, bytes.size() / 2));
                      }},
-        TBadHelpFile{"NoManifest", [](const fs::path& d) { return Archive(d / "m.varnel", {{"index.html", "<p>x</p>"}}); }},
+        TBadHelpFile{"NoManifest",
+                     [](const fs::path& d) {
+                         return Archive(d / "m.varnel", {{"index.html", "<p>x</p>"}});
+                     }},
         TBadHelpFile{"ManifestNotJson",
                      [](const fs::path& d) {
                          return Archive(d / "m.varnel", {{"varnel.json", "{\"title\": "}, {"index.html", "<p>x</p>"}});

@@ -7,7 +7,10 @@
 
 namespace Brivex {
 
-void PrintTo(const TDeviceRect& r, std::ostream* out) { *out << r.Left << "," << r.Top << " " << r.Width << "x" << r.Height; }
+void PrintTo(const TDeviceRect& r, std::ostream* out)
+{
+    *out << r.Left << "," << r.Top << " " << r.Width << "x" << r.Height;
+}
 
 namespace {
 

@@ -44,7 +44,8 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-TOwned<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+TOwned<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
+                                          xcb_atom_t type)
 {
     return TOwned<xcb_get_property_reply_t>(
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 4096), nullptr));
@@ -157,8 +158,8 @@ TX11Desktop::TX11Desktop(int width, int height, int taskBarHeight)
         throw std::runtime_error("pipe2 failed");
     FServer.emplace(XvfbProgram,
                     std::vector<std::string>{"-displayfd", "3", "-screen", "0",
-                                             std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                             "-nolisten", "tcp"},
+                                             std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
+                                             "tcp"},
                     std::vector<std::string>{}, pipe[1], true);
     ::close(pipe[1]);
     std::string number;
@@ -259,7 +260,8 @@ std::string TX11Desktop::Describe() const
         const auto extents = Property(c, windows[i], Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
         text += "\"" + Title(c, windows[i]) + "\" map state " +
                 (attributes ? std::to_string(attributes->map_state) : std::string("?")) + ", extents " +
-                (extents ? std::to_string(xcb_get_property_value_length(extents.get())) + " bytes" : std::string("none")) +
+                (extents ? std::to_string(xcb_get_property_value_length(extents.get())) + " bytes"
+                         : std::string("none")) +
                 "; ";
     }
     return text.empty() ? "no windows" : text;

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -76,9 +76,13 @@ protected:
     // answers; the viewer's settings stay in it too, away from the user's.
     static std::vector<std::string> Environment(double scale)
     {
-        return {"DISPLAY=" + Desktop->Display(), "XDG_RUNTIME_DIR=" + Directory->string(),
-                "XDG_CONFIG_HOME=" + (*Directory / "config").string(), "QT_QPA_PLATFORM=xcb",
-                "WAYLAND_DISPLAY=", "QT_SCALE_FACTOR=" + std::to_string(scale), "QT_SCREEN_SCALE_FACTORS=",
+        return {"DISPLAY=" + Desktop->Display(),
+                "XDG_RUNTIME_DIR=" + Directory->string(),
+                "XDG_CONFIG_HOME=" + (*Directory / "config").string(),
+                "QT_QPA_PLATFORM=xcb",
+                "WAYLAND_DISPLAY=",
+                "QT_SCALE_FACTOR=" + std::to_string(scale),
+                "QT_SCREEN_SCALE_FACTORS=",
                 "QT_AUTO_SCREEN_SCALE_FACTOR=0"};
     }
 
@@ -96,7 +100,8 @@ protected:
 
     static std::optional<TFrame> HelpFrameBecomes(const TFrame& expected)
     {
-        return Desktop->WaitForFrame(HelpTitle, [&](const TFrame& frame) { return frame == expected; }, Patience);
+        return Desktop->WaitForFrame(
+            HelpTitle, [&](const TFrame& frame) { return frame == expected; }, Patience);
     }
 
     static fs::path* Directory;
@@ -153,9 +158,9 @@ TEST_F(X11Placement, FramesOffTheScreenAreBroughtBack)
 
 TEST_F(X11Placement, BadNumbersStillGiveAWindowOnScreen)
 {
-    for (const std::string& placement : {Placement(INT_MIN, INT_MIN, INT_MIN, INT_MIN),
-                                         Placement(INT_MAX, INT_MAX, INT_MAX, INT_MAX), Placement(10, 10, 0, 0),
-                                         Placement(10, 10, -300, 1), Placement(-2147483647, 5, 1, 1)}) {
+    for (const std::string& placement :
+         {Placement(INT_MIN, INT_MIN, INT_MIN, INT_MIN), Placement(INT_MAX, INT_MAX, INT_MAX, INT_MAX),
+          Placement(10, 10, 0, 0), Placement(10, 10, -300, 1), Placement(-2147483647, 5, 1, 1)}) {
         Request(Quoted(HelpFile) + " 1001" + placement);
         const auto frame = Desktop->WaitForFrame(
             HelpTitle,
@@ -188,7 +193,11 @@ TEST_F(X11Placement, ARequestFromAnotherDisplayShowsThereUnderTheSamePresence)
     there.push_back("DISPLAY=" + second.Display());
     TChild secondInstance(Program, {Quoted(HelpFile) + " 1000" + Placement(200, 50, 640, 480)}, there);
     const auto frame = second.WaitForFrame(
-        HelpTitle, [](const TFrame& f) { return f == TFrame{200, 50, 640, 480}; }, Patience);
+        HelpTitle,
+        [](const TFrame& f) {
+            return f == TFrame{200, 50, 640, 480};
+        },
+        Patience);
     ExpectFrame(frame, {200, 50, 640, 480}, "second display");
     ExpectFrame(Desktop->FrameOf(HelpTitle), {700, 100, 600, 400}, "first display, untouched");
 

@@ -43,13 +43,18 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, CheckFolder,
     testing::Values(
         TFault{"clean", {}, {}},
-        TFault{"no_manifest", {{"varnel.json", std::nullopt}}, {"varnel.json: error: is missing: every help file needs its manifest"}},
+        TFault{"no_manifest",
+               {{"varnel.json", std::nullopt}},
+               {"varnel.json: error: is missing: every help file needs its manifest"}},
         TFault{"manifest_syntax",
                {{"varnel.json", "{\"title\": \"T\",\n \"start\": \"index.html\",\n}"}},
-               {"varnel.json:3: error: does not parse: syntax error while parsing object key - unexpected '}'; expected string literal"}},
-        TFault{"manifest_type",
-               {{"varnel.json", R"({"version": 2, "title": "T", "start": "index.html", "contents": [{"title": 5, "page": "a.html"}]})"}},
-               {"varnel.json:1: error: \"contents[0].title\" must be non-empty text"}},
+               {"varnel.json:3: error: does not parse: syntax error while parsing object key - unexpected '}'; "
+                "expected string literal"}},
+        TFault{
+            "manifest_type",
+            {{"varnel.json",
+              R"({"version": 2, "title": "T", "start": "index.html", "contents": [{"title": 5, "page": "a.html"}]})"}},
+            {"varnel.json:1: error: \"contents[0].title\" must be non-empty text"}},
         TFault{"start_missing",
                {{"varnel.json", R"({"title": "T", "start": "nothing.html", "contexts": {"1": "a.html"}})"}},
                {"varnel.json:1: error: \"start\" names \"nothing.html\", which is not a page in the help file"}},
@@ -58,51 +63,78 @@ INSTANTIATE_TEST_SUITE_P(
                {"varnel.json:1: error: \"start\" names \"s.css\", which is not a page in the help file"}},
         TFault{"context_anchor",
                {{"varnel.json", R"({"title": "T", "start": "index.html", "contexts": {"1": "a.html#nowhere"}})"}},
-               {"varnel.json:1: error: \"contexts.1\" leads to \"a.html#nowhere\", but \"a.html\" has no element with the id or name \"nowhere\""}},
+               {"varnel.json:1: error: \"contexts.1\" leads to \"a.html#nowhere\", but \"a.html\" has no element with "
+                "the id or name \"nowhere\""}},
         TFault{"contents_page",
-               {{"varnel.json", "{\"version\": 2, \"title\": \"T\", \"start\": \"index.html\",\n\"contents\": [{\"title\": \"B\", \"children\": [\n"
+               {{"varnel.json", "{\"version\": 2, \"title\": \"T\", \"start\": \"index.html\",\n\"contents\": "
+                                "[{\"title\": \"B\", \"children\": [\n"
                                 R"(  {"title": "B", "page": "b.html"}]}]})"}},
-               {"varnel.json:3: error: \"contents[0].children[0].page\" leads to \"b.html\", but there is no page \"b.html\""}},
-        TFault{"index_frame",
-               {{"varnel.json", R"({"version": 2, "title": "T", "start": "index.html", "index": [{"keyword": "k", "sub": [{"keyword": "l", "pages": ["a.html", "x.html?a.html"]}]}]})"}},
-               {"varnel.json:1: error: \"index[0].sub[0].pages[1]\" leads to \"x.html?a.html\", but there is no page \"x.html\""}},
-        TFault{"link_missing", {{"a.html", A + "<a href=\"b.html\">b</a>" + End}},
+               {"varnel.json:3: error: \"contents[0].children[0].page\" leads to \"b.html\", but there is no page "
+                "\"b.html\""}},
+        TFault{
+            "index_frame",
+            {{"varnel.json",
+              R"({"version": 2, "title": "T", "start": "index.html", "index": [{"keyword": "k", "sub": [{"keyword": "l", "pages": ["a.html", "x.html?a.html"]}]}]})"}},
+            {"varnel.json:1: error: \"index[0].sub[0].pages[1]\" leads to \"x.html?a.html\", but there is no page "
+             "\"x.html\""}},
+        TFault{"link_missing",
+               {{"a.html", A + "<a href=\"b.html\">b</a>" + End}},
                {"a.html:3: error: the link \"b.html\" leads nowhere: there is no entry \"b.html\""}},
-        TFault{"link_anchor", {{"a.html", A + "<a href=\"index.html#x\">x</a> <a href=\"#top\">top</a>" + End}},
-               {"a.html:3: error: the link \"index.html#x\" leads nowhere: \"index.html\" has no element with the id or name \"x\""}},
-        TFault{"link_escapes", {{"a.html", A + "<a href=\"img/../../up.html\">up</a>" + End}},
+        TFault{"link_anchor",
+               {{"a.html", A + "<a href=\"index.html#x\">x</a> <a href=\"#top\">top</a>" + End}},
+               {"a.html:3: error: the link \"index.html#x\" leads nowhere: \"index.html\" has no element with the id "
+                "or name \"x\""}},
+        TFault{"link_escapes",
+               {{"a.html", A + "<a href=\"img/../../up.html\">up</a>" + End}},
                {"a.html:3: error: the link \"img/../../up.html\" leads outside the help file"}},
-        TFault{"link_absolute", {{"a.html", A + "<a href=\"/a.html\">a</a>" + End}},
+        TFault{"link_absolute",
+               {{"a.html", A + "<a href=\"/a.html\">a</a>" + End}},
                {"a.html:3: error: the link \"/a.html\" is an absolute path; links inside the help file are relative"}},
-        TFault{"link_scheme", {{"a.html", A + "<a href=\"file:///etc/passwd\">f</a>\n<a href=\"javascript:go()\">j</a>" + End}},
-               {"a.html:3: error: the link \"file:///etc/passwd\" uses \"file:\", which the viewer does not open (only http, https and mailto lead outside the help file)",
-                "a.html:4: error: the link \"javascript:go()\" uses \"javascript:\", which the viewer does not open (only http, https and mailto lead outside the help file)"}},
-        TFault{"picture_backslash", {{"a.html", A + "<img src=\"img\\p.png\">" + End}},
+        TFault{"link_scheme",
+               {{"a.html", A + "<a href=\"file:///etc/passwd\">f</a>\n<a href=\"javascript:go()\">j</a>" + End}},
+               {"a.html:3: error: the link \"file:///etc/passwd\" uses \"file:\", which the viewer does not open (only "
+                "http, https and mailto lead outside the help file)",
+                "a.html:4: error: the link \"javascript:go()\" uses \"javascript:\", which the viewer does not open "
+                "(only http, https and mailto lead outside the help file)"}},
+        TFault{"picture_backslash",
+               {{"a.html", A + "<img src=\"img\\p.png\">" + End}},
                {"a.html:3: error: the picture \"img\\p.png\" has a backslash; paths inside the help file use \"/\""}},
-        TFault{"picture_missing", {{"a.html", A + "<img src=\"img/q.png\">" + End}},
+        TFault{"picture_missing",
+               {{"a.html", A + "<img src=\"img/q.png\">" + End}},
                {"a.html:3: error: the picture \"img/q.png\" leads nowhere: there is no entry \"img/q.png\""}},
-        TFault{"picture_outside", {{"a.html", A + "<img src=\"https://example.org/p.png\">" + End}},
-               {"a.html:3: error: the picture \"https://example.org/p.png\" is not in the help file, and the viewer loads nothing from outside"}},
+        TFault{"picture_outside",
+               {{"a.html", A + "<img src=\"https://example.org/p.png\">" + End}},
+               {"a.html:3: error: the picture \"https://example.org/p.png\" is not in the help file, and the viewer "
+                "loads nothing from outside"}},
         TFault{"style_sheet_missing",
-               {{"index.html", "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"t.css\"></head><body><a href=\"a.html\">A</a></body></html>"}},
+               {{"index.html", "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"t.css\"></head><body><a "
+                               "href=\"a.html\">A</a></body></html>"}},
                {"index.html:1: error: the style sheet \"t.css\" leads nowhere: there is no entry \"t.css\""}},
         TFault{"not_utf8", {{"a.html", A + "caf\xe9" + End}}, {"a.html:3: error: is not valid UTF-8"}},
-        TFault{"too_large", {{"big.png", std::string((16 << 20) + 1, 'x')}},
+        TFault{"too_large",
+               {{"big.png", std::string((16 << 20) + 1, 'x')}},
                {"big.png: error: is larger than the 16777216 bytes an entry may have"}},
-        TFault{"entry_name_backslash", {{"x\\y.png", "PNG"}},
+        TFault{"entry_name_backslash",
+               {{"x\\y.png", "PNG"}},
                {"x\\y.png: error: the entry name leads outside the help file: it has a backslash"}},
-        TFault{"reserved_name", {{"varnel-search.idx", "x"}},
-               {"varnel-search.idx: error: is the name of the search index, which varnel pack builds; no source may have it"}},
-        TFault{"css_url_missing", {{"s.css", "h1 {\n  background-image: url('bg.png');\n}\n"}},
+        TFault{"reserved_name",
+               {{"varnel-search.idx", "x"}},
+               {"varnel-search.idx: error: is the name of the search index, which varnel pack builds; no source may "
+                "have it"}},
+        TFault{"css_url_missing",
+               {{"s.css", "h1 {\n  background-image: url('bg.png');\n}\n"}},
                {"s.css:2: error: the picture \"bg.png\" leads nowhere: there is no entry \"bg.png\""}},
         // Warnings.
-        TFault{"unreachable", {{"orphan.html", "<html><body>Nobody links here</body></html>"}},
+        TFault{"unreachable",
+               {{"orphan.html", "<html><body>Nobody links here</body></html>"}},
                {"orphan.html: warning: no link, contents entry, index keyword or context leads to this page"}},
-        TFault{"unrendered_tag", {{"a.html", A + "<section>x</section>\n<nav>y</nav><section>z</section>" + End}},
+        TFault{"unrendered_tag",
+               {{"a.html", A + "<section>x</section>\n<nav>y</nav><section>z</section>" + End}},
                {"a.html:3: warning: the viewer does not render <section>; its text shows without it",
                 "a.html:4: warning: the viewer does not render <nav>; its text shows without it"}},
         TFault{"unrendered_css",
-               {{"s.css", "/* display: none */\nh1 { color: red;\n  display: none; }\n@media print { h1 { color: black } }\n"},
+               {{"s.css",
+                 "/* display: none */\nh1 { color: red;\n  display: none; }\n@media print { h1 { color: black } }\n"},
                 {"a.html", A + "<p style=\"position: absolute; color: red\">x</p>" + End}},
                {"a.html:3: warning: the viewer does not render the CSS property \"position\"",
                 "s.css:3: warning: the viewer does not render the CSS property \"display\"",
@@ -114,7 +146,8 @@ TEST(CheckFolder, RefusesToFollowSymbolicLinks)
     Testing::TTestFolder folder;
     folder.Write(Testing::CleanHelp());
     std::filesystem::create_symlink("/etc/passwd", folder / "passwd.html");
-    EXPECT_EQ(Problems(folder), (std::vector<std::string>{"passwd.html: error: is a symbolic link; only regular files are packed"}));
+    EXPECT_EQ(Problems(folder),
+              (std::vector<std::string>{"passwd.html: error: is a symbolic link; only regular files are packed"}));
 }
 
 TEST(Check, EntryNamesStayInsideTheArchive)

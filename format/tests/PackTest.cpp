@@ -43,8 +43,8 @@ TEST(Pack, RoundTripsContentsIndexAndSearch)
     EXPECT_EQ(help.AddressOf(1), "a.html#top");
     EXPECT_EQ(help.Archive().Read("img/p.png"), "PNG");
     // The manifest first, the search index last, everything else by name.
-    EXPECT_EQ(help.Archive().Entries(),
-              (std::vector<std::string>{"varnel.json", "a.html", "img/p.png", "index.html", "s.css", "varnel-search.idx"}));
+    EXPECT_EQ(help.Archive().Entries(), (std::vector<std::string>{"varnel.json", "a.html", "img/p.png", "index.html",
+                                                                  "s.css", "varnel-search.idx"}));
 
     const auto index = help.LoadSearchIndex();
     ASSERT_TRUE(index);
@@ -76,9 +76,10 @@ TEST(Pack, SameSourcesGiveTheSameBytes)
 TEST(Pack, VersionOneFilesStillRead)
 {
     Testing::TTestFolder folder, out;
-    folder.Write({{"varnel.json", R"({"title": "Old", "start": "index.html", "contexts": {"5": "index.html?page.html"}})"},
-                  {"index.html", "<html><body><a href=\"page.html\">page</a></body></html>"},
-                  {"page.html", "<html><body><p>A page</p></body></html>"}});
+    folder.Write(
+        {{"varnel.json", R"({"title": "Old", "start": "index.html", "contexts": {"5": "index.html?page.html"}})"},
+         {"index.html", "<html><body><a href=\"page.html\">page</a></body></html>"},
+         {"page.html", "<html><body><p>A page</p></body></html>"}});
     // As any ZIP writer made them: no search index.
     WriteHelpFile(out / "Old.varnel", ReadFolder(folder.Path()), "");
     const HelpFile::THelpFile help(out / "Old.varnel");
@@ -115,9 +116,10 @@ TEST(Pack, ABuiltFileWithHostileEntryNamesIsReported)
     std::vector<std::string> problems;
     for (const Checks::TProblem& problem : Checks::Check(ReadArchive(archive), Checks::TMode::Built).Problems)
         problems.push_back(Checks::Format(problem));
-    EXPECT_EQ(problems, (std::vector<std::string>{
-                            "../outside.html: error: the entry name leads outside the help file: it has a \"..\" part",
-                            "/etc/evil.html: error: the entry name leads outside the help file: it is an absolute path"}));
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{
+                  "../outside.html: error: the entry name leads outside the help file: it has a \"..\" part",
+                  "/etc/evil.html: error: the entry name leads outside the help file: it is an absolute path"}));
 }
 
 TEST(Pack, AFailedWriteLeavesTheTargetAsItWas)

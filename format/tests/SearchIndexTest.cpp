@@ -17,8 +17,8 @@ TEST(Words, NormaliseCaseWidthAndMarks)
         const char* Text;
         const char* Normal;
     } cases[] = {
-        {"Window", "window"}, {"STRASSE", "strasse"}, {"Straße", "strasse"}, {"Café", "cafe"},
-        {"ｆｕｌｌ", "full"},  {"Ǆ", "dz"},  // a ligature that folds into letters and a mark
+        {"Window", "window"}, {"STRASSE", "strasse"}, {"Straße", "strasse"},
+        {"Café", "cafe"},     {"ｆｕｌｌ", "full"},   {"Ǆ", "dz"},  // a ligature that folds into letters and a mark
     };
     for (const auto& c : cases)
         EXPECT_EQ(Words::Normalise(c.Text), c.Normal) << c.Text;
@@ -40,7 +40,9 @@ TSearchIndex SmallIndex()
 {
     TSearchIndexBuilder builder;
     const char* pages[][3] = {
-        {"install.html", "Installing", "Installing\nTo install the program, open the main window and choose Install. The main window shows progress."},
+        {"install.html", "Installing",
+         "Installing\nTo install the program, open the main window and choose Install. The main window shows "
+         "progress."},
         {"window.html", "The main window", "The main window\nThe window holds the menu. Close the window to quit."},
         {"cafe.html", "Café", "Café\nThe café in the main building serves coffee; the window of the café faces south."},
     };
@@ -104,7 +106,9 @@ TEST(SearchIndex, SnippetsQuoteTheBodyAroundTheFirstMatch)
     const TSnippet snippet = MakeSnippet(text, results[0], 4);
     EXPECT_EQ(snippet.Text, "… holds the menu. Close the window to quit");
     ASSERT_EQ(snippet.Highlights.size(), 1u);
-    EXPECT_EQ(snippet.Text.substr(snippet.Highlights[0].first, snippet.Highlights[0].second - snippet.Highlights[0].first), "menu");
+    EXPECT_EQ(
+        snippet.Text.substr(snippet.Highlights[0].first, snippet.Highlights[0].second - snippet.Highlights[0].first),
+        "menu");
 }
 
 TEST(SearchIndex, BuildsTheSameBytesFromTheSamePages)
@@ -192,10 +196,12 @@ TEST(Page, StyleSheetLinksGetTheTypeTheViewerNeeds)
     } cases[] = {
         {"<link rel=\"stylesheet\" href=\"s.css\">", "<link type=\"text/css\" rel=\"stylesheet\" href=\"s.css\">"},
         {"<LINK REL=StyleSheet HREF=s.css/>", "<LINK type=\"text/css\" REL=StyleSheet HREF=s.css/>"},
-        {"<link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\">", "<link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\">"},
+        {"<link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\">",
+         "<link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\">"},
         {"<link rel=\"icon\" href=\"i.png\"><linkage>", "<link rel=\"icon\" href=\"i.png\"><linkage>"},
         {"a<link", "a<link"},
-        {"<link\nrel='stylesheet'>x<link rel=stylesheet>", "<link type=\"text/css\"\nrel='stylesheet'>x<link type=\"text/css\" rel=stylesheet>"},
+        {"<link\nrel='stylesheet'>x<link rel=stylesheet>",
+         "<link type=\"text/css\"\nrel='stylesheet'>x<link type=\"text/css\" rel=stylesheet>"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Page::WithStyleSheetType(c.Html), c.Shown) << c.Html;

@@ -156,8 +156,8 @@ std::unique_ptr<THold> THold::TryAcquire(const String& name)
         Refuse(path, why);
     TDescriptor lock(OpenLockFile(dir.Get(), LockFileName(name), true));
     if (lock.Get() < 0)
-        throw EPresenceError(u"Unable to hold the presence object \"" + name + u"\" in \"" + Utf16(path) +
-                             u"\": " + Describe(errno));
+        throw EPresenceError(u"Unable to hold the presence object \"" + name + u"\" in \"" + Utf16(path) + u"\": " +
+                             Describe(errno));
     if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
             return nullptr;

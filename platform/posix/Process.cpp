@@ -111,7 +111,8 @@ private:
                     watched.push_back(pollfd{child.Descriptor, POLLIN, 0});
                     unwatched = unwatched || child.Descriptor < 0;
                 }
-                pause = unwatched ? std::min(pause * 2, std::chrono::milliseconds(1000)) : std::chrono::milliseconds(10);
+                pause = unwatched ? std::min(pause * 2, std::chrono::milliseconds(1000))
+                                  : std::chrono::milliseconds(10);
                 ::poll(watched.data(), watched.size(), unwatched ? static_cast<int>(pause.count()) : -1);
                 std::uint64_t count = 0;
                 [[maybe_unused]] const auto drained = ::read(FWake, &count, sizeof count);

@@ -84,13 +84,16 @@ TEST(VarnelTool, PackingIntoTheSourceFolderLeavesTheOldOutputOut)
 TEST(VarnelTool, RefusesABrokenFolderAndKeepsTheOldFile)
 {
     TTestFolder sources, out;
-    sources.Write(Varnel::Testing::With(Varnel::Testing::CleanHelp(),
-                                         {{"a.html", "<html><body id=\"top\">\n<a href=\"gone.html\">x</a></body></html>"}}));
+    sources.Write(
+        Varnel::Testing::With(Varnel::Testing::CleanHelp(),
+                              {{"a.html", "<html><body id=\"top\">\n<a href=\"gone.html\">x</a></body></html>"}}));
     out.Write({{"Help.varnel", "the old file"}});
     const TRun pack = Varnel({"pack", sources.Path(), "-o", out / "Help.varnel"});
     EXPECT_EQ(pack.Status, 1);
-    EXPECT_EQ(pack.Err, sources.Path() + "/a.html:2: error: the link \"gone.html\" leads nowhere: there is no entry \"gone.html\"\n"
-                        "varnel: 1 error, 0 warnings\nvarnel: " + out / "Help.varnel" + " not written\n");
+    EXPECT_EQ(pack.Err, sources.Path() +
+                            "/a.html:2: error: the link \"gone.html\" leads nowhere: there is no entry \"gone.html\"\n"
+                            "varnel: 1 error, 0 warnings\nvarnel: " +
+                            out / "Help.varnel" + " not written\n");
     EXPECT_EQ(Varnel::Testing::ReadWhole(out / "Help.varnel"), "the old file");
     EXPECT_EQ(std::distance(fs::directory_iterator(out.Path()), fs::directory_iterator()), 1);
 }
@@ -101,8 +104,10 @@ TEST(VarnelTool, StrictMakesWarningsErrors)
     sources.Write(Varnel::Testing::With(Varnel::Testing::CleanHelp(), {{"orphan.html", "<p>alone</p>"}}));
     const TRun lenient = Varnel({"pack", sources.Path(), "-o", out / "1.varnel"});
     EXPECT_EQ(lenient.Status, 0);
-    EXPECT_EQ(lenient.Err, sources.Path() + "/orphan.html: warning: no link, contents entry, index keyword or context leads to this page\n"
-                           "varnel: 0 errors, 1 warning\n");
+    EXPECT_EQ(lenient.Err,
+              sources.Path() +
+                  "/orphan.html: warning: no link, contents entry, index keyword or context leads to this page\n"
+                  "varnel: 0 errors, 1 warning\n");
     EXPECT_EQ(Varnel({"check", out / "1.varnel"}).Status, 0);
     EXPECT_EQ(Varnel({"check", "--strict", out / "1.varnel"}).Status, 1);
     EXPECT_EQ(Varnel({"pack", "--strict", sources.Path(), "-o", out / "2.varnel"}).Status, 1);
@@ -135,7 +140,10 @@ TEST(VarnelTool, UnreadableFilesFailWithOne)
     out.Write({{"junk.varnel", "not a zip archive"}});
     const TRun check = Varnel({"check", out / "junk.varnel"});
     EXPECT_EQ(check.Status, 1);
-    EXPECT_EQ(check.Err.rfind("varnel: The help file \"" + out / "junk.varnel" + "\" is not a readable help archive: ", 0), 0u) << check.Err;
+    EXPECT_EQ(
+        check.Err.rfind("varnel: The help file \"" + out / "junk.varnel" + "\" is not a readable help archive: ", 0),
+        0u)
+        << check.Err;
     EXPECT_EQ(Varnel({"list", out / "nothing.varnel"}).Status, 1);
     EXPECT_EQ(Varnel({"pack", out / "no-such-folder", "-o", out / "x.varnel"}).Status, 1);
 }

@@ -80,8 +80,10 @@ void Dump(HWND window)
     const auto frameStyle = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE));
     const auto frameExStyle = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE));
     std::string frameKind;
-    for (const auto& [bit, name] : {std::pair<DWORD, const char*>{WS_THICKFRAME, " sizeable"}, {WS_SYSMENU, " sysmenu"},
-                                    {WS_MINIMIZEBOX, " minimizebox"}, {WS_MAXIMIZEBOX, " maximizebox"}})
+    for (const auto& [bit, name] : {std::pair<DWORD, const char*>{WS_THICKFRAME, " sizeable"},
+                                    {WS_SYSMENU, " sysmenu"},
+                                    {WS_MINIMIZEBOX, " minimizebox"},
+                                    {WS_MAXIMIZEBOX, " maximizebox"}})
         if (frameStyle & bit)
             frameKind += name;
     if (frameExStyle & WS_EX_CONTEXTHELP)

@@ -24,7 +24,10 @@ String TControl::Name() const { return WidgetOf(this)->objectName().toStdU16Stri
 
 void TControl::SetName(const String& value) { WidgetOf(this)->setObjectName(QString::fromStdU16String(value)); }
 
-void TControl::SetBounds(int Left, int Top, int Width, int Height) { WidgetOf(this)->setGeometry(Left, Top, Width, Height); }
+void TControl::SetBounds(int Left, int Top, int Width, int Height)
+{
+    WidgetOf(this)->setGeometry(Left, Top, Width, Height);
+}
 
 String TControl::Text() const
 {

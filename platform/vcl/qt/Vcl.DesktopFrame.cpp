@@ -31,8 +31,8 @@ bool FrameOnX11(xcb_connection_t* connection, xcb_window_t window, TRect& frame)
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr));
     const std::unique_ptr<xcb_get_geometry_reply_t, TFreeReply> size(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-    const std::unique_ptr<xcb_translate_coordinates_reply_t, TFreeReply> place(
-        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr));
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, TFreeReply> place(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr));
     if (!size || !place)
         return false;
     // Left, right, top, bottom; a window manager that does not announce them

@@ -39,11 +39,16 @@ const TButtonKind& KindOf(TMsgDlgBtn button)
 QMessageBox::Icon IconOf(TMsgDlgType type)
 {
     switch (type) {
-    case TMsgDlgType::mtWarning: return QMessageBox::Warning;
-    case TMsgDlgType::mtError: return QMessageBox::Critical;
-    case TMsgDlgType::mtInformation: return QMessageBox::Information;
-    case TMsgDlgType::mtConfirmation: return QMessageBox::Question;
-    case TMsgDlgType::mtCustom: break;
+    case TMsgDlgType::mtWarning:
+        return QMessageBox::Warning;
+    case TMsgDlgType::mtError:
+        return QMessageBox::Critical;
+    case TMsgDlgType::mtInformation:
+        return QMessageBox::Information;
+    case TMsgDlgType::mtConfirmation:
+        return QMessageBox::Question;
+    case TMsgDlgType::mtCustom:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -51,11 +56,16 @@ QMessageBox::Icon IconOf(TMsgDlgType type)
 String CaptionOf(TMsgDlgType type)
 {
     switch (type) {
-    case TMsgDlgType::mtWarning: return u"Warning";
-    case TMsgDlgType::mtError: return u"Error";
-    case TMsgDlgType::mtInformation: return u"Information";
-    case TMsgDlgType::mtConfirmation: return u"Confirm";
-    case TMsgDlgType::mtCustom: break;
+    case TMsgDlgType::mtWarning:
+        return u"Warning";
+    case TMsgDlgType::mtError:
+        return u"Error";
+    case TMsgDlgType::mtInformation:
+        return u"Information";
+    case TMsgDlgType::mtConfirmation:
+        return u"Confirm";
+    case TMsgDlgType::mtCustom:
+        break;
     }
     return Vcl::Forms::Application->Title();
 }

@@ -60,15 +60,22 @@ private slots:
         QTest::addColumn<QString>("helpFile");
         QTest::addColumn<bool>("hookCallsHelp");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("context") << "context" << "a.varnel" << true
-                                 << QStringList{"hook 1", "context 7 in a.varnel"};
-        QTest::newRow("keyword") << "keyword" << "a.varnel" << true << QStringList{"hook 258", "keyword k"};
-        QTest::newRow("command") << "command" << "a.varnel" << true << QStringList{"hook 3", "contents"};
-        QTest::newRow("context, no help file") << "context" << "" << true << QStringList{"hook 1"};
-        QTest::newRow("keyword, no help file") << "keyword" << "" << true << QStringList{"hook 258"};
-        QTest::newRow("command, no help file") << "command" << "" << true << QStringList{"hook 3"};
-        QTest::newRow("context, stopped by the hook") << "context" << "a.varnel" << false << QStringList{"hook 1"};
-        QTest::newRow("command, stopped by the hook") << "command" << "a.varnel" << false << QStringList{"hook 3"};
+        QTest::newRow("context") << "context"
+                                 << "a.varnel" << true << QStringList{"hook 1", "context 7 in a.varnel"};
+        QTest::newRow("keyword") << "keyword"
+                                 << "a.varnel" << true << QStringList{"hook 258", "keyword k"};
+        QTest::newRow("command") << "command"
+                                 << "a.varnel" << true << QStringList{"hook 3", "contents"};
+        QTest::newRow("context, no help file") << "context"
+                                               << "" << true << QStringList{"hook 1"};
+        QTest::newRow("keyword, no help file") << "keyword"
+                                               << "" << true << QStringList{"hook 258"};
+        QTest::newRow("command, no help file") << "command"
+                                               << "" << true << QStringList{"hook 3"};
+        QTest::newRow("context, stopped by the hook") << "context"
+                                                      << "a.varnel" << false << QStringList{"hook 1"};
+        QTest::newRow("command, stopped by the hook") << "command"
+                                                      << "a.varnel" << false << QStringList{"hook 3"};
     }
 
     void requests()

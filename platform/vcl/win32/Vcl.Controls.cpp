@@ -95,8 +95,8 @@ int DpiOf(HWND window)
 RECT FrameForClient(HWND window, int clientWidth, int clientHeight, int dpi)
 {
     using TAdjustWindowRectExForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-    static const auto AdjustWindowRectExForDpi =
-        SystemFunction<TAdjustWindowRectExForDpi>(L"user32.dll", "AdjustWindowRectExForDpi");
+    static const auto AdjustWindowRectExForDpi = SystemFunction<TAdjustWindowRectExForDpi>(L"user32.dll",
+                                                                                           "AdjustWindowRectExForDpi");
     RECT frame{0, 0, clientWidth, clientHeight};
     const auto style = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE));
@@ -119,8 +119,8 @@ HFONT CreateUiFont(int dpi, const wchar_t* face, int height)
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     using TSystemParametersInfoForDpi = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
-    static const auto SystemParametersInfoForDpi =
-        SystemFunction<TSystemParametersInfoForDpi>(L"user32.dll", "SystemParametersInfoForDpi");
+    static const auto SystemParametersInfoForDpi = SystemFunction<TSystemParametersInfoForDpi>(
+        L"user32.dll", "SystemParametersInfoForDpi");
     if (!SystemParametersInfoForDpi ||
         !SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi))
         ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
@@ -139,9 +139,10 @@ void CreateControlWindow(TControl& control, TControl* Owner, const wchar_t* clas
     const HWND window = ::CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                                           nullptr, Instance(), nullptr);
     if (!window)
-        throw System::SysUtils::Exception(System::SysUtils::Format(
-            u"Unable to create a window of class %s (error %d)",
-            {System::String(className, className + std::wcslen(className)), static_cast<System::Integer>(::GetLastError())}));
+        throw System::SysUtils::Exception(
+            System::SysUtils::Format(u"Unable to create a window of class %s (error %d)",
+                                     {System::String(className, className + std::wcslen(className)),
+                                      static_cast<System::Integer>(::GetLastError())}));
     SetControlOf(window, &control);
     control.NativeData().Handle = window;
     control.NativeData().Parent = Owner;

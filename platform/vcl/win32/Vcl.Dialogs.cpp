@@ -45,11 +45,16 @@ const TButtonKind& KindOf(TMsgDlgBtn button)
 const wchar_t* IconOf(TMsgDlgType type)
 {
     switch (type) {
-    case TMsgDlgType::mtWarning: return IDI_WARNING;
-    case TMsgDlgType::mtError: return IDI_ERROR;
-    case TMsgDlgType::mtInformation: return IDI_INFORMATION;
-    case TMsgDlgType::mtConfirmation: return IDI_QUESTION;
-    case TMsgDlgType::mtCustom: break;
+    case TMsgDlgType::mtWarning:
+        return IDI_WARNING;
+    case TMsgDlgType::mtError:
+        return IDI_ERROR;
+    case TMsgDlgType::mtInformation:
+        return IDI_INFORMATION;
+    case TMsgDlgType::mtConfirmation:
+        return IDI_QUESTION;
+    case TMsgDlgType::mtCustom:
+        break;
     }
     return nullptr;
 }
@@ -57,11 +62,16 @@ const wchar_t* IconOf(TMsgDlgType type)
 String CaptionOf(TMsgDlgType type)
 {
     switch (type) {
-    case TMsgDlgType::mtWarning: return u"Warning";
-    case TMsgDlgType::mtError: return u"Error";
-    case TMsgDlgType::mtInformation: return u"Information";
-    case TMsgDlgType::mtConfirmation: return u"Confirm";
-    case TMsgDlgType::mtCustom: break;
+    case TMsgDlgType::mtWarning:
+        return u"Warning";
+    case TMsgDlgType::mtError:
+        return u"Error";
+    case TMsgDlgType::mtInformation:
+        return u"Information";
+    case TMsgDlgType::mtConfirmation:
+        return u"Confirm";
+    case TMsgDlgType::mtCustom:
+        break;
     }
     return Vcl::Forms::Application->Title();
 }
@@ -109,11 +119,11 @@ void LayOut(HWND dialog, TBox& box)
     };
     if (box.Icon) {
         // The system's icon at the size of this density, kept at that size.
-        const HWND icon =
-            create(L"STATIC", nullptr, SS_ICON | SS_REALSIZECONTROL, -1, margin, margin, iconSize, iconSize);
-        ::SendMessageW(icon, STM_SETICON,
-                       reinterpret_cast<WPARAM>(::LoadImageW(nullptr, box.Icon, IMAGE_ICON, iconSize, iconSize, LR_SHARED)),
-                       0);
+        const HWND icon = create(L"STATIC", nullptr, SS_ICON | SS_REALSIZECONTROL, -1, margin, margin, iconSize,
+                                 iconSize);
+        ::SendMessageW(
+            icon, STM_SETICON,
+            reinterpret_cast<WPARAM>(::LoadImageW(nullptr, box.Icon, IMAGE_ICON, iconSize, iconSize, LR_SHARED)), 0);
     }
     create(L"STATIC", box.Text.c_str(), SS_LEFT | SS_NOPREFIX, -1, textLeft,
            margin + (bodyHeight - static_cast<int>(text.bottom)) / 2, text.right, text.bottom);
@@ -123,8 +133,9 @@ void LayOut(HWND dialog, TBox& box)
     for (TMsgDlgBtn button : box.Buttons) {
         const auto& kind = KindOf(button);
         const bool isDefault = button == box.Default;
-        const HWND control = create(L"BUTTON", kind.Caption, WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-                                    kind.Id, x, y, buttonWidth, buttonHeight);
+        const HWND control = create(L"BUTTON", kind.Caption,
+                                    WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), kind.Id, x, y,
+                                    buttonWidth, buttonHeight);
         if (isDefault)
             focus = control;
         x += buttonWidth + gap;
@@ -177,8 +188,12 @@ struct alignas(DWORD) TEmptyTemplate {
 TModalResult Execute(const String& text, const String& caption, const wchar_t* icon, TMsgDlgButtons buttons,
                      TMsgDlgBtn defaultButton)
 {
-    TBox box{std::wstring(text.begin(), text.end()), std::wstring(caption.begin(), caption.end()), icon,
-             std::vector<TMsgDlgBtn>(buttons), defaultButton, defaultButton};
+    TBox box{std::wstring(text.begin(), text.end()),
+             std::wstring(caption.begin(), caption.end()),
+             icon,
+             std::vector<TMsgDlgBtn>(buttons),
+             defaultButton,
+             defaultButton};
     for (TMsgDlgBtn button : buttons)
         if (button == TMsgDlgBtn::mbCancel)
             box.Escape = button;
@@ -189,8 +204,8 @@ TModalResult Execute(const String& text, const String& caption, const wchar_t* i
     HWND owner = ::GetActiveWindow();
     if (!owner && Vcl::Forms::Application && Vcl::Forms::Application->MainForm())
         owner = Vcl::Forms::Application->MainForm()->NativeData().Handle;
-    const INT_PTR result =
-        ::DialogBoxIndirectParamW(Instance(), &dialogTemplate.Header, owner, BoxProc, reinterpret_cast<LPARAM>(&box));
+    const INT_PTR result = ::DialogBoxIndirectParamW(Instance(), &dialogTemplate.Header, owner, BoxProc,
+                                                     reinterpret_cast<LPARAM>(&box));
     if (box.Font)
         ::DeleteObject(box.Font);
     return result > 0 ? static_cast<TModalResult>(result) : TModalResult::mrNone;

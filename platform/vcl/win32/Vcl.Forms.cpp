@@ -174,9 +174,9 @@ TForm::TForm(Vcl::Controls::TControl* Owner)
 {
     RegisterFormClass();
     const HWND owner = Owner ? Owner->NativeData().Handle : nullptr;
-    const HWND window =
-        ::CreateWindowExW(FormExStyle, FormClass, L"", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                          CW_USEDEFAULT, owner, nullptr, Instance(), static_cast<TControl*>(this));
+    const HWND window = ::CreateWindowExW(FormExStyle, FormClass, L"", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                          CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, Instance(),
+                                          static_cast<TControl*>(this));
     if (!window)
         throw System::SysUtils::Exception(System::SysUtils::Format(
             u"Unable to create a window of class TForm (error %d)", {static_cast<System::Integer>(::GetLastError())}));

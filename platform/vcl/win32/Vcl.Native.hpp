@@ -3,8 +3,8 @@
 // framework keeps beside it what the system does not.
 #pragma once
 
-#include "System.hpp"
 #include "System.Types.hpp"
+#include "System.hpp"
 
 #include <vector>
 

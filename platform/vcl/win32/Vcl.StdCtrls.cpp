@@ -32,15 +32,9 @@ void TButton::Click()
         Vcl::Forms::RunHandler([this] { FOnClick(this); });
 }
 
-TCheckBox::TCheckBox(TControl* Owner)
-{
-    CreateControlWindow(*this, Owner, L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX);
-}
+TCheckBox::TCheckBox(TControl* Owner) { CreateControlWindow(*this, Owner, L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX); }
 
-bool TCheckBox::Checked() const
-{
-    return ::SendMessageW(NativeData().Handle, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
+bool TCheckBox::Checked() const { return ::SendMessageW(NativeData().Handle, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 // The system reports only the user's changes; a program's change is a click too.
 void TCheckBox::SetChecked(bool value)

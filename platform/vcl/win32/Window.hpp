@@ -34,8 +34,7 @@ HFONT CreateUiFont(int dpi, const wchar_t* face, int height);
 
 // Makes the system's control of `className` as a child of `Owner` for
 // `control`, which Owner then owns.
-void CreateControlWindow(TControl& control, TControl* Owner, const wchar_t* className, DWORD style,
-                         DWORD exStyle = 0);
+void CreateControlWindow(TControl& control, TControl* Owner, const wchar_t* className, DWORD style, DWORD exStyle = 0);
 
 // Puts the control where it was designed to be, at the density `dpi`.
 void PlaceControl(TControl& control, int dpi);
