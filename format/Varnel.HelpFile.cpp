@@ -25,7 +25,9 @@ std::string ZipReason(int code)
 TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_discard)
 {
     // Our own descriptor, so that it is close-on-exec whatever the library does.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Non-blocking, so that a FIFO or a device cannot hold the open up; only a
+    // regular file, checked on what was opened, is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         throw EHelpFileError("Unable to open the help file \"" + path +
                              "\": " + std::error_code(errno, std::generic_category()).message());

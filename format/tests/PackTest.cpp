@@ -104,6 +104,22 @@ TEST(Pack, ADamagedSearchIndexIsReportedNotFatal)
               "varnel-search.idx: error: The search index is damaged: it does not begin with the search index header");
 }
 
+TEST(Pack, OnlyARegularFileOpensAsAHelpFile)
+{
+    // A FIFO would block an ordinary open until a writer came.
+    Testing::TTestFolder folder;
+    const std::string fifo = folder / "Waiting.varnel";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, folder.Path()}) {
+        try {
+            const HelpFile::THelpFile help(path);
+            ADD_FAILURE() << path << " opened";
+        } catch (const HelpFile::EHelpFileError& e) {
+            EXPECT_EQ(std::string(e.what()), "The help file \"" + path + "\" is not a regular file");
+        }
+    }
+}
+
 TEST(Pack, ABuiltFileWithHostileEntryNamesIsReported)
 {
     Testing::TTestFolder folder, out;
