@@ -139,7 +139,14 @@ TEST(RealLaunchLeaks, AThousandStartsLeaveNoDescriptorAndNoZombie)
     // for good, and one for each child until it has ended.
     viewer->CallVarnelHelp(u"x.varnel", u"", 1, false);
     ASSERT_TRUE(Eventually([] { return CountZombieChildren() == 0; }));
-    const int descriptors = CountOpenDescriptors();
+    // The reaper closes a child's descriptor just after reaping it, so count
+    // once two readings a moment apart agree.
+    int descriptors = -1;
+    ASSERT_TRUE(Eventually([&] {
+        const int before = CountOpenDescriptors();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return (descriptors = CountOpenDescriptors()) == before;
+    }));
     for (int i = 0; i < 1000; ++i)
         viewer->CallVarnelHelp(u"x.varnel", u"", i + 1, false);
     EXPECT_TRUE(Eventually([&] { return CountOpenDescriptors() == descriptors; })) << CountOpenDescriptors();
