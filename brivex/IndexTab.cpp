@@ -1,8 +1,8 @@
 #include "IndexTab.hpp"
 
+#include "ListKeys.hpp"
+
 #include <QAbstractListModel>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -106,24 +106,8 @@ void TIndexTab::Narrow(const QString& start)
 
 bool TIndexTab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FFilter && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            OpenSelected();
-            return true;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            // The list moves while the typing goes on in the filter.
-            QApplication::sendEvent(FKeywords, event);
-            return true;
-        default:
-            break;
-        }
-    }
+    if (watched == FFilter && RouteListKeys(event, FKeywords, [this] { OpenSelected(); }))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,8 +1,9 @@
 #include "SearchTab.hpp"
 
+#include "ListKeys.hpp"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -170,23 +171,8 @@ void TSearchTab::OpenSelected()
 
 bool TSearchTab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FQuery && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            OpenSelected();
-            return true;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            QApplication::sendEvent(FResults, event);
-            return true;
-        default:
-            break;
-        }
-    }
+    if (watched == FQuery && RouteListKeys(event, FResults, [this] { OpenSelected(); }))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
