@@ -1,4 +1,4 @@
-// The manifest of a Varnel help file, `varnel.json` (see brivex/FORMAT.md):
+// The manifest of a Varnel help file, `varnel.json` (see format/FORMAT.md):
 // title, start page and context numbers (version 1), and with version 2 the
 // contents tree and the keyword index. Page addresses are kept as written;
 // whether they lead anywhere is for the checks to say.

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace Brivex {
+namespace Varnel::PageBounds {
 
 struct TPageLimits {
     std::size_t Bytes = 2 << 20;     // of the page, its own style sheets included
@@ -34,4 +34,4 @@ std::optional<std::string> PageBeyondLimits(std::string_view html, const TPageLi
 // The same for a style sheet a page links to.
 std::optional<std::string> StyleSheetBeyondLimits(std::string_view css, const TPageLimits& limits = {});
 
-}  // namespace Brivex
+}  // namespace Varnel::PageBounds

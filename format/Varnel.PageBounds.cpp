@@ -1,4 +1,4 @@
-#include "PageBounds.hpp"
+#include "Varnel.PageBounds.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-namespace Brivex {
+namespace Varnel::PageBounds {
 
 namespace {
 
@@ -362,4 +362,4 @@ std::optional<std::string> StyleSheetBeyondLimits(std::string_view css, const TP
     return CheckNumbers(css, limits);
 }
 
-}  // namespace Brivex
+}  // namespace Varnel::PageBounds

@@ -1,11 +1,11 @@
-#include "PageBounds.hpp"
+#include "Varnel.PageBounds.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-namespace Brivex {
+namespace Varnel::PageBounds {
 namespace {
 
 std::string Repeat(const std::string& text, int times)
@@ -81,4 +81,4 @@ TEST(PageBounds, PagesBeyondTheLimitsAreRefusedWithTheReason)
 }
 
 }  // namespace
-}  // namespace Brivex
+}  // namespace Varnel::PageBounds

@@ -1,7 +1,7 @@
 #include "PageResources.hpp"
 
-#include "PageBounds.hpp"
 #include "Varnel.Page.hpp"
+#include "Varnel.PageBounds.hpp"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -71,7 +71,7 @@ QVariant TPageResources::Page(const QString& entry)
         FNotice(QString::fromStdString(e.what()));
         return QString(" ");
     }
-    if (const auto why = PageBeyondLimits(
+    if (const auto why = Varnel::PageBounds::PageBeyondLimits(
             std::string_view(content.constData(), static_cast<std::size_t>(content.size())))) {
         FNotice(Tr("The page \"%1\" is not shown: %2.").arg(entry, QString::fromStdString(*why)));
         return QString(" ");
@@ -84,7 +84,7 @@ QVariant TPageResources::StyleSheet(const QString& entry)
 {
     try {
         const QByteArray content = FArchive.Read(entry);
-        if (const auto why = StyleSheetBeyondLimits(
+        if (const auto why = Varnel::PageBounds::StyleSheetBeyondLimits(
                 std::string_view(content.constData(), static_cast<std::size_t>(content.size())))) {
             LeaveOut(Tr("the style sheet \"%1\" is not used: %2").arg(entry, QString::fromStdString(*why)));
             return QString(" ");
