@@ -1,44 +1,6 @@
-#include "TestFolder.hpp"
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include "CleanHelp.hpp"
 
 namespace Varnel::Testing {
-
-namespace fs = std::filesystem;
-
-TTestFolder::TTestFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "varnel-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("Unable to create a test folder");
-    FPath = pattern;
-}
-
-TTestFolder::~TTestFolder()
-{
-    std::error_code ignored;
-    fs::remove_all(FPath, ignored);
-}
-
-void TTestFolder::Write(const TFiles& files) const
-{
-    for (const auto& [name, content] : files) {
-        const fs::path path = fs::path(FPath) / name;
-        if (!content) {
-            fs::remove(path);
-            continue;
-        }
-        fs::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << *content;
-        if (!out)
-            throw std::runtime_error("Unable to write the test file " + path.string());
-    }
-}
 
 TFiles CleanHelp()
 {
@@ -62,14 +24,6 @@ TFiles With(TFiles base, const TFiles& changes)
     for (const auto& [name, content] : changes)
         base[name] = content;
     return base;
-}
-
-std::string ReadWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 }  // namespace Varnel::Testing
