@@ -3,6 +3,7 @@
 // openbox, for a first start (against a first start without placement, which
 // ends once the window is mapped anywhere) and for a running instance.
 // Prints figures; not a test. Usage: PlacementLatency BRIVEX HELP_FILE [ROUNDS]
+#include "Figures.hpp"
 #include "X11Desktop.hpp"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using Bench::Report;
 using Brivex::Testing::TFrame;
 using Brivex::Testing::TX11Desktop;
 using TClock = std::chrono::steady_clock;
@@ -35,13 +37,6 @@ std::string Placed(const std::string& helpFile, const TFrame& frame)
 }
 
 double Milliseconds(TClock::duration elapsed) { return std::chrono::duration<double, std::milli>(elapsed).count(); }
-
-void Report(const char* name, std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    std::printf("%-56s median %7.2f ms   min %7.2f   max %7.2f   (n=%zu)\n", name, samples[samples.size() / 2],
-                samples.front(), samples.back(), samples.size());
-}
 
 }  // namespace
 
