@@ -14,7 +14,7 @@ namespace TestSupport {
 struct TStream {
     enum class TKind { Inherit, Null, Pipe, Descriptor, File };
     TKind Kind = TKind::Inherit;
-    int Fd = -1;       // for Descriptor: ours, which the child gets as this stream
+    int Fd = -1;         // for Descriptor: ours, which the child gets as this stream
     std::string Path{};  // for File: read for input, made anew for output
 
     static TStream Null() { return {.Kind = TKind::Null}; }

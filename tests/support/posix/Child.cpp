@@ -14,8 +14,8 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -153,7 +153,8 @@ std::optional<int> TChild::Wait(std::chrono::milliseconds patience)
         }
         if (done < 0 && errno != EINTR)
             throw std::runtime_error(std::string("Unable to wait for a child: ") + std::strerror(errno));
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
         if (left < 0ms)
             break;
         if (FProcess >= 0) {
@@ -184,7 +185,8 @@ std::string TChild::ReadLine(std::chrono::milliseconds patience)
     const auto deadline = std::chrono::steady_clock::now() + patience;
     char c = 0;
     while (FOutput >= 0 && (line.empty() || line.back() != '\n')) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
         pollfd ready{FOutput, POLLIN, 0};
         if (left < 0ms || ::poll(&ready, 1, static_cast<int>(left.count()) + 1) != 1 || ::read(FOutput, &c, 1) != 1)
             break;
