@@ -107,19 +107,21 @@ TChild::TChild(const std::string& program, const std::vector<std::string>& argum
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    // Our pipe ends are closed when the start fails, the child's in any case.
     TActions actions;
-    FInput = actions.Add(options.Input, STDIN_FILENO);
-    FOutput = actions.Add(options.Output, STDOUT_FILENO);
-    FError = actions.Add(options.Error, STDERR_FILENO);
-    if (options.PassFd >= 0)
-        actions.Dup(options.PassFd, 3);
-    const int error = ::posix_spawn(&FPid, program.c_str(), actions.Get(), nullptr, argv.data(), envp.data());
-    if (error != 0) {
-        FPid = -1;
+    try {
+        FInput = actions.Add(options.Input, STDIN_FILENO);
+        FOutput = actions.Add(options.Output, STDOUT_FILENO);
+        FError = actions.Add(options.Error, STDERR_FILENO);
+        if (options.PassFd >= 0)
+            actions.Dup(options.PassFd, 3);
+        if (const int error = ::posix_spawn(&FPid, program.c_str(), actions.Get(), nullptr, argv.data(), envp.data()))
+            throw std::runtime_error("Unable to start \"" + program + "\": " + std::strerror(error));
+    } catch (...) {
         for (const int fd : {FInput, FOutput, FError})
             if (fd >= 0)
                 ::close(fd);
-        throw std::runtime_error("Unable to start \"" + program + "\": " + std::strerror(error));
+        throw;
     }
     // A process descriptor lets a wait sleep until the child ends; kernels
     // without one are polled.
