@@ -18,8 +18,8 @@ struct TStream {
     std::string Path{};  // for File: read for input, made anew for output
 
     static TStream Null() { return {.Kind = TKind::Null}; }
-    // A pipe to or from this process, read with TChild's ReadLine and
-    // ErrorOutput, or written through Input().
+    // A pipe to or from this process: output read with TChild's ReadLine and
+    // ErrorOutput, input held open until CloseInput.
     static TStream Pipe() { return {.Kind = TKind::Pipe}; }
     static TStream Into(int fd) { return {.Kind = TKind::Descriptor, .Fd = fd}; }
     static TStream File(const std::string& path) { return {.Kind = TKind::File, .Path = path}; }
@@ -50,8 +50,6 @@ public:
     void Kill(int signal);
     pid_t Pid() const { return FPid; }
 
-    // The writing end of its standard input pipe; -1 once closed.
-    int Input() const { return FInput; }
     void CloseInput();
     // Its standard output up to and including a line end, its end, or what
     // came within `patience`.
