@@ -75,11 +75,4 @@ bool FrameOf(const QWidget& window, TRect& frame)
     return true;
 }
 
-void PreferWindowSystemThatPlaces()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-}
-
 }  // namespace Vcl::DesktopFrame

@@ -13,10 +13,4 @@ namespace Vcl::DesktopFrame {
 // (Wayland) or the window is not shown.
 bool FrameOf(const QWidget& window, System::Types::TRect& frame);
 
-// Call before the application object exists. Under a Wayland compositor no
-// program knows or chooses where its windows are; where the compositor also
-// runs an X server, the program uses that, so that a help window can be put
-// beside it. A platform the user chose stands.
-void PreferWindowSystemThatPlaces();
-
 }  // namespace Vcl::DesktopFrame

@@ -3,6 +3,8 @@
 #include "Vcl.DesktopFrame.hpp"
 #include "Vcl.HelpKey.hpp"
 
+#include "Desktop.WindowSystem.hpp"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -39,7 +41,7 @@ bool TForm::FrameOnDesktop(System::Types::TRect& Frame) const { return Vcl::Desk
 
 TApplication::TApplication(int& argc, char** argv)
     : Vcl::Native::TApplicationData{
-          (Vcl::DesktopFrame::PreferWindowSystemThatPlaces(), std::make_unique<QApplication>(argc, argv)), nullptr}
+          (Desktop::WindowSystem::PreferWindowSystemThatPlaces(), std::make_unique<QApplication>(argc, argv)), nullptr}
 {
     assert(!Application);
     Application = this;
