@@ -29,7 +29,7 @@ install(EXPORT VarnelHelpTargets NAMESPACE Varnel:: DESTINATION ${VARNEL_HELP_CM
 # it links (its headers stay inside); the Win32 half is not part of the
 # package yet.
 if(TARGET pellbrook_vcl AND NOT WIN32)
-  install(TARGETS pellbrook_vcl pellbrook_desktop EXPORT VarnelHelpQtTargets
+  install(TARGETS pellbrook_vcl pellbrook_desktop pellbrook_desktop_qt EXPORT VarnelHelpQtTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
     FILE_SET HEADERS DESTINATION ${VARNEL_HELP_INCLUDE_DIR} COMPONENT dev
     FILE_SET native_headers DESTINATION ${VARNEL_HELP_INCLUDE_DIR} COMPONENT dev)

@@ -1,8 +1,8 @@
 #include "Vcl.Forms.hpp"
 
-#include "Vcl.DesktopFrame.hpp"
 #include "Vcl.HelpKey.hpp"
 
+#include "Desktop.Frame.hpp"
 #include "Desktop.WindowSystem.hpp"
 
 #include <QApplication>
@@ -37,7 +37,13 @@ void TForm::SetActiveControl(Vcl::Controls::TControl* Control)
         widget->setFocus();
 }
 
-bool TForm::FrameOnDesktop(System::Types::TRect& Frame) const { return Vcl::DesktopFrame::FrameOf(*this, Frame); }
+bool TForm::FrameOnDesktop(System::Types::TRect& Frame) const
+{
+    const auto frame = Desktop::Frame::FrameOf(*this);
+    if (frame)
+        Frame = {frame->Left, frame->Top, frame->Left + frame->Width, frame->Top + frame->Height};
+    return frame.has_value();
+}
 
 TApplication::TApplication(int& argc, char** argv)
     : Vcl::Native::TApplicationData{
