@@ -5,12 +5,12 @@
 #include "InstanceSocket.hpp"
 #include "ParameterString.hpp"
 #include "PresenceShare.hpp"
-#include "RequesterDisplay.hpp"
 #include "StartOrder.hpp"
 #include "WindowKey.hpp"
 #include "WindowModule.hpp"
 #include "WireFormat.hpp"
 
+#include "Desktop.WindowSystem.hpp"
 #include "System.Presence.hpp"
 #include "System.SysUtils.hpp"
 
@@ -31,6 +31,8 @@
 namespace {
 
 using namespace Brivex;
+using Desktop::WindowSystem::DisplayOfThisProcess;
+using Desktop::WindowSystem::TWindowSystem;
 using namespace std::chrono_literals;
 
 // How long a start keeps trying to either reach the instance or become it; it
@@ -72,20 +74,6 @@ std::string AbsolutePath(const std::string& path)
     return std::string(directory) + "/" + path;
 }
 
-bool CanShowWindow()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform)
-        return std::string_view(platform) != "offscreen" && std::string_view(platform) != "minimal";
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
-bool HasDisplay()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    return (platform && *platform) || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
 template <class TEntry>
 TEntry LoadWindowModule(const char* entryName)
 {
@@ -112,7 +100,7 @@ void ReportError(const char* programPath, const std::string& message)
     std::fprintf(stderr, "%s: %s\n", programPath, message.c_str());
     // A requester that has ended (this program was handed to another parent)
     // has no user left to read a message box; standard error says it.
-    if (!CanShowWindow() || ::getppid() != Requester)
+    if (!DisplayOfThisProcess().ShowsWindows() || ::getppid() != Requester)
         return;
     try {
         LoadWindowModule<TBrivexShowError>("BrivexShowError")(programPath, message.c_str());
@@ -124,7 +112,7 @@ void ReportError(const char* programPath, const std::string& message)
 int BecomeInstance(const char* programPath, const std::string& socketPath, const std::string& closes,
                    const std::string& requestFrame, const System::Presence::THold& presence)
 {
-    if (!HasDisplay())
+    if (DisplayOfThisProcess().System == TWindowSystem::None)
         throw EStartError(
             "There is no display to show help on (neither DISPLAY, WAYLAND_DISPLAY nor QT_QPA_PLATFORM is set)");
     const int listener = ListenForRequests(socketPath);
@@ -154,7 +142,7 @@ int Run(int argc, char** argv)
     const std::string name = ProgramName(argv[0]);
     TViewerRequest request = ParseParameters(std::vector<std::string>(argv + 1, argv + argc), IsFile);
     request.HelpFile = AbsolutePath(request.HelpFile);
-    const std::string display = DisplayOfThisProcess();
+    const std::string display = DisplayOfThisProcess().Key();
     const std::string requestFrame = EncodeFrame(TFrameKind::Request, RequestFields(request));
     const std::string directory = System::Presence::UserRuntimeDirectory();
     // One instance per display, since a program shows windows on one display only.

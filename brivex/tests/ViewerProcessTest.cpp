@@ -3,11 +3,11 @@
 #include "BoundedText.hpp"
 #include "InstanceSocket.hpp"
 #include "PresenceShare.hpp"
-#include "RequesterDisplay.hpp"
 #include "TestArchive.hpp"
 #include "WireFormat.hpp"
 #include "X11Desktop.hpp"
 
+#include "Desktop.WindowSystem.hpp"
 #include "System.Presence.hpp"
 
 #include "Child.hpp"
@@ -91,8 +91,9 @@ protected:
     // The instance of the display this test's viewers show on.
     std::string SocketPath() const
     {
-        return InstanceSocketPath((FDirectory / "run").string(),
-                                  DisplayInstanceName("Brivex.exe", DisplayOfThisProcess()));
+        return InstanceSocketPath(
+            (FDirectory / "run").string(),
+            DisplayInstanceName("Brivex.exe", Desktop::WindowSystem::DisplayOfThisProcess().Key()));
     }
     // What the instance answers a request handed straight to its socket; none
     // when it answered nothing.

@@ -1,11 +1,14 @@
-// The frame an X11 window manager puts around a window: how thick it is, asked
-// for before the window is mapped where the window manager can say it, and the
-// client geometry, in device pixels, that puts the frame where it must go.
-// Qt knows the frame only once the window is mapped, which is too late for a
-// first placement that must be exact.
+// Where a top-level window's outer frame is on the desktop, title bar and
+// border included, in device pixels of the virtual desktop. On X11 from the X
+// server itself, exact at any scale factor where Qt's logical coordinates are
+// rounded: the frame an X11 window manager puts around a window, how thick it
+// is, asked for before the window is mapped where the window manager can say
+// it, and the client geometry that puts the frame where it must go. Qt knows
+// the frame only once the window is mapped, which is too late for a first
+// placement that must be exact.
 #pragma once
 
-#include "WindowPlacement.hpp"
+#include "Desktop.Types.hpp"
 
 #include <QAbstractNativeEventFilter>
 #include <QWindow>
@@ -14,15 +17,30 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
 struct xcb_connection_t;
 
-namespace Brivex {
+namespace Desktop::Frame {
+
+using Desktop::Types::TDeviceRect;
+
+// True where the window system does not let programs know or choose where
+// their windows are (Wayland).
+bool WindowSystemPlacesWindows();
+
+// None where the window system does not say (Wayland) or the window is not shown.
+std::optional<TDeviceRect> FrameOf(const QWidget& window);
 
 struct TFrameExtents {
     std::int32_t Left = 0;
     std::int32_t Right = 0;
     std::int32_t Top = 0;
     std::int32_t Bottom = 0;
+
+    // The frame around a client area; the client area inside a frame, at
+    // least a pixel wide and high.
+    TDeviceRect Around(const TDeviceRect& client) const;
+    TDeviceRect Inside(const TDeviceRect& frame) const;
 };
 
 // Talks to the X server the application runs on; none where it runs on another
@@ -76,4 +94,4 @@ private:
     std::function<void()> FAnnounced;
 };
 
-}  // namespace Brivex
+}  // namespace Desktop::Frame

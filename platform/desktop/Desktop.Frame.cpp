@@ -1,7 +1,10 @@
-#include "X11Frame.hpp"
+#include "Desktop.Frame.hpp"
+
+#include "Desktop.Pixels.hpp"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include <xcb/xcb.h>
 
@@ -12,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-namespace Brivex {
+namespace Desktop::Frame {
 
 namespace {
 
@@ -38,6 +41,34 @@ std::optional<std::vector<std::uint32_t>> Cardinals(xcb_connection_t* connection
 }
 
 }  // namespace
+
+bool WindowSystemPlacesWindows() { return QGuiApplication::platformName().startsWith("wayland"); }
+
+std::optional<TDeviceRect> FrameOf(const QWidget& window)
+{
+    if (!window.isVisible() || WindowSystemPlacesWindows())
+        return std::nullopt;
+    const auto x11 = TX11Frame::OfThisApplication();
+    if (!x11)
+        return Pixels::Device(window.frameGeometry(), window.screen());
+    const auto client = x11->ClientGeometry(window.winId());
+    if (!client)
+        return std::nullopt;
+    // A window manager that does not announce its extents leaves the window
+    // unframed as far as anyone can tell.
+    return x11->Extents(window.winId()).value_or(TFrameExtents{}).Around(*client);
+}
+
+TDeviceRect TFrameExtents::Around(const TDeviceRect& client) const
+{
+    return {client.Left - Left, client.Top - Top, client.Width + Left + Right, client.Height + Top + Bottom};
+}
+
+TDeviceRect TFrameExtents::Inside(const TDeviceRect& frame) const
+{
+    return {frame.Left + Left, frame.Top + Top, std::max(frame.Width - Left - Right, 1),
+            std::max(frame.Height - Top - Bottom, 1)};
+}
 
 std::optional<TX11Frame> TX11Frame::OfThisApplication()
 {
@@ -199,4 +230,4 @@ bool TFrameExtentsWatch::nativeEventFilter(const QByteArray& eventType, void* me
     return false;
 }
 
-}  // namespace Brivex
+}  // namespace Desktop::Frame
