@@ -15,7 +15,7 @@ bool Eventually(F condition, std::chrono::milliseconds patience = std::chrono::s
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return condition();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
 }
