@@ -2,9 +2,10 @@
 
 #include "WireFormat.hpp"
 
+#include "TempDir.hpp"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -21,14 +22,6 @@ namespace fs = std::filesystem;
 
 class PresenceShare : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "presence-share-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
-        FDirectory = pattern;
-    }
-    void TearDown() override { fs::remove_all(FDirectory); }
-
     // Whether another open of `file` could take its lock now.
     static bool IsFree(const fs::path& file)
     {
@@ -38,7 +31,8 @@ protected:
         return free;
     }
 
-    fs::path FDirectory;
+    TestSupport::TTempDir FFolder;
+    const fs::path& FDirectory = FFolder.Path();
 };
 
 TEST_F(PresenceShare, TheHandedOverDescriptorHoldsTheSameLock)

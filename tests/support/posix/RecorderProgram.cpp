@@ -1,9 +1,12 @@
-// Stands in for the viewer program: writes what it received into the directory
+// Stands in for the viewer program: writes what it received into the folder
 // named by RECORDER_DIR, one pair of files per start, so that a test can
-// compare it byte for byte. <pid>.arg holds argv[1] exactly; <pid>.info holds
+// compare it byte for byte. Both are named by the start's time on the
+// system's monotonic clock and its process id, so that their names sort in
+// the order the starts ran. NAME.arg holds argv[1] exactly; NAME.info holds
 // the argument count, argv[0] and the open descriptors, and appears last.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -36,16 +39,27 @@ std::string OpenDescriptors()
     ::closedir(dir);
     return list;
 }
+
+std::string StartName()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    char name[64];
+    std::snprintf(name, sizeof name, "%010lld%09ld-%d", static_cast<long long>(now.tv_sec), now.tv_nsec,
+                  static_cast<int>(::getpid()));
+    return name;
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    const std::string name = StartName();
     const char* dir = std::getenv("RECORDER_DIR");
     if (!dir)
         return 2;
     // Descriptors first: the files written below must not count.
     const std::string descriptors = OpenDescriptors();
-    const std::string base = std::string(dir) + "/" + std::to_string(::getpid());
+    const std::string base = std::string(dir) + "/" + name;
     const std::string info = "argc " + std::to_string(argc) + "\nargv0 " + argv[0] + "\nfds " + descriptors + "\n";
     const bool ok = WriteFile(base + ".arg", argc > 1 ? argv[1] : "") && WriteFile(base + ".info", info);
     return ok ? 0 : 1;

@@ -1,15 +1,10 @@
-#include "ProcessSupport.hpp"
+#include "Processes.hpp"
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <stdexcept>
-#include <sys/wait.h>
+#include <string>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace TestSupport {
 
@@ -42,29 +37,6 @@ int CountZombieChildren()
             ++zombies;
     }
     return zombies;
-}
-
-pid_t Spawn(const std::string& program, const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + program);
-    return pid;
-}
-
-int WaitForExit(pid_t pid)
-{
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1000;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 }  // namespace TestSupport

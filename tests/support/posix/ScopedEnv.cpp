@@ -1,18 +1,9 @@
-// The POSIX part of the test support: private directories and the environment.
-#include "TestSupport.hpp"
+// The POSIX part of the scoped environment variable.
+#include "ScopedEnv.hpp"
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace TestSupport {
-
-TTempDir::TTempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "pellbrook-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    FPath = pattern;
-}
 
 TScopedEnv::TScopedEnv(const char* name, const std::optional<std::string>& value) : FName(name)
 {
