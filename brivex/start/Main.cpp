@@ -11,6 +11,7 @@
 #include "WireFormat.hpp"
 
 #include "Desktop.WindowSystem.hpp"
+#include "System.Posix.hpp"
 #include "System.Presence.hpp"
 #include "System.SysUtils.hpp"
 
@@ -115,14 +116,15 @@ int BecomeInstance(const char* programPath, const std::string& socketPath, const
     if (DisplayOfThisProcess().System == TWindowSystem::None)
         throw EStartError(
             "There is no display to show help on (neither DISPLAY, WAYLAND_DISPLAY nor QT_QPA_PLATFORM is set)");
-    const int listener = ListenForRequests(socketPath);
+    System::Posix::TDescriptor listener(ListenForRequests(socketPath));
     int status = 1;
     try {
-        status = LoadWindowModule<TBrivexRunInstance>("BrivexRunInstance")(
-            programPath, listener, static_cast<int>(presence.Handle()), closes.c_str(), requestFrame.data(),
-            requestFrame.size());
+        const auto run = LoadWindowModule<TBrivexRunInstance>("BrivexRunInstance");
+        // The instance owns the listening socket from here on.
+        status = run(programPath, listener.Release(), static_cast<int>(presence.Handle()), closes.c_str(),
+                     requestFrame.data(), requestFrame.size());
     } catch (...) {
-        ::close(listener);
+        listener.Reset();
         ::unlink(socketPath.c_str());
         throw;
     }
@@ -130,12 +132,6 @@ int BecomeInstance(const char* programPath, const std::string& socketPath, const
     ::unlink(socketPath.c_str());
     return status;
 }
-
-// Closes a descriptor when it goes out of scope.
-struct TClosing {
-    int Fd;
-    ~TClosing() { ::close(Fd); }
-};
 
 int Run(int argc, char** argv)
 {
@@ -170,7 +166,7 @@ int Run(int argc, char** argv)
                 return answered(*last);
         }
         if (const auto elected = TryElectInstance(socketPath)) {
-            const TClosing election{*elected};
+            const System::Posix::TDescriptor election(*elected);
             auto hold = System::Presence::THold::TryAcquire(System::SysUtils::Utf16(name));
             const auto self = StartOrderOf(::getpid());
             // No instance on any display, so no window of this file to close;
