@@ -3,7 +3,6 @@
 #include "System.Posix.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -94,15 +93,6 @@ int ListenForRequests(const std::string& path)
     if (::listen(listener.Get(), SOMAXCONN) != 0)
         throw ESocketError("Unable to listen on the socket \"" + path + "\": " + ErrorText(errno));
     return listener.Release();
-}
-
-std::string ListeningPath(int listener)
-{
-    sockaddr_un address{};
-    socklen_t size = sizeof address;
-    if (::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.sun_family != AF_UNIX)
-        return {};
-    return std::string(address.sun_path, ::strnlen(address.sun_path, sizeof address.sun_path));
 }
 
 TPeer PeerOf(int connection)

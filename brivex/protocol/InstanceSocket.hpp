@@ -28,9 +28,6 @@ std::string InstanceSocketPath(const std::string& directory, const std::string& 
 // gets mode 0600. Call only while elected for the display (TryElectInstance).
 int ListenForRequests(const std::string& path);
 
-// The path a listening socket is bound to; empty when the system does not say.
-std::string ListeningPath(int listener);
-
 // Who is at the other end of a connected local socket, as the kernel saw it
 // when the connection was made.
 struct TPeer {
