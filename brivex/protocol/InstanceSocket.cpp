@@ -44,17 +44,6 @@ void SendAll(int fd, std::string_view bytes)
     }
 }
 
-}  // namespace
-
-std::string InstanceSocketPath(const std::string& directory, const std::string& name)
-{
-    std::string path = directory + "/" + name + ".socket";
-    Address(path);
-    return path;
-}
-
-namespace {
-
 // Another user who can enter the directory can reach the socket in it, so a
 // directory of ours that others may search is closed to them first.
 void MakeDirectoryPrivate(const std::string& path)
@@ -94,6 +83,8 @@ int ListenForRequests(const std::string& path)
         throw ESocketError("Unable to listen on the socket \"" + path + "\": " + ErrorText(errno));
     return listener.Release();
 }
+
+void CheckSocketPath(const std::string& path) { Address(path); }
 
 TPeer PeerOf(int connection)
 {

@@ -4,9 +4,7 @@
 
 #include "System.Posix.hpp"
 
-#include <cctype>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -21,46 +19,12 @@ using System::Posix::RetryInterrupted;
 using System::Posix::TDescriptor;
 
 constexpr const char* AskField = "hand over presence";
-constexpr const char* SocketSuffix = ".socket";
-
-// Display keys hold ':' and '/', which have no place in a file name.
-std::string FileNamePart(const std::string& display)
-{
-    std::string part;
-    for (const char c : display)
-        part += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
-    return part.empty() ? "default" : part;
-}
 
 }  // namespace
 
-std::string DisplayInstanceName(const std::string& name, const std::string& display)
+std::optional<int> TryElectInstance(const std::string& lockPath)
 {
-    return name + "." + FileNamePart(display);
-}
-
-std::vector<std::string> OtherDisplaySockets(const std::string& directory, const std::string& name,
-                                             const std::string& own)
-{
-    std::vector<std::string> sockets;
-    DIR* dir = ::opendir(directory.c_str());
-    if (!dir)
-        return sockets;
-    const std::string prefix = name + ".";
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string file = entry->d_name;
-        const std::string path = directory + "/" + file;
-        if (file.starts_with(prefix) && file.ends_with(SocketSuffix) && path != own)
-            sockets.push_back(path);
-    }
-    ::closedir(dir);
-    return sockets;
-}
-
-std::optional<int> TryElectInstance(const std::string& socketPath)
-{
-    const std::string path = socketPath.substr(0, socketPath.size() - std::strlen(SocketSuffix)) + ".lock";
-    TDescriptor lock = System::Posix::Open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+    TDescriptor lock = System::Posix::Open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
     if (!lock || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
         return std::nullopt;
     return lock.Release();

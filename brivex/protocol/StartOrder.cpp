@@ -127,14 +127,6 @@ bool RecordClose(const std::string& path, const std::string& key, const TStartOr
     return false;
 }
 
-std::string ClosesRecordPath(const std::string& socketPath)
-{
-    const std::string suffix = ".socket";
-    const std::string stem = socketPath.ends_with(suffix) ? socketPath.substr(0, socketPath.size() - suffix.size())
-                                                          : socketPath;
-    return stem + ".closed";
-}
-
 std::map<std::string, TStartOrder> RecordedCloses(const std::string& path)
 {
     std::map<std::string, TStartOrder> closes;
