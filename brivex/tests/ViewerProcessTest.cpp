@@ -2,7 +2,7 @@
 // instance, and help files it must refuse.
 #include "BoundedText.hpp"
 #include "InstanceSocket.hpp"
-#include "PresenceShare.hpp"
+#include "RuntimeFiles.hpp"
 #include "TestArchive.hpp"
 #include "WireFormat.hpp"
 #include "X11Desktop.hpp"
@@ -91,9 +91,9 @@ protected:
     // The instance of the display this test's viewers show on.
     std::string SocketPath() const
     {
-        return InstanceSocketPath(
-            (FDirectory / "run").string(),
-            DisplayInstanceName("Brivex.exe", Desktop::WindowSystem::DisplayOfThisProcess().Key()));
+        return TRuntimeFiles((FDirectory / "run").string(), "Brivex.exe",
+                             Desktop::WindowSystem::DisplayOfThisProcess().Key())
+            .Socket();
     }
     // What the instance answers a request handed straight to its socket; none
     // when it answered nothing.

@@ -1,5 +1,6 @@
 #include "PresenceShare.hpp"
 
+#include "RuntimeFiles.hpp"
 #include "WireFormat.hpp"
 
 #include "TempDir.hpp"
@@ -78,18 +79,17 @@ TEST_F(PresenceShare, NobodyListeningHandsOverNothing)
 
 TEST_F(PresenceShare, OneInstancePerDisplay)
 {
-    const std::string socketPath = (FDirectory / (DisplayInstanceName("Brivex.exe", "x11::1") + ".socket")).string();
-    EXPECT_EQ(fs::path(socketPath).filename(), "Brivex.exe.x11__1.socket");
-    const auto first = TryElectInstance(socketPath);
+    const std::string lockPath = TRuntimeFiles(FDirectory, "Brivex.exe", "x11::1").ElectionLock();
+    const auto first = TryElectInstance(lockPath);
     ASSERT_TRUE(first);
-    EXPECT_FALSE(TryElectInstance(socketPath)) << "a second start on the same display";
-    const std::string other = (FDirectory / (DisplayInstanceName("Brivex.exe", "x11::2") + ".socket")).string();
+    EXPECT_FALSE(TryElectInstance(lockPath)) << "a second start on the same display";
+    const std::string other = TRuntimeFiles(FDirectory, "Brivex.exe", "x11::2").ElectionLock();
     const auto second = TryElectInstance(other);
     EXPECT_TRUE(second) << "another display";
     ::close(*first);
     if (second)
         ::close(*second);
-    const auto again = TryElectInstance(socketPath);
+    const auto again = TryElectInstance(lockPath);
     EXPECT_TRUE(again) << "after the instance ended";
     if (again)
         ::close(*again);
