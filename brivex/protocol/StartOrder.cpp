@@ -17,13 +17,23 @@ namespace {
 // Far longer than any start keeps trying to reach or become the instance.
 constexpr std::uint64_t RecordLifeSeconds = 60;
 constexpr std::size_t MaxRecords = 64;
-constexpr std::size_t MaxRecordFile = 64 * 4200;
+// A key is a resolved path, which the system keeps within PATH_MAX.
+constexpr std::size_t MaxKeySize = 4096;
+// A record's line before its key: two numbers of at most 20 digits, a length.
+constexpr std::size_t MaxRecordSize = MaxKeySize + 104;
+constexpr std::size_t MaxRecordFile = MaxRecords * MaxRecordSize;
+// The largest process id the kernel can be set to hand out, for a system
+// that does not say what its limit is.
+constexpr std::uint64_t LargestPidMax = 4194304;
+// In /proc/<pid>/stat, the fields between the name and the start time.
+constexpr int FieldsBeforeStartTime = 19;
+constexpr std::uint64_t NanosecondsPerSecond = 1'000'000'000;
 
 std::uint64_t PidMax()
 {
     std::ifstream in("/proc/sys/kernel/pid_max");
     std::uint64_t value = 0;
-    return in >> value && value > 1 ? value : 4194304;
+    return in >> value && value > 1 ? value : LargestPidMax;
 }
 
 std::uint64_t TicksNow()
@@ -32,7 +42,7 @@ std::uint64_t TicksNow()
     ::clock_gettime(CLOCK_BOOTTIME, &now);
     const auto perSecond = static_cast<std::uint64_t>(::sysconf(_SC_CLK_TCK));
     return static_cast<std::uint64_t>(now.tv_sec) * perSecond +
-           static_cast<std::uint64_t>(now.tv_nsec) / (1'000'000'000 / perSecond);
+           static_cast<std::uint64_t>(now.tv_nsec) / (NanosecondsPerSecond / perSecond);
 }
 
 struct TRecord {
@@ -54,7 +64,7 @@ std::vector<TRecord> ReadRecords(const std::string& path)
     for (;;) {
         TRecord record;
         std::size_t length = 0;
-        if (!(in >> record.Order.Ticks >> record.Order.Process >> length) || in.get() != '\n' || length > 4096)
+        if (!(in >> record.Order.Ticks >> record.Order.Process >> length) || in.get() != '\n' || length > MaxKeySize)
             break;
         record.Key.resize(length);
         if (!in.read(record.Key.data(), static_cast<std::streamsize>(length)) || in.get() != '\n')
@@ -90,7 +100,7 @@ std::optional<TStartOrder> StartOrderOf(pid_t process)
         return std::nullopt;
     std::istringstream fields(line.substr(close + 1));
     std::string field;
-    for (int i = 0; i < 19 && fields >> field; ++i) {
+    for (int i = 0; i < FieldsBeforeStartTime && fields >> field; ++i) {
     }
     TStartOrder order{0, process};
     if (!(fields >> order.Ticks))
