@@ -120,7 +120,7 @@ private:
             TContentsEntry added{Text(entry.Title), Text(entry.Address), {}};
             // An entry's title before its children's: a page is named by its own entry.
             if (!added.Address.isEmpty())
-                for (const QString& key : {added.Address, PageOfAddress(added.Address)})
+                for (const QString& key : {added.Address, SplitAddress(added.Address).Page})
                     if (!FTitles.contains(key))
                         FTitles.insert(key, added.Title);
             added.Children = Convert(entry.Children);
@@ -134,7 +134,7 @@ private:
         TIndexEntry entry{keyword, {}};
         for (const std::string& address : addresses) {
             const QString target = Text(address);
-            entry.Targets.push_back({FTitles.value(target, FTitles.value(PageOfAddress(target), target)), target});
+            entry.Targets.push_back({FTitles.value(target, FTitles.value(SplitAddress(target).Page, target)), target});
         }
         FIndex.push_back(std::move(entry));
     }
@@ -142,7 +142,7 @@ private:
     void AddSnippet(TSearchHit& hit, const Format::SearchIndex::TResult& found) const
     {
         try {
-            const std::string html = FFile.Archive().Read(PageOfAddress(hit.Address).toStdString());
+            const std::string html = FFile.Archive().Read(SplitAddress(hit.Address).Page.toStdString());
             const Format::SearchIndex::TSnippet snippet = Format::SearchIndex::MakeSnippet(
                 Format::Page::Scan(html).Text, found);
             hit.Snippet = Text(snippet.Text);

@@ -120,19 +120,13 @@ THelpWindow::~THelpWindow() = default;
 
 void THelpWindow::ShowAddress(const QString& address)
 {
-    const qsizetype hash = address.indexOf('#');
-    const QString place = hash < 0 ? QString() : address.mid(hash + 1);
-    QString page = hash < 0 ? address : address.left(hash);
-    if (const qsizetype question = page.indexOf('?'); question >= 0 && question + 1 < page.size())
-        page = page.mid(question + 1);
-    else if (question >= 0)
-        page = page.left(question);
-    if (!FArchive->Contains(page)) {
+    const TPageAddress parts = SplitAddress(address);
+    if (!FArchive->Contains(parts.Page)) {
         ShowStartPageWithNotice(
             tr("The page \"%1\" is not in this help file; showing the contents instead.").arg(address));
         return;
     }
-    Open(page, place);
+    Open(parts.Page, parts.Place);
 }
 
 void THelpWindow::ShowContents() { Open(FArchive->StartPage(), {}); }
