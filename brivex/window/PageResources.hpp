@@ -7,14 +7,16 @@
 // limit each, and all a page loads stays within one budget.
 #pragma once
 
-#include "HelpArchive.hpp"
-
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 
 #include <cstdint>
 #include <functional>
+
+namespace Varnel::HelpFile {
+class TArchive;
+}
 
 namespace Brivex {
 
@@ -31,7 +33,7 @@ class TPageResources {
 public:
     // `notice` is called with a line for the reader when a page is refused or
     // loses pictures or style sheets to the limits.
-    TPageResources(const THelpArchive& archive, std::function<void(const QString&)> notice);
+    TPageResources(const Varnel::HelpFile::TArchive& archive, std::function<void(const QString&)> notice);
 
     // Never a null variant; `type` is a QTextDocument::ResourceType. A page
     // (HtmlResource) starts a new budget.
@@ -44,7 +46,7 @@ private:
     bool Spend(std::int64_t bytes);
     void LeaveOut(const QString& what);
 
-    const THelpArchive& FArchive;
+    const Varnel::HelpFile::TArchive& FArchive;
     std::function<void(const QString&)> FNotice;
     std::int64_t FSpent = 0;
     bool FLeftOut = false;
