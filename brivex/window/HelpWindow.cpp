@@ -54,6 +54,8 @@ public:
         return FResources.Load(type, name.scheme().isEmpty() ? source().resolved(name) : name);
     }
 
+    TPageResources& Resources() { return FResources; }
+
 private:
     TPageResources FResources;
 };
@@ -82,7 +84,9 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
         QMetaObject::invokeMethod(
             this, [this, text] { FNotice->Show(text); }, Qt::QueuedConnection);
     };
-    FBrowser = new TArchiveBrowser(FFile->Archive(), notice, central);
+    auto* browser = new TArchiveBrowser(FFile->Archive(), notice, central);
+    FBrowser = browser;
+    FResources = &browser->Resources();
     FBrowser->setOpenLinks(false);
     FHighlights = std::make_unique<TPageHighlights>(*FBrowser);
     FZoom = new TPageZoom(*FBrowser);
@@ -139,9 +143,10 @@ void THelpWindow::ShowContents() { Open(QString::fromStdString(FFile->Start()), 
 
 void THelpWindow::Open(const QString& page, const QString& place)
 {
-    FFile->Archive().Read(page.toStdString());  // a page that cannot be read is an error, not an empty view
+    FResources->ReadAhead(page);  // a page that cannot be read is an error, not an empty view
     FNotice->hide();
     FBrowser->setSource(PageUrl(page, place));
+    FResources->DropReadAhead();
 }
 
 void THelpWindow::ShowContext(std::int32_t context)

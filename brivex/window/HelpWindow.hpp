@@ -26,6 +26,7 @@ namespace Brivex {
 
 class TFindBar;
 class TNavigationPane;
+class TPageResources;
 class TPageZoom;
 class TNoticeLine;
 
@@ -84,6 +85,7 @@ private:
     std::unique_ptr<Varnel::HelpFile::THelpFile> FFile;
     std::unique_ptr<IHelpNavigation> FNavigation;
     QTextBrowser* FBrowser;
+    TPageResources* FResources;  // the browser's
     TNoticeLine* FNotice;
     TWindowPlacer FPlacer;
     QSplitter* FSplitter;

@@ -48,6 +48,11 @@ TPageResources::TPageResources(const Varnel::HelpFile::TArchive& archive, std::f
 {
 }
 
+void TPageResources::ReadAhead(const QString& entry)
+{
+    FReadAhead = TReadAhead{entry, FArchive.Read(entry.toStdString())};
+}
+
 QVariant TPageResources::Load(int type, const QUrl& url)
 {
     const bool inFile = url.scheme() == PageScheme && FArchive.Contains(EntryOf(url).toStdString());
@@ -67,12 +72,17 @@ QVariant TPageResources::Load(int type, const QUrl& url)
 
 QVariant TPageResources::Page(const QString& entry)
 {
+    std::optional<TReadAhead> ahead = std::exchange(FReadAhead, std::nullopt);
     std::string content;
-    try {
-        content = FArchive.Read(entry.toStdString());
-    } catch (const EHelpFileError& e) {
-        FNotice(QString::fromStdString(e.what()));
-        return QString(" ");
+    if (ahead && ahead->Entry == entry) {
+        content = std::move(ahead->Bytes);
+    } else {
+        try {
+            content = FArchive.Read(entry.toStdString());
+        } catch (const EHelpFileError& e) {
+            FNotice(QString::fromStdString(e.what()));
+            return QString(" ");
+        }
     }
     if (const auto why = Varnel::PageBounds::PageBeyondLimits(content)) {
         FNotice(Tr("The page \"%1\" is not shown: %2.").arg(entry, QString::fromStdString(*why)));

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace Varnel::HelpFile {
 class TArchive;
@@ -39,7 +41,20 @@ public:
     // (HtmlResource) starts a new budget.
     QVariant Load(int type, const QUrl& url);
 
+    // Reads the page `entry` now, for the load the view makes next, which
+    // takes these bytes instead of reading the page again. Raises
+    // EHelpFileError when the page cannot be read.
+    void ReadAhead(const QString& entry);
+    // Drops what was read ahead and no load took (the view stayed on its
+    // page, going to another place on it).
+    void DropReadAhead() { FReadAhead.reset(); }
+
 private:
+    struct TReadAhead {
+        QString Entry;
+        std::string Bytes;
+    };
+
     QVariant Page(const QString& entry);
     QVariant StyleSheet(const QString& entry);
     QVariant Picture(const QString& entry);
@@ -48,6 +63,7 @@ private:
 
     const Varnel::HelpFile::TArchive& FArchive;
     std::function<void(const QString&)> FNotice;
+    std::optional<TReadAhead> FReadAhead;
     std::int64_t FSpent = 0;
     bool FLeftOut = false;
 };
