@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     const auto began = TClock::now();
-    auto* window = new Brivex::THelpWindow(std::make_unique<Brivex::THelpArchive>(argv[1]));
+    auto* window = new Brivex::THelpWindow(argv[1]);
     window->ShowContents();
     window->show();
     window->repaint();

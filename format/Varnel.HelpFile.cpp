@@ -20,6 +20,12 @@ std::string ZipReason(int code)
     return reason;
 }
 
+std::string Unusable(const std::string& path, const Manifest::EManifestError& e)
+{
+    return "The manifest of the help file \"" + path + "\" is unusable: " + std::string(Manifest::ManifestEntry) +
+           (e.Line() > 0 ? ":" + std::to_string(e.Line()) : "") + ": " + e.what();
+}
+
 }  // namespace
 
 TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_discard)
@@ -80,7 +86,8 @@ std::string TArchive::Read(std::string_view entry, std::uint64_t limit) const
     if (index < 0 || zip_stat_index(FZip.get(), static_cast<zip_uint64_t>(index), 0, &info) != 0)
         refuse("no such entry");
     if (!(info.valid & ZIP_STAT_SIZE) || info.size > limit)
-        refuse("larger than the " + std::to_string(limit) + " bytes it may have");
+        refuse("larger than the " + std::to_string(limit) +
+               (limit == MaxEntrySize ? " bytes an entry may have" : " bytes it may have"));
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
         zip_fopen_index(FZip.get(), static_cast<zip_uint64_t>(index), 0), zip_fclose);
     if (!file)
@@ -103,26 +110,47 @@ std::string TArchive::Read(std::string_view entry, std::uint64_t limit) const
     return data;
 }
 
-THelpFile::THelpFile(const std::string& path) : FArchive(path)
+THelpFile::THelpFile(const std::string& path, TOpen open) : FArchive(path)
 {
     const std::string manifest(Manifest::ManifestEntry);
     if (!FArchive.Contains(manifest))
         throw EHelpFileError("The help file \"" + path + "\" has no manifest " + manifest);
+    std::string text = FArchive.Read(manifest);
     try {
-        FManifest = Manifest::Parse(FArchive.Read(manifest));
+        if (open == TOpen::Whole)
+            FManifest = Manifest::Parse(text);
+        else
+            FEssentials = Manifest::ParseEssentials(text);
     } catch (const Manifest::EManifestError& e) {
-        throw EHelpFileError("The manifest of the help file \"" + path + "\" is unusable: " + manifest +
-                             (e.Line() > 0 ? ":" + std::to_string(e.Line()) : "") + ": " + e.what());
+        throw EHelpFileError(Unusable(path, e));
     }
-    if (!FArchive.Contains(FManifest.Start))
+    if (!FArchive.Contains(Start()))
         throw EHelpFileError("The manifest of the help file \"" + path +
                              "\" has no \"start\" naming a page in the file");
+    if (open == TOpen::Essentials)
+        FManifestText = std::move(text);
+}
+
+const Manifest::TManifest& THelpFile::Manifest() const
+{
+    if (!FManifest && FManifestFault.empty()) {
+        try {
+            FManifest = Manifest::Parse(FManifestText);
+        } catch (const Manifest::EManifestError& e) {
+            FManifestFault = Unusable(FArchive.Path(), e);
+        }
+        std::string().swap(FManifestText);
+    }
+    if (!FManifest)
+        throw EHelpFileError(FManifestFault);
+    return *FManifest;
 }
 
 std::optional<std::string> THelpFile::AddressOf(std::int32_t context) const
 {
-    const auto found = FManifest.Contexts.find(context);
-    if (found == FManifest.Contexts.end())
+    const auto& contexts = Essentials().Contexts;
+    const auto found = contexts.find(context);
+    if (found == contexts.end())
         return std::nullopt;
     return found->second;
 }

@@ -1,5 +1,7 @@
 #include "Varnel.PageBounds.hpp"
 
+#include "Varnel.Html.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -9,17 +11,6 @@
 namespace Varnel::PageBounds {
 
 namespace {
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':'; }
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-std::string LowerCopy(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
-    return lower;
-}
 
 bool IsVoid(std::string_view name)
 {
@@ -87,7 +78,7 @@ std::optional<std::string> CheckNumbers(std::string_view text, const TPageLimits
 {
     bool fontDeclaration = false;
     for (std::size_t i = 0; i < text.size();) {
-        const char c = Lower(text[i]);
+        const char c = Html::Lower(text[i]);
         if (c == ';' || c == '{' || c == '}') {
             fontDeclaration = false;
             ++i;
@@ -107,7 +98,7 @@ std::optional<std::string> CheckNumbers(std::string_view text, const TPageLimits
         if (word.empty() ||
             !(std::isdigit(static_cast<unsigned char>(word[0])) ||
               (word[0] == '.' && word.size() > 1 && std::isdigit(static_cast<unsigned char>(word[1]))))) {
-            const std::string lower = LowerCopy(word);
+            const std::string lower = Html::LowerCopy(word);
             if (lower == "font-size" || lower == "font")
                 fontDeclaration = true;
             continue;
@@ -141,20 +132,21 @@ std::size_t Grid(const TTable& table)
 
 class TScanner {
 public:
-    TScanner(std::string_view html, const TPageLimits& limits) : FHtml(html), FLimits(limits) {}
+    TScanner(std::string_view html, const TPageLimits& limits)
+        : FHtml(html), FLimits(limits), FReader(html, Html::TReading::Bounded)
+    {
+    }
 
     std::optional<std::string> Run()
     {
         if (FHtml.size() > FLimits.Bytes)
             return "it is " + std::to_string(FHtml.size()) + " bytes long, more than the " +
                    std::to_string(FLimits.Bytes) + " a page may have";
-        while (!FWhy && FAt < FHtml.size()) {
-            const std::size_t open = std::min(FHtml.find('<', FAt), FHtml.size());
-            Text(FHtml.substr(FAt, open - FAt));
-            if (open == FHtml.size())
-                break;
-            FAt = open + 1;
-            Tag();
+        while (!FWhy && FReader.Next()) {
+            if (FReader.Token().Kind == Html::TKind::Text)
+                Text(FReader.Token().Text);
+            else if (FReader.Token().Kind == Html::TKind::Tag)
+                Tag(FReader.Tag());
         }
         return FWhy;
     }
@@ -164,7 +156,7 @@ private:
     void Text(std::string_view text)
     {
         for (const char c : text) {
-            FWord = IsSpace(c) ? 0 : FWord + 1;
+            FWord = Html::IsSpace(c) ? 0 : FWord + 1;
             if (FWord > FLimits.Word)
                 return Refuse("it has a word longer than the " + std::to_string(FLimits.Word) +
                               " bytes a line can be broken in");
@@ -177,112 +169,54 @@ private:
             FWhy = std::move(why);
     }
 
-    void SkipPast(std::string_view end)
+    void Tag(const Html::TTag& tag)
     {
-        const std::size_t found = FHtml.find(end, FAt);
-        FAt = found == std::string_view::npos ? FHtml.size() : found + end.size();
-    }
-
-    std::string_view Name()
-    {
-        const std::size_t start = FAt;
-        while (FAt < FHtml.size() && IsNameChar(FHtml[FAt]))
-            ++FAt;
-        return FHtml.substr(start, FAt - start);
-    }
-
-    void Tag()
-    {
-        if (FHtml.substr(FAt, 3) == "!--")
-            return SkipPast("-->");
-        if (FAt < FHtml.size() && (FHtml[FAt] == '!' || FHtml[FAt] == '?'))
-            return SkipPast(">");
-        const bool closing = FAt < FHtml.size() && FHtml[FAt] == '/';
-        if (closing)
-            ++FAt;
-        const std::string name = LowerCopy(Name());
-        if (name.empty())
-            return Text("<");  // a "<" in text
-        if (!IsInline(name))
+        if (!IsInline(tag.Name))
             FWord = 0;  // the element starts a new line or cell
-        if (closing) {
-            SkipPast(">");
-            return Close(name);
-        }
+        if (tag.Closing)
+            return Close(tag.Name);
         if (++FElements > FLimits.Elements)
             return Refuse("it has more than the " + std::to_string(FLimits.Elements) + " elements a page may have");
         std::size_t colspan = 1, rowspan = 1;
-        bool selfClosing = false;
-        Attributes(name, colspan, rowspan, selfClosing);
-        if (name == "style") {
-            const std::size_t start = FAt;
-            SkipPast("</");
-            if (auto why = CheckNumbers(FHtml.substr(start, FAt - start), FLimits))
+        for (const Html::TAttribute& attribute : tag.Attributes)
+            CheckAttribute(tag.Name, attribute, colspan, rowspan);
+        if (tag.Name == "style") {
+            // As the renderer reads a style sheet: up to the next end tag, whichever.
+            const std::size_t start = FReader.Position();
+            constexpr std::string_view EndTag = "</";
+            const std::size_t endTag = FHtml.find(EndTag, start);
+            const std::size_t end = endTag == std::string_view::npos ? FHtml.size() : endTag + EndTag.size();
+            if (auto why = CheckNumbers(FHtml.substr(start, end - start), FLimits))
                 Refuse(*why);
-            SkipPast(">");
+            const std::size_t close = FHtml.find('>', end);
+            FReader.MoveTo(close == std::string_view::npos ? FHtml.size() : close + 1);
             return;
         }
-        Open(name, colspan, rowspan, selfClosing);
+        Open(tag.Name, colspan, rowspan, tag.SelfClosing);
     }
 
-    // Reads the attributes up to the tag's end, checking the numbers they give.
-    void Attributes(const std::string& element, std::size_t& colspan, std::size_t& rowspan, bool& selfClosing)
+    // Checks the numbers an attribute gives, and takes the spans of a cell.
+    void CheckAttribute(const std::string& element, const Html::TAttribute& written, std::size_t& colspan,
+                        std::size_t& rowspan)
     {
-        while (FAt < FHtml.size()) {
-            while (FAt < FHtml.size() && IsSpace(FHtml[FAt]))
-                ++FAt;
-            if (FAt >= FHtml.size())
-                return;
-            if (FHtml[FAt] == '>') {
-                ++FAt;
-                return;
-            }
-            if (FHtml[FAt] == '/') {
-                selfClosing = FHtml.substr(FAt, 2) == "/>";
-                ++FAt;
-                continue;
-            }
-            std::string attribute = LowerCopy(Name());
-            if (attribute.empty()) {
-                ++FAt;  // a stray character
-                continue;
-            }
-            while (FAt < FHtml.size() && IsSpace(FHtml[FAt]))
-                ++FAt;
-            std::string_view value;
-            if (FAt < FHtml.size() && FHtml[FAt] == '=') {
-                ++FAt;
-                while (FAt < FHtml.size() && IsSpace(FHtml[FAt]))
-                    ++FAt;
-                if (FAt < FHtml.size() && (FHtml[FAt] == '"' || FHtml[FAt] == '\'')) {
-                    const char quote = FHtml[FAt++];
-                    const std::size_t end = std::min(FHtml.find(quote, FAt), FHtml.size());
-                    value = FHtml.substr(FAt, end - FAt);
-                    FAt = std::min(end + 1, FHtml.size());
-                } else {
-                    const std::size_t start = FAt;
-                    while (FAt < FHtml.size() && !IsSpace(FHtml[FAt]) && FHtml[FAt] != '>')
-                        ++FAt;
-                    value = FHtml.substr(start, FAt - start);
-                }
-            }
-            if (attribute == "style") {
-                if (auto why = CheckNumbers(value, FLimits))
-                    Refuse(*why);
-            } else if (attribute == "width" || attribute == "height" || attribute == "border" ||
-                       attribute == "cellpadding" || attribute == "cellspacing" || attribute == "colspan" ||
-                       attribute == "rowspan" || attribute == "size" || attribute == "start" || attribute == "value") {
-                const std::string numbers = element == "font" && attribute == "size" ? "font-size:" + std::string(value)
-                                                                                     : std::string(value);
-                if (auto why = CheckNumbers(numbers, FLimits))
-                    Refuse(*why);
-                std::size_t number = 1;
-                std::from_chars(value.data(), value.data() + value.size(), number);
-                if (attribute == "colspan")
-                    colspan = std::max<std::size_t>(number, 1);
-                if (attribute == "rowspan")
-                    rowspan = std::max<std::size_t>(number, 1);
-            }
+        const std::string attribute = Html::LowerCopy(written.Name);
+        const std::string_view value = written.Value;
+        if (attribute == "style") {
+            if (auto why = CheckNumbers(value, FLimits))
+                Refuse(*why);
+        } else if (attribute == "width" || attribute == "height" || attribute == "border" ||
+                   attribute == "cellpadding" || attribute == "cellspacing" || attribute == "colspan" ||
+                   attribute == "rowspan" || attribute == "size" || attribute == "start" || attribute == "value") {
+            const std::string numbers = element == "font" && attribute == "size" ? "font-size:" + std::string(value)
+                                                                                 : std::string(value);
+            if (auto why = CheckNumbers(numbers, FLimits))
+                Refuse(*why);
+            std::size_t number = 1;
+            std::from_chars(value.data(), value.data() + value.size(), number);
+            if (attribute == "colspan")
+                colspan = std::max<std::size_t>(number, 1);
+            if (attribute == "rowspan")
+                rowspan = std::max<std::size_t>(number, 1);
         }
     }
 
@@ -338,7 +272,7 @@ private:
 
     std::string_view FHtml;
     const TPageLimits& FLimits;
-    std::size_t FAt = 0;
+    Html::TReader FReader;
     std::size_t FElements = 0;
     std::vector<std::string> FOpen;
     std::vector<TTable> FTables;

@@ -83,7 +83,7 @@ THelpWindow* TViewerInstance::WindowOf(const std::string& helpFile) const
 
 THelpWindow& TViewerInstance::OpenWindow(const std::string& helpFile, const std::string& key)
 {
-    auto* window = new THelpWindow(std::make_unique<THelpArchive>(helpFile));
+    auto* window = new THelpWindow(helpFile);
     FWindows[key] = window;
     connect(window, &QObject::destroyed, this, [this, key] { Forget(key); });
     return *window;

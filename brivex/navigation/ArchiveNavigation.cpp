@@ -17,11 +17,17 @@ namespace Format = Varnel;
 
 QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
-// A file the format reader refuses (the viewer still shows its pages) or one
-// without contents data: its start page is the only entry.
+// The start page, the only contents entry of a file without contents data.
+TContentsEntry StartPageEntry(const Format::HelpFile::THelpFile& file)
+{
+    return {Text(file.Title()), Text(file.Start()), {}};
+}
+
+// A file whose navigation data the format reader refuses (the viewer still
+// shows its pages): its start page is the only entry.
 class TStartPageOnly : public IHelpNavigation {
 public:
-    explicit TStartPageOnly(const THelpArchive& archive) : FContents{{archive.Title(), archive.StartPage(), {}}} {}
+    explicit TStartPageOnly(const Format::HelpFile::THelpFile& file) : FContents{StartPageEntry(file)} {}
     const std::vector<TContentsEntry>& Contents() const override { return FContents; }
     const std::vector<TIndexEntry>& Index() const override { return FIndex; }
     bool CanSearch() const override { return false; }
@@ -51,11 +57,11 @@ QStringList HighlightsOf(const QString& query)
 // Contents, index and search from the help file's manifest and search index.
 class TFormatNavigation : public IHelpNavigation {
 public:
-    explicit TFormatNavigation(const THelpArchive& archive) : FFile(archive.Path())
+    explicit TFormatNavigation(const Format::HelpFile::THelpFile& file) : FFile(file)
     {
         const Format::Manifest::TManifest& manifest = FFile.Manifest();
         if (manifest.Contents.empty())
-            FContents.push_back({archive.Title(), archive.StartPage(), {}});
+            FContents.push_back(StartPageEntry(FFile));
         else
             FContents = Convert(manifest.Contents);
         for (const auto& entry : manifest.Index) {
@@ -120,7 +126,7 @@ private:
             TContentsEntry added{Text(entry.Title), Text(entry.Address), {}};
             // An entry's title before its children's: a page is named by its own entry.
             if (!added.Address.isEmpty())
-                for (const QString& key : {added.Address, PageOfAddress(added.Address)})
+                for (const QString& key : {added.Address, SplitAddress(added.Address).Page})
                     if (!FTitles.contains(key))
                         FTitles.insert(key, added.Title);
             added.Children = Convert(entry.Children);
@@ -134,7 +140,7 @@ private:
         TIndexEntry entry{keyword, {}};
         for (const std::string& address : addresses) {
             const QString target = Text(address);
-            entry.Targets.push_back({FTitles.value(target, FTitles.value(PageOfAddress(target), target)), target});
+            entry.Targets.push_back({FTitles.value(target, FTitles.value(SplitAddress(target).Page, target)), target});
         }
         FIndex.push_back(std::move(entry));
     }
@@ -142,7 +148,7 @@ private:
     void AddSnippet(TSearchHit& hit, const Format::SearchIndex::TResult& found) const
     {
         try {
-            const std::string html = FFile.Archive().Read(PageOfAddress(hit.Address).toStdString());
+            const std::string html = FFile.Archive().Read(SplitAddress(hit.Address).Page.toStdString());
             const Format::SearchIndex::TSnippet snippet = Format::SearchIndex::MakeSnippet(
                 Format::Page::Scan(html).Text, found);
             hit.Snippet = Text(snippet.Text);
@@ -158,7 +164,7 @@ private:
         }
     }
 
-    Format::HelpFile::THelpFile FFile;
+    const Format::HelpFile::THelpFile& FFile;
     std::vector<TContentsEntry> FContents;
     std::vector<TIndexEntry> FIndex;
     QHash<QString, QString> FTitles;  // address, and page, to its first title in the contents
@@ -170,14 +176,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IHelpNavigation> NavigationOf(const THelpArchive& archive)
+std::unique_ptr<IHelpNavigation> NavigationOf(const Format::HelpFile::THelpFile& file)
 {
     try {
-        return std::make_unique<TFormatNavigation>(archive);
+        return std::make_unique<TFormatNavigation>(file);
     } catch (const std::exception& e) {
         // The pages were readable, so the window shows them without the navigation data.
-        std::fprintf(stderr, "%s: %s\n", archive.Path().c_str(), e.what());
-        return std::make_unique<TStartPageOnly>(archive);
+        std::fprintf(stderr, "%s: %s\n", file.Archive().Path().c_str(), e.what());
+        return std::make_unique<TStartPageOnly>(file);
     }
 }
 

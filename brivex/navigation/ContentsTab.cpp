@@ -43,9 +43,8 @@ void TContentsTab::Add(const std::vector<TContentsEntry>& entries, QTreeWidgetIt
         item->setToolTip(0, entry.Title);
         item->setData(0, AddressRole, entry.Address);
         if (!entry.Address.isEmpty()) {
-            const QString page = PageOfAddress(entry.Address);
-            const qsizetype hash = entry.Address.indexOf('#');
-            for (const QString& key : {KeyOf(page, hash < 0 ? QString() : entry.Address.mid(hash + 1)), page})
+            const TPageAddress address = SplitAddress(entry.Address);
+            for (const QString& key : {KeyOf(address.Page, address.Place), address.Page})
                 if (!FEntries.contains(key))
                     FEntries.insert(key, item);
         }

@@ -1,13 +1,15 @@
 #include "HelpNavigation.hpp"
 
+#include "Varnel.Manifest.hpp"
+
 namespace Brivex {
 
-QString PageOfAddress(const QString& address)
+TPageAddress SplitAddress(const QString& address)
 {
-    QString page = address.left(address.indexOf('#'));
-    if (const qsizetype question = page.indexOf('?'); question >= 0)
-        page = question + 1 < page.size() ? page.mid(question + 1) : page.left(question);
-    return page;
+    const QByteArray utf8 = address.toUtf8();
+    const Varnel::Manifest::TAddress parts = Varnel::Manifest::SplitAddress(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return {QString::fromStdString(parts.Page), QString::fromStdString(parts.Place)};
 }
 
 }  // namespace Brivex

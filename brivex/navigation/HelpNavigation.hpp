@@ -61,7 +61,12 @@ public:
     virtual TSearchResults Search(const QString& query, std::size_t limit) const = 0;
 };
 
-// The page an address shows: "frame?page#place" shows "page".
-QString PageOfAddress(const QString& address);
+// A page address as the format library splits it: "frame?page#place" shows
+// "page" at "place".
+struct TPageAddress {
+    QString Page;
+    QString Place;
+};
+TPageAddress SplitAddress(const QString& address);
 
 }  // namespace Brivex

@@ -563,6 +563,18 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const fs::path& d) {
                          return Archive(d / "m.varnel", {{"varnel.json", "{\"title\": "}, {"index.html", "<p>x</p>"}});
                      }},
+        TBadHelpFile{"TitleMissing",
+                     [](const fs::path& d) {
+                         return Archive(d / "m.varnel",
+                                        {{"varnel.json", R"({"start": "index.html"})"}, {"index.html", "<p>x</p>"}});
+                     }},
+        TBadHelpFile{"ContextNotANumber",
+                     [](const fs::path& d) {
+                         return Archive(
+                             d / "m.varnel",
+                             {{"varnel.json", R"({"title": "T", "start": "index.html", "contexts": {"x": "a"}})"},
+                              {"index.html", "<p>x</p>"}});
+                     }},
         TBadHelpFile{"StartPageMissing",
                      [](const fs::path& d) {
                          return Archive(d / "m.varnel", {{"varnel.json", R"({"title": "T", "start": "gone.html"})"}});

@@ -8,6 +8,7 @@
 #include "PagePrinting.hpp"
 #include "PageResources.hpp"
 #include "PageZoom.hpp"
+#include "Varnel.HelpFile.hpp"
 #include "ViewerSettings.hpp"
 #include "WindowIcon.hpp"
 
@@ -42,7 +43,8 @@ QString EntryOf(const QUrl& url) { return url.path().mid(1); }
 // Reads pages, style sheets and pictures from the help file, never the disk.
 class TArchiveBrowser : public QTextBrowser {
 public:
-    TArchiveBrowser(const THelpArchive& archive, std::function<void(const QString&)> notice, QWidget* parent)
+    TArchiveBrowser(const Varnel::HelpFile::TArchive& archive, std::function<void(const QString&)> notice,
+                    QWidget* parent)
         : QTextBrowser(parent), FResources(archive, std::move(notice))
     {
     }
@@ -52,18 +54,20 @@ public:
         return FResources.Load(type, name.scheme().isEmpty() ? source().resolved(name) : name);
     }
 
+    TPageResources& Resources() { return FResources; }
+
 private:
     TPageResources FResources;
 };
 
 }  // namespace
 
-THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive, std::unique_ptr<IHelpNavigation> navigation)
-    : FArchive(std::move(archive)), FNavigation(std::move(navigation)),
-      FPlacer(*this, [this](const QString& notice) { FNotice->Show(notice); })
+THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavigation> navigation)
+    : FFile(std::make_unique<Varnel::HelpFile::THelpFile>(helpFile, Varnel::HelpFile::TOpen::Essentials)),
+      FNavigation(std::move(navigation)), FPlacer(*this, [this](const QString& notice) { FNotice->Show(notice); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(FArchive->Title());
+    setWindowTitle(FileTitle());
     setWindowIcon(ViewerIcon());
 
     FSplitter = new QSplitter(Qt::Horizontal, this);
@@ -80,7 +84,9 @@ THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive, std::unique_ptr<
         QMetaObject::invokeMethod(
             this, [this, text] { FNotice->Show(text); }, Qt::QueuedConnection);
     };
-    FBrowser = new TArchiveBrowser(*FArchive, notice, central);
+    auto* browser = new TArchiveBrowser(FFile->Archive(), notice, central);
+    FBrowser = browser;
+    FResources = &browser->Resources();
     FBrowser->setOpenLinks(false);
     FHighlights = std::make_unique<TPageHighlights>(*FBrowser);
     FZoom = new TPageZoom(*FBrowser);
@@ -99,7 +105,7 @@ THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive, std::unique_ptr<
     QAction* forward = tools->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"), FBrowser,
                                         &QTextBrowser::forward);
     tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("Start page"), this,
-                     [this] { FollowLink(PageUrl(FArchive->StartPage(), {})); });
+                     [this] { FollowLink(PageUrl(QString::fromStdString(FFile->Start()), {})); });
     back->setEnabled(false);
     forward->setEnabled(false);
     back->setShortcuts(
@@ -118,41 +124,40 @@ THelpWindow::THelpWindow(std::unique_ptr<THelpArchive> archive, std::unique_ptr<
 
 THelpWindow::~THelpWindow() = default;
 
+QString THelpWindow::FileTitle() const { return QString::fromStdString(FFile->Title()); }
+
+bool THelpWindow::Holds(const QString& entry) const { return FFile->Archive().Contains(entry.toStdString()); }
+
 void THelpWindow::ShowAddress(const QString& address)
 {
-    const qsizetype hash = address.indexOf('#');
-    const QString place = hash < 0 ? QString() : address.mid(hash + 1);
-    QString page = hash < 0 ? address : address.left(hash);
-    if (const qsizetype question = page.indexOf('?'); question >= 0 && question + 1 < page.size())
-        page = page.mid(question + 1);
-    else if (question >= 0)
-        page = page.left(question);
-    if (!FArchive->Contains(page)) {
+    const TPageAddress parts = SplitAddress(address);
+    if (!Holds(parts.Page)) {
         ShowStartPageWithNotice(
             tr("The page \"%1\" is not in this help file; showing the contents instead.").arg(address));
         return;
     }
-    Open(page, place);
+    Open(parts.Page, parts.Place);
 }
 
-void THelpWindow::ShowContents() { Open(FArchive->StartPage(), {}); }
+void THelpWindow::ShowContents() { Open(QString::fromStdString(FFile->Start()), {}); }
 
 void THelpWindow::Open(const QString& page, const QString& place)
 {
-    FArchive->Read(page);  // a page that cannot be read is an error, not an empty view
+    FResources->ReadAhead(page);  // a page that cannot be read is an error, not an empty view
     FNotice->hide();
     FBrowser->setSource(PageUrl(page, place));
+    FResources->DropReadAhead();
 }
 
 void THelpWindow::ShowContext(std::int32_t context)
 {
-    const auto address = FArchive->PageForContext(context);
+    const auto address = FFile->AddressOf(context);
     if (!address) {
         ShowStartPageWithNotice(
             tr("The help context %1 is not in this help file; showing the contents instead.").arg(context));
         return;
     }
-    ShowAddress(*address);
+    ShowAddress(QString::fromStdString(*address));
 }
 
 void THelpWindow::ShowStartPageWithNotice(const QString& notice)
@@ -172,13 +177,13 @@ void THelpWindow::FollowLink(const QUrl& link)
         return;
     }
     // A link to a page the file does not hold leads out of it, like any other scheme.
-    if (url.scheme() != PageScheme || !FArchive->Contains(EntryOf(url))) {
+    if (url.scheme() != PageScheme || !Holds(EntryOf(url))) {
         FNotice->Show(tr("Links that lead outside the help file are not followed: %1").arg(link.toString()));
         return;
     }
     try {
         ShowAddress(EntryOf(url) + (url.hasFragment() ? "#" + url.fragment() : QString()));
-    } catch (const EHelpFileError& e) {
+    } catch (const Varnel::HelpFile::EHelpFileError& e) {
         FNotice->Show(QString::fromStdString(e.what()));
     }
 }

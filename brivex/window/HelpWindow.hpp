@@ -3,7 +3,6 @@
 // Beside the page, the navigation pane; under it, the find bar.
 #pragma once
 
-#include "HelpArchive.hpp"
 #include "HelpNavigation.hpp"
 #include "PageHighlights.hpp"
 #include "ViewerRequest.hpp"
@@ -11,7 +10,13 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+
+namespace Varnel::HelpFile {
+class THelpFile;
+}
 
 class QToolBar;
 class QSplitter;
@@ -21,13 +26,16 @@ namespace Brivex {
 
 class TFindBar;
 class TNavigationPane;
+class TPageResources;
 class TPageZoom;
 class TNoticeLine;
 
 class THelpWindow : public QMainWindow {
 public:
-    // The navigation data is the archive's own unless given.
-    explicit THelpWindow(std::unique_ptr<THelpArchive> archive, std::unique_ptr<IHelpNavigation> navigation = {});
+    // Opens the help file (a path in the system's bytes), the window's only
+    // reader of it; raises EHelpFileError when the file cannot be shown. The
+    // navigation data is the file's own unless given.
+    explicit THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavigation> navigation = {});
     ~THelpWindow() override;
 
     // Shows the page an address names: "page", "frame?page" (the page shown
@@ -68,13 +76,16 @@ private:
     void RestoreState();
     void SaveState() const;
 
+    QString FileTitle() const;
+    bool Holds(const QString& entry) const;
     void Open(const QString& page, const QString& place);
     void ShowStartPageWithNotice(const QString& notice);
     void FollowLink(const QUrl& link);
 
-    std::unique_ptr<THelpArchive> FArchive;
+    std::unique_ptr<Varnel::HelpFile::THelpFile> FFile;
     std::unique_ptr<IHelpNavigation> FNavigation;
     QTextBrowser* FBrowser;
+    TPageResources* FResources;  // the browser's
     TNoticeLine* FNotice;
     TWindowPlacer FPlacer;
     QSplitter* FSplitter;

@@ -8,6 +8,7 @@
 #include "NoticeLine.hpp"
 #include "PagePrinting.hpp"
 #include "PageZoom.hpp"
+#include "Varnel.HelpFile.hpp"
 #include "ViewerSettings.hpp"
 
 #include <QAction>
@@ -64,7 +65,7 @@ void THelpWindow::AddReadingTools(QToolBar& tools)
     tools.addAction(tr("Export as PDF"), this, [this] {
         try {
             ExportWithDialog(*FBrowser->document(),
-                             FBrowser->documentTitle().isEmpty() ? FArchive->Title() : FBrowser->documentTitle(), this);
+                             FBrowser->documentTitle().isEmpty() ? FileTitle() : FBrowser->documentTitle(), this);
         } catch (const EPrintError& e) {
             QMessageBox::warning(this, windowTitle(), QString::fromStdString(e.what()));
         }
@@ -95,7 +96,7 @@ void THelpWindow::OpenChosen(const QString& address, const QStringList& highligh
     try {
         FPendingHighlights = highlights;
         ShowAddress(address);
-    } catch (const EHelpFileError& e) {
+    } catch (const Varnel::HelpFile::EHelpFileError& e) {
         FNotice->Show(QString::fromStdString(e.what()));
     }
     FPendingHighlights.clear();
@@ -118,7 +119,8 @@ void THelpWindow::PageShown(const QUrl& source)
     if (FPane)
         FPane->Contents()->Follow(source.path().mid(1), source.fragment());
     const QString page = FBrowser->documentTitle().trimmed();
-    setWindowTitle(page.isEmpty() || page == FArchive->Title() ? FArchive->Title() : page + " - " + FArchive->Title());
+    const QString file = FileTitle();
+    setWindowTitle(page.isEmpty() || page == file ? file : page + " - " + file);
 }
 
 void THelpWindow::ExportPdf(const QString& path) const { Brivex::ExportPdf(*FBrowser->document(), path); }
@@ -162,7 +164,7 @@ TNavigationPane* THelpWindow::Pane()
     if (FPane)
         return FPane;
     if (!FNavigation)
-        FNavigation = NavigationOf(*FArchive);
+        FNavigation = NavigationOf(*FFile);
     FPane = new TNavigationPane(
         *FNavigation,
         [this](const QString& address, const QStringList& highlights) { OpenChosen(address, highlights); }, nullptr);

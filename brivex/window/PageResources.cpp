@@ -1,5 +1,6 @@
 #include "PageResources.hpp"
 
+#include "Varnel.HelpFile.hpp"
 #include "Varnel.Page.hpp"
 #include "Varnel.PageBounds.hpp"
 
@@ -13,6 +14,8 @@
 namespace Brivex {
 
 namespace {
+
+using Varnel::HelpFile::EHelpFileError;
 
 QString EntryOf(const QUrl& url) { return url.path().mid(1); }
 
@@ -40,14 +43,19 @@ bool IsPictureFormat(const QByteArray& format)
 
 }  // namespace
 
-TPageResources::TPageResources(const THelpArchive& archive, std::function<void(const QString&)> notice)
+TPageResources::TPageResources(const Varnel::HelpFile::TArchive& archive, std::function<void(const QString&)> notice)
     : FArchive(archive), FNotice(std::move(notice))
 {
 }
 
+void TPageResources::ReadAhead(const QString& entry)
+{
+    FReadAhead = TReadAhead{entry, FArchive.Read(entry.toStdString())};
+}
+
 QVariant TPageResources::Load(int type, const QUrl& url)
 {
-    const bool inFile = url.scheme() == PageScheme && FArchive.Contains(EntryOf(url));
+    const bool inFile = url.scheme() == PageScheme && FArchive.Contains(EntryOf(url).toStdString());
     switch (type) {
     case QTextDocument::HtmlResource:
         FSpent = 0;
@@ -64,36 +72,39 @@ QVariant TPageResources::Load(int type, const QUrl& url)
 
 QVariant TPageResources::Page(const QString& entry)
 {
-    QByteArray content;
-    try {
-        content = FArchive.Read(entry);
-    } catch (const EHelpFileError& e) {
-        FNotice(QString::fromStdString(e.what()));
-        return QString(" ");
+    std::optional<TReadAhead> ahead = std::exchange(FReadAhead, std::nullopt);
+    std::string content;
+    if (ahead && ahead->Entry == entry) {
+        content = std::move(ahead->Bytes);
+    } else {
+        try {
+            content = FArchive.Read(entry.toStdString());
+        } catch (const EHelpFileError& e) {
+            FNotice(QString::fromStdString(e.what()));
+            return QString(" ");
+        }
     }
-    if (const auto why = Varnel::PageBounds::PageBeyondLimits(
-            std::string_view(content.constData(), static_cast<std::size_t>(content.size())))) {
+    if (const auto why = Varnel::PageBounds::PageBeyondLimits(content)) {
         FNotice(Tr("The page \"%1\" is not shown: %2.").arg(entry, QString::fromStdString(*why)));
         return QString(" ");
     }
-    Spend(content.size());
-    return QString::fromStdString(Varnel::Page::WithStyleSheetType(content.toStdString()));
+    Spend(static_cast<std::int64_t>(content.size()));
+    return QString::fromStdString(Varnel::Page::WithStyleSheetType(content));
 }
 
 QVariant TPageResources::StyleSheet(const QString& entry)
 {
     try {
-        const QByteArray content = FArchive.Read(entry);
-        if (const auto why = Varnel::PageBounds::StyleSheetBeyondLimits(
-                std::string_view(content.constData(), static_cast<std::size_t>(content.size())))) {
+        const std::string content = FArchive.Read(entry.toStdString());
+        if (const auto why = Varnel::PageBounds::StyleSheetBeyondLimits(content)) {
             LeaveOut(Tr("the style sheet \"%1\" is not used: %2").arg(entry, QString::fromStdString(*why)));
             return QString(" ");
         }
-        if (!Spend(content.size())) {
+        if (!Spend(static_cast<std::int64_t>(content.size()))) {
             LeaveOut(Tr("style sheets beyond what a page may load are not used"));
             return QString(" ");
         }
-        return QString::fromUtf8(content);
+        return QString::fromStdString(content);
     } catch (const EHelpFileError&) {
         return QString(" ");  // a broken style sheet is left out, as a browser would
     }
@@ -101,12 +112,14 @@ QVariant TPageResources::StyleSheet(const QString& entry)
 
 QVariant TPageResources::Picture(const QString& entry)
 {
-    QByteArray content;
+    std::string data;
     try {
-        content = FArchive.Read(entry);
+        data = FArchive.Read(entry.toStdString());
     } catch (const EHelpFileError&) {
         return Placeholder();  // a broken picture is left out
     }
+    // The decoder reads the bytes where they are.
+    QByteArray content = QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size()));
     QBuffer buffer(&content);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

@@ -7,14 +7,18 @@
 // limit each, and all a page loads stays within one budget.
 #pragma once
 
-#include "HelpArchive.hpp"
-
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+
+namespace Varnel::HelpFile {
+class TArchive;
+}
 
 namespace Brivex {
 
@@ -31,21 +35,35 @@ class TPageResources {
 public:
     // `notice` is called with a line for the reader when a page is refused or
     // loses pictures or style sheets to the limits.
-    TPageResources(const THelpArchive& archive, std::function<void(const QString&)> notice);
+    TPageResources(const Varnel::HelpFile::TArchive& archive, std::function<void(const QString&)> notice);
 
     // Never a null variant; `type` is a QTextDocument::ResourceType. A page
     // (HtmlResource) starts a new budget.
     QVariant Load(int type, const QUrl& url);
 
+    // Reads the page `entry` now, for the load the view makes next, which
+    // takes these bytes instead of reading the page again. Raises
+    // EHelpFileError when the page cannot be read.
+    void ReadAhead(const QString& entry);
+    // Drops what was read ahead and no load took (the view stayed on its
+    // page, going to another place on it).
+    void DropReadAhead() { FReadAhead.reset(); }
+
 private:
+    struct TReadAhead {
+        QString Entry;
+        std::string Bytes;
+    };
+
     QVariant Page(const QString& entry);
     QVariant StyleSheet(const QString& entry);
     QVariant Picture(const QString& entry);
     bool Spend(std::int64_t bytes);
     void LeaveOut(const QString& what);
 
-    const THelpArchive& FArchive;
+    const Varnel::HelpFile::TArchive& FArchive;
     std::function<void(const QString&)> FNotice;
+    std::optional<TReadAhead> FReadAhead;
     std::int64_t FSpent = 0;
     bool FLeftOut = false;
 };

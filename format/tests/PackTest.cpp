@@ -1,6 +1,7 @@
 // Packing and reading back: what goes in comes out through the reader the
 // viewer uses, the same sources give the same bytes, a version-1 file still
-// reads, and a failed write leaves the target as it was.
+// reads, one with a broken contents tree still opens for its pages, and a
+// failed write leaves the target as it was.
 #include "CleanHelp.hpp"
 #include "Files.hpp"
 #include "Varnel.Checks.hpp"
@@ -103,6 +104,36 @@ TEST(Pack, ADamagedSearchIndexIsReportedNotFatal)
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(Checks::Format(problems[0]),
               "varnel-search.idx: error: The search index is damaged: it does not begin with the search index header");
+}
+
+TEST(Pack, OpenedForItsEssentialsAFileReadsTheRestWhenAsked)
+{
+    TestSupport::TTempDir folder, out;
+    folder.Write({{"varnel.json", R"({"version": 2, "title": "T", "start": "a.html", "contexts": {"4": "a.html#x"},
+                                      "contents": [{"page": "a.html"}]})"},
+                  {"a.html", "<p id=\"x\">A page</p>"}});
+    const std::string path = out / "Broken.varnel";
+    WriteHelpFile(path, ReadFolder(folder.Path()), "");
+    const std::string refusal = "The manifest of the help file \"" + path +
+                                "\" is unusable: varnel.json:2: \"contents[0].title\" is missing";
+    try {
+        const HelpFile::THelpFile whole(path);
+        ADD_FAILURE() << "opened whole";
+    } catch (const HelpFile::EHelpFileError& e) {
+        EXPECT_EQ(std::string(e.what()), refusal);
+    }
+    const HelpFile::THelpFile help(path, HelpFile::TOpen::Essentials);  // the pages still show
+    EXPECT_EQ(help.Title(), "T");
+    EXPECT_EQ(help.Start(), "a.html");
+    EXPECT_EQ(help.AddressOf(4), "a.html#x");
+    for (int asked = 0; asked < 2; ++asked) {
+        try {
+            help.Manifest();
+            ADD_FAILURE() << "read whole";
+        } catch (const HelpFile::EHelpFileError& e) {
+            EXPECT_EQ(std::string(e.what()), refusal);
+        }
+    }
 }
 
 TEST(Pack, OnlyARegularFileOpensAsAHelpFile)

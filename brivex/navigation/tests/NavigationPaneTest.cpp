@@ -120,7 +120,7 @@ private slots:
 
     void thePaneComesOnceThePageIsUp()
     {
-        THelpWindow window(std::make_unique<THelpArchive>(FHelp), std::make_unique<TGivenNavigation>());
+        THelpWindow window(FHelp, std::make_unique<TGivenNavigation>());
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         window.ShowAddress("other.html");
         QVERIFY(!window.findChild<TNavigationPane*>());  // not while the first page waits for it

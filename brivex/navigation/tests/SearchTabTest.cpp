@@ -1,7 +1,8 @@
 // The navigation pane on help files with real navigation data, as the format
-// reader gives it: the sample's contents and index, and search over a search
-// index built here: ranking, phrases, snippets, marks on the page, and files
-// whose index is missing or damaged.
+// reader gives it: the sample's contents and index, search over a search
+// index built here (ranking, phrases, snippets, marks on the page), files
+// whose index is missing or damaged, and files whose navigation data the
+// reader refuses.
 #include "NavigationPane.hpp"
 #include "WindowTestSupport.hpp"
 
@@ -141,6 +142,43 @@ private slots:
         QVERIFY2(search.Status().contains(status), qPrintable(search.Status()));
         QVERIFY(!search.Query()->isEnabled());
         QCOMPARE(search.Results()->count(), 0);
+    }
+
+    // Navigation data the format reader refuses costs the file its contents
+    // and index, never its pages: the start page is the only entry.
+    void refusedNavigationDataLeavesThePages_data()
+    {
+        QTest::addColumn<QString>("manifest");
+        QTest::addColumn<QString>("contextNotice");
+        const QString noContext = "The help context 7 is not in this help file; showing the contents instead.";
+        QTest::newRow("newer version") << R"({"version": 3, "title": "Kept", "start": "index.html"})" << noContext;
+        QTest::newRow("contents refused") << R"({"version": 2, "title": "Kept", "start": "index.html",
+                                                "contents": [{"page": "other.html"}]})"
+                                          << noContext;
+        QTest::newRow("index refused")
+            << R"({"version": 2, "title": "Kept", "start": "index.html", "index": [{"keyword": "k"}]})" << noContext;
+        QTest::newRow("a context without a page")
+            << R"({"title": "Kept", "start": "index.html", "contexts": {"7": ""}})"
+            << "The page \"\" is not in this help file; showing the contents instead.";
+    }
+    void refusedNavigationDataLeavesThePages()
+    {
+        QFETCH(QString, manifest);
+        QFETCH(QString, contextNotice);
+        const std::string path = FFixture.HelpFile({}, "refused.varnel");
+        WriteArchive(path, {{"varnel.json", manifest.toStdString()},
+                            {"index.html", Page("Start", "<p>start</p>")},
+                            {"other.html", Page("Other", "<p>other</p>")}});
+        auto window = FFixture.Window(path);
+        TContentsTab& contents = *window->Pane()->Contents();
+        QCOMPARE(contents.topLevelItemCount(), 1);
+        QCOMPARE(contents.topLevelItem(0)->text(0), QString("Kept"));
+        QCOMPARE(window->Pane()->Index()->Keywords()->model()->rowCount(), 0);
+        window->ShowAddress("other.html");
+        QCOMPARE(TWindowFixture::PageOf(*window), QString("other.html"));
+        window->ShowContext(7);
+        QCOMPARE(TWindowFixture::PageOf(*window), QString("index.html"));
+        QCOMPARE(window->Notice(), contextNotice);
     }
 
     void theSampleHasContentsAndIndex()

@@ -71,7 +71,7 @@ private:
         entries.push_back({"index.html", page});
         const std::string path = FDirectory.filePath(QString("h%1.varnel").arg(++FFiles)).toStdString();
         Testing::WriteArchive(path, entries);
-        return std::make_unique<THelpWindow>(std::make_unique<THelpArchive>(path));
+        return std::make_unique<THelpWindow>(path);
     }
     // Shows the start page, lays it out and paints it, as the screen would.
     static void ShowAndPaint(THelpWindow& window)
