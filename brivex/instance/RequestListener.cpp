@@ -1,10 +1,9 @@
 #include "RequestListener.hpp"
 
 #include "BoundedText.hpp"
+#include "InstanceLog.hpp"
 #include "PresenceShare.hpp"
-#include "StandardError.hpp"
 
-#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -128,14 +127,15 @@ void TRequestListener::Accept()
         try {
             peer = PeerOf(fd.Get());
         } catch (const ESocketError& e) {
-            WriteErrorLine(QCoreApplication::applicationName().toStdString(), e.what());
+            qCWarning(InstanceLog).noquote() << e.what();
             continue;
         }
         if (peer.User != ::geteuid()) {
-            WriteErrorLine(QCoreApplication::applicationName().toStdString(),
-                           "Refused a request from user " + std::to_string(peer.User) + " (process " +
-                               std::to_string(peer.Process) +
-                               "): only the user running the viewer may send it requests");
+            qCWarning(InstanceLog).noquote()
+                << QStringLiteral("Refused a request from user %1 (process %2): only the user running the viewer may "
+                                  "send it requests")
+                       .arg(peer.User)
+                       .arg(peer.Process);
             continue;
         }
         // A start sends its request as soon as it is connected; one that has

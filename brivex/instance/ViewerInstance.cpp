@@ -2,9 +2,9 @@
 
 #include "BoundedText.hpp"
 #include "HelpWindow.hpp"
+#include "InstanceLog.hpp"
 #include "PresenceShare.hpp"
 #include "RequestListener.hpp"
-#include "StandardError.hpp"
 #include "WindowKey.hpp"
 
 #include <QCoreApplication>
@@ -44,7 +44,7 @@ void Navigate(THelpWindow& window, const TViewerRequest& request)
 
 void ReportError(const QString& message, bool wait)
 {
-    WriteErrorLine(QCoreApplication::applicationName().toStdString(), message.toStdString());
+    qCWarning(InstanceLog).noquote() << message;
     ShowErrorBox(message, wait);
 }
 
@@ -99,8 +99,13 @@ void TViewerInstance::Forget(const std::string& key)
 TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, std::optional<TStartOrder> order)
 {
     const std::string key = WindowKey(request.HelpFile);
-    if (order && Overtaken(key, *order))
+    constexpr const char* ActionNames[] = {"contents", "context", "page", "close"};  // as TRequestAction
+    qCDebug(InstanceLog).noquote() << ActionNames[static_cast<int>(request.Action)] << QString::fromStdString(key)
+                                   << QString::fromStdString(request.Page) << request.Context;
+    if (order && Overtaken(key, *order)) {
+        qCDebug(InstanceLog) << "overtaken by a later request for the same file";
         return {};  // a later request for this file was handled already; it stands
+    }
     const auto found = FWindows.find(key);
     THelpWindow* window = found == FWindows.end() ? nullptr : found->second.data();
     if (request.Action == TRequestAction::Close) {

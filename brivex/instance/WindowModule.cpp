@@ -9,8 +9,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
-#include <cstdio>
 #include <exception>
 #include <unistd.h>
 
@@ -38,7 +38,10 @@ try {
     QApplication application(arguments.Count, arguments.Values);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
     QApplication::setQuitOnLastWindowClosed(false);
-    // The toolkit's own warnings too must never wait for a reader of standard error.
+    // Every line the instance writes, the toolkit's own and those of the
+    // rooms' logging categories ("varnel.brivex.*"; debug output when
+    // QT_LOGGING_RULES asks for it), goes this one way, which never waits for
+    // a reader of standard error.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
         WriteErrorLine(QCoreApplication::applicationName().toStdString(), message.toStdString());
     });
@@ -73,7 +76,7 @@ try {
     return QApplication::exec();
 } catch (...) {
     // The program has a C++ run-time of its own: nothing thrown here may reach it.
-    std::fprintf(stderr, "%s: the viewer ended on an unexpected error\n", programPath);
+    WriteErrorLine(programPath, "the viewer ended on an unexpected error");
     return 1;
 }
 

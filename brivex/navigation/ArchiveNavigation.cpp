@@ -4,14 +4,17 @@
 #include "Varnel.Page.hpp"
 
 #include <QHash>
+#include <QLoggingCategory>
 #include <QObject>
 
-#include <cstdio>
 #include <optional>
 
 namespace Brivex {
 
 namespace {
+
+// Written the instance's one way to standard error (WindowModule.cpp).
+Q_LOGGING_CATEGORY(NavigationLog, "varnel.brivex.navigation")
 
 namespace Format = Varnel;
 
@@ -87,7 +90,7 @@ public:
             // A damaged index costs the file its search, nothing more.
             FProblem = QObject::tr("The search index of this help file is damaged, so search is not available: %1")
                            .arg(QString::fromUtf8(e.what()));
-            std::fprintf(stderr, "%s: %s\n", FFile.Archive().Path().c_str(), e.what());
+            qCWarning(NavigationLog).noquote() << QString::fromStdString(FFile.Archive().Path()) + ": " + e.what();
         }
     }
 
@@ -182,7 +185,7 @@ std::unique_ptr<IHelpNavigation> NavigationOf(const Format::HelpFile::THelpFile&
         return std::make_unique<TFormatNavigation>(file);
     } catch (const std::exception& e) {
         // The pages were readable, so the window shows them without the navigation data.
-        std::fprintf(stderr, "%s: %s\n", file.Archive().Path().c_str(), e.what());
+        qCWarning(NavigationLog).noquote() << QString::fromStdString(file.Archive().Path()) + ": " + e.what();
         return std::make_unique<TStartPageOnly>(file);
     }
 }

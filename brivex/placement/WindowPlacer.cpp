@@ -3,16 +3,18 @@
 #include "Desktop.Frame.hpp"
 #include "Desktop.Pixels.hpp"
 
-#include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QStringList>
 #include <QWidget>
 
-#include <cstdio>
 #include <utility>
 
 namespace Brivex {
 
 namespace {
+
+// Written the instance's one way to standard error (WindowModule.cpp).
+Q_LOGGING_CATEGORY(PlacementLog, "varnel.brivex.placement")
 
 using namespace std::chrono_literals;
 using Desktop::Frame::TFrameExtents;
@@ -72,7 +74,7 @@ void TWindowPlacer::Report(const QString& why)
     static QStringList told;
     if (!told.contains(why)) {
         told.append(why);
-        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(why));
+        qCWarning(PlacementLog).noquote() << why;
     }
     FTellUser(why);
 }
@@ -101,6 +103,9 @@ void TWindowPlacer::PlaceOnX11(const TX11Frame& x11)
     const TDeviceRect current = frameExtents.Around(x11.ClientGeometry(window).value_or(TDeviceRect{}));
     const TDeviceRect target = frameExtents.Inside(
         FrameOnScreen(FPlacement, {current.Width, current.Height}, DeviceScreens()));
+    qCDebug(PlacementLog, "frame asked for at %d,%d, placed at %d,%d %dx%d (frame extents %d,%d,%d,%d%s)", FPlacement.X,
+            FPlacement.Y, target.Left, target.Top, target.Width, target.Height, frameExtents.Left, frameExtents.Right,
+            frameExtents.Top, frameExtents.Bottom, extents ? "" : ", not known yet");
     // Qt's own idea first, so that it maps the window there; then the exact
     // device pixels, which fractional scale factors cannot express in Qt's terms.
     FWindow.setGeometry(Logical(target));

@@ -11,8 +11,8 @@
 
 namespace Brivex {
 
-void WriteErrorLine(std::string_view program, std::string_view message)
-{
+void WriteErrorLine(std::string_view program, std::string_view message) noexcept
+try {
     // One line of at most PIPE_BUF bytes goes into a pipe in one piece, and
     // fits whenever the pipe reports room for writing.
     std::string line = BoundedText(std::string(program) + ": " + std::string(message), PIPE_BUF - 1) + "\n";
@@ -21,6 +21,8 @@ void WriteErrorLine(std::string_view program, std::string_view message)
     if (polled != 1 || (ready.revents & POLLOUT) == 0)
         return;
     System::Posix::RetryInterrupted([&] { return ::write(STDERR_FILENO, line.data(), line.size()); });
+} catch (...) {
+    // Out of memory for the line: nothing to say it with.
 }
 
 }  // namespace Brivex

@@ -6,6 +6,7 @@
 #include "ParameterString.hpp"
 #include "PresenceShare.hpp"
 #include "RuntimeFiles.hpp"
+#include "StandardError.hpp"
 #include "StartOrder.hpp"
 #include "WindowKey.hpp"
 #include "WindowModule.hpp"
@@ -18,7 +19,6 @@
 
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <exception>
@@ -99,7 +99,7 @@ const pid_t Requester = ::getppid();
 
 void ReportError(const char* programPath, const std::string& message)
 {
-    std::fprintf(stderr, "%s: %s\n", programPath, message.c_str());
+    WriteErrorLine(programPath, message);
     // A requester that has ended (this program was handed to another parent)
     // has no user left to read a message box; standard error says it.
     if (!DisplayOfThisProcess().ShowsWindows() || ::getppid() != Requester)
@@ -107,7 +107,7 @@ void ReportError(const char* programPath, const std::string& message)
     try {
         LoadWindowModule<TBrivexShowError>("BrivexShowError")(programPath, message.c_str());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", programPath, e.what());
+        WriteErrorLine(programPath, e.what());
     }
 }
 
@@ -147,7 +147,7 @@ int Run(int argc, char** argv)
     const TRuntimeFiles files(System::Presence::UserRuntimeDirectory(), name, display);
     const auto answered = [&](const TReply& reply) {
         if (!reply.Succeeded)
-            std::fprintf(stderr, "%s: %s\n", argv[0], reply.Message.c_str());
+            WriteErrorLine(argv[0], reply.Message);
         return reply.Succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
     };
 
@@ -173,8 +173,8 @@ int Run(int argc, char** argv)
             // become the instance, here or on another display.
             if (hold && request.Action == TRequestAction::Close) {
                 if (!self || !RecordClose(files.ClosesRecord(), WindowKey(request.HelpFile), *self))
-                    std::fprintf(stderr, "%s: Unable to note the close of \"%s\" for a show still on its way\n",
-                                 argv[0], request.HelpFile.c_str());
+                    WriteErrorLine(argv[0], "Unable to note the close of \"" + request.HelpFile +
+                                                "\" for a show still on its way");
                 return EXIT_SUCCESS;
             }
             // Another display's instance holds the presence object: share its hold.
