@@ -9,9 +9,7 @@
 
 namespace Varnel::HelpFile {
 
-namespace {
-
-std::string ZipReason(int code)
+std::string ZipErrorText(int code)
 {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
@@ -19,6 +17,8 @@ std::string ZipReason(int code)
     zip_error_fini(&error);
     return reason;
 }
+
+namespace {
 
 std::string Unusable(const std::string& path, const Manifest::EManifestError& e)
 {
@@ -42,7 +42,7 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
     int code = 0;
     zip* archive = zip_fdopen(fd.Get(), 0, &code);
     if (!archive)
-        throw EHelpFileError("The help file \"" + path + "\" is not a readable help archive: " + ZipReason(code));
+        throw EHelpFileError("The help file \"" + path + "\" is not a readable help archive: " + ZipErrorText(code));
     // The archive closes the descriptor from here on.
     FZip.reset(archive);
     fd.Release();

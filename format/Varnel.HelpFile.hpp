@@ -43,6 +43,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The archive library's words for one of its error codes, for every message
+// about a help file it could not open or write.
+std::string ZipErrorText(int code);
+
 // The archive alone, nothing interpreted.
 class TArchive {
 public:

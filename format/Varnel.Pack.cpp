@@ -1,5 +1,6 @@
 #include "Varnel.Pack.hpp"
 
+#include "Varnel.HelpFile.hpp"
 #include "Varnel.Manifest.hpp"
 #include "Varnel.SearchIndex.hpp"
 
@@ -148,13 +149,8 @@ void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& e
         ::unlink(temporary.c_str());
         throw EPackError("Unable to write the help file \"" + path + "\": " + why);
     };
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const std::string reason = zip_error_strerror(&error);
-        zip_error_fini(&error);
-        fail(reason);
-    }
+    if (!archive)
+        fail(HelpFile::ZipErrorText(code));
     const auto add = [&](const std::string& name, const std::string& data, zip_int32_t method) {
         zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
         if (!source)

@@ -19,6 +19,16 @@ namespace Brivex {
 using System::Posix::RetryInterrupted;
 using System::Posix::TDescriptor;
 
+namespace {
+
+// A request frame is far smaller; a larger read only wastes the stack.
+constexpr std::size_t ReadChunk = 16384;
+// A failed accept (out of descriptors or memory) is tried again this much
+// later rather than at once, where it would only fail again.
+constexpr std::chrono::milliseconds AcceptRetryPause{100};
+
+}  // namespace
+
 // One accepted connection until its request is answered, it goes away, or its
 // deadline passes.
 class TRequestListener::TConnection : public QObject {
@@ -32,7 +42,7 @@ public:
     }
     void Read()
     {
-        char buffer[16384];
+        char buffer[ReadChunk];
         const ssize_t got = RetryInterrupted([&] { return ::recv(FFd.Get(), buffer, sizeof buffer, MSG_DONTWAIT); });
         if (got < 0 && errno == EAGAIN)
             return;
@@ -121,7 +131,7 @@ void TRequestListener::Accept()
                 continue;
             }
             // Or out of memory: try again shortly rather than spin.
-            return PauseAccepting(std::chrono::milliseconds(100));
+            return PauseAccepting(AcceptRetryPause);
         }
         TPeer peer;
         try {

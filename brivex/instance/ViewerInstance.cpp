@@ -18,6 +18,10 @@ namespace Brivex {
 
 namespace {
 
+// Requests a show or close may still be overtaken by: more than the starts
+// that can be on their way at once.
+constexpr std::size_t RememberedRequests = 256;
+
 bool CanShowMessageBox()
 {
     const QString platform = QGuiApplication::platformName();
@@ -144,7 +148,7 @@ bool TViewerInstance::Overtaken(const std::string& key, const TStartOrder& order
         return true;
     FLatest[key] = order;
     // Only recent requests can still be overtaken; the oldest are forgotten.
-    if (FLatest.size() > 256)
+    if (FLatest.size() > RememberedRequests)
         FLatest.erase(std::min_element(FLatest.begin(), FLatest.end(),
                                        [](const auto& a, const auto& b) { return StartedBefore(a.second, b.second); }));
     return false;

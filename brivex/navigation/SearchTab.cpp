@@ -21,6 +21,14 @@ namespace {
 constexpr int AddressRole = Qt::UserRole;
 constexpr int SnippetRole = Qt::UserRole + 1;
 constexpr int SnippetLines = 3;
+// Where a hit's text sits in its row, and what is left of the row's width for
+// it beside the list's frame and scroll bar; a row is never narrower than
+// what shows a few words, even before the list has a width of its own.
+const QPoint HitTextOffset(4, 2);
+constexpr int HitRowWidthTaken = 24;
+constexpr int HitRowWidthBeforeLayout = 240;
+constexpr int NarrowestHitRow = 120;
+constexpr int HitRowPadding = 6;
 
 // Draws a hit as its title over its snippet, both rich text.
 class THitDelegate : public QStyledItemDelegate {
@@ -47,7 +55,7 @@ public:
         context.palette.setColor(QPalette::Text,
                                  option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->save();
-        painter->translate(option.rect.topLeft() + QPoint(4, 2));
+        painter->translate(option.rect.topLeft() + HitTextOffset);
         painter->setClipRect(QRect(QPoint(0, 0), option.rect.size()));
         document.documentLayout()->draw(painter, context);
         painter->restore();
@@ -58,9 +66,9 @@ public:
     // size it would cost more than the search.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const int width = option.widget ? option.widget->width() - 24 : 240;
+        const int width = option.widget ? option.widget->width() - HitRowWidthTaken : HitRowWidthBeforeLayout;
         const int lines = index.data(SnippetRole).toString().isEmpty() ? 2 : 1 + SnippetLines;
-        return QSize(std::max(width, 120), option.fontMetrics.lineSpacing() * lines + 6);
+        return QSize(std::max(width, NarrowestHitRow), option.fontMetrics.lineSpacing() * lines + HitRowPadding);
     }
 
 private:

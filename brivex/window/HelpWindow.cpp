@@ -28,6 +28,11 @@ namespace Brivex {
 
 namespace {
 
+// Until the user's own sizes are restored: a page beside the pane, each
+// readable without scrolling sideways.
+constexpr QSize FirstWindowSize(760, 560);
+constexpr int FirstPaneWidth = 220;
+
 QUrl PageUrl(const QString& page, const QString& place)
 {
     QUrl url;
@@ -95,7 +100,7 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     FSplitter->addWidget(FPaneSlot);
     FSplitter->addWidget(central);
     FSplitter->setStretchFactor(1, 1);
-    FSplitter->setSizes({220, 540});
+    FSplitter->setSizes({FirstPaneWidth, FirstWindowSize.width() - FirstPaneWidth});
     setCentralWidget(FSplitter);
 
     QToolBar* tools = addToolBar(tr("Navigation"));
@@ -118,7 +123,7 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     AddReadingTools(*tools);
     FBrowser->viewport()->installEventFilter(this);
 
-    resize(760, 560);
+    resize(FirstWindowSize);
     RestoreState();
 }
 
