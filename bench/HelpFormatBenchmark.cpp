@@ -3,7 +3,7 @@
 // the file with its contents, index and search index, and query times.
 // Figures, not pass/fail; bench/help-format runs it.
 //
-// usage: varnel_bench VARNEL CORPUS_DIR QUERIES_FILE OUTPUT.varnel
+// usage: pellbrook_varnel_bench VARNEL CORPUS_DIR QUERIES_FILE OUTPUT.varnel
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Page.hpp"
 #include "Varnel.SearchIndex.hpp"

@@ -8,9 +8,9 @@ include(CMakePackageConfigHelpers)
 # Each public header must compile on its own; all_verify_interface_header_sets
 # builds one file per header to show it.
 if(PROJECT_IS_TOP_LEVEL)
-  set_property(TARGET platform viewer_archive PROPERTY VERIFY_INTERFACE_HEADER_SETS ON)
-  if(TARGET vcl)
-    set_property(TARGET vcl PROPERTY VERIFY_INTERFACE_HEADER_SETS ON)
+  set_property(TARGET pellbrook_platform pellbrook_viewer_archive PROPERTY VERIFY_INTERFACE_HEADER_SETS ON)
+  if(TARGET pellbrook_vcl)
+    set_property(TARGET pellbrook_vcl PROPERTY VERIFY_INTERFACE_HEADER_SETS ON)
   endif()
 endif()
 
@@ -21,14 +21,15 @@ endif()
 set(VARNEL_HELP_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/VarnelHelp)
 set(VARNEL_HELP_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/varnel)
 
-install(TARGETS platform viewer_archive viewer EXPORT VarnelHelpTargets
+install(TARGETS pellbrook_platform pellbrook_viewer_archive pellbrook_viewer EXPORT VarnelHelpTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   FILE_SET HEADERS DESTINATION ${VARNEL_HELP_INCLUDE_DIR} COMPONENT dev)
 install(EXPORT VarnelHelpTargets NAMESPACE Varnel:: DESTINATION ${VARNEL_HELP_CMAKE_DIR} COMPONENT dev)
-# The application layer's Qt half is Varnel::HelpQt; the Win32 half is not
-# part of the package yet.
-if(TARGET vcl AND NOT WIN32)
-  install(TARGETS vcl EXPORT VarnelHelpQtTargets
+# The application layer's Qt half is Varnel::HelpQt, with the desktop library
+# it links (its headers stay inside); the Win32 half is not part of the
+# package yet.
+if(TARGET pellbrook_vcl AND NOT WIN32)
+  install(TARGETS pellbrook_vcl pellbrook_desktop pellbrook_desktop_qt EXPORT VarnelHelpQtTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
     FILE_SET HEADERS DESTINATION ${VARNEL_HELP_INCLUDE_DIR} COMPONENT dev
     FILE_SET native_headers DESTINATION ${VARNEL_HELP_INCLUDE_DIR} COMPONENT dev)

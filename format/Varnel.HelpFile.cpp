@@ -1,23 +1,29 @@
 #include "Varnel.HelpFile.hpp"
 
+#include "System.Posix.hpp"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
 #include <zip.h>
 
 namespace Varnel::HelpFile {
 
-namespace {
-
-std::string ZipReason(int code)
+std::string ZipErrorText(int code)
 {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
     std::string reason = zip_error_strerror(&error);
     zip_error_fini(&error);
     return reason;
+}
+
+namespace {
+
+std::string Unusable(const std::string& path, const Manifest::EManifestError& e)
+{
+    return "The manifest of the help file \"" + path + "\" is unusable: " + std::string(Manifest::ManifestEntry) +
+           (e.Line() > 0 ? ":" + std::to_string(e.Line()) : "") + ": " + e.what();
 }
 
 }  // namespace
@@ -27,22 +33,19 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
     // Our own descriptor, so that it is close-on-exec whatever the library does.
     // Non-blocking, so that a FIFO or a device cannot hold the open up; only a
     // regular file, checked on what was opened, is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        throw EHelpFileError("Unable to open the help file \"" + path +
-                             "\": " + std::error_code(errno, std::generic_category()).message());
+    System::Posix::TDescriptor fd = System::Posix::Open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (!fd)
+        throw EHelpFileError("Unable to open the help file \"" + path + "\": " + System::Posix::ErrorText(errno));
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         throw EHelpFileError("The help file \"" + path + "\" is not a regular file");
-    }
     int code = 0;
-    zip* archive = zip_fdopen(fd, 0, &code);
-    if (!archive) {
-        ::close(fd);
-        throw EHelpFileError("The help file \"" + path + "\" is not a readable help archive: " + ZipReason(code));
-    }
+    zip* archive = zip_fdopen(fd.Get(), 0, &code);
+    if (!archive)
+        throw EHelpFileError("The help file \"" + path + "\" is not a readable help archive: " + ZipErrorText(code));
+    // The archive closes the descriptor from here on.
     FZip.reset(archive);
+    fd.Release();
 }
 
 TArchive::~TArchive() = default;
@@ -83,7 +86,8 @@ std::string TArchive::Read(std::string_view entry, std::uint64_t limit) const
     if (index < 0 || zip_stat_index(FZip.get(), static_cast<zip_uint64_t>(index), 0, &info) != 0)
         refuse("no such entry");
     if (!(info.valid & ZIP_STAT_SIZE) || info.size > limit)
-        refuse("larger than the " + std::to_string(limit) + " bytes it may have");
+        refuse("larger than the " + std::to_string(limit) +
+               (limit == MaxEntrySize ? " bytes an entry may have" : " bytes it may have"));
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
         zip_fopen_index(FZip.get(), static_cast<zip_uint64_t>(index), 0), zip_fclose);
     if (!file)
@@ -106,26 +110,47 @@ std::string TArchive::Read(std::string_view entry, std::uint64_t limit) const
     return data;
 }
 
-THelpFile::THelpFile(const std::string& path) : FArchive(path)
+THelpFile::THelpFile(const std::string& path, TOpen open) : FArchive(path)
 {
     const std::string manifest(Manifest::ManifestEntry);
     if (!FArchive.Contains(manifest))
         throw EHelpFileError("The help file \"" + path + "\" has no manifest " + manifest);
+    std::string text = FArchive.Read(manifest);
     try {
-        FManifest = Manifest::Parse(FArchive.Read(manifest));
+        if (open == TOpen::Whole)
+            FManifest = Manifest::Parse(text);
+        else
+            FEssentials = Manifest::ParseEssentials(text);
     } catch (const Manifest::EManifestError& e) {
-        throw EHelpFileError("The manifest of the help file \"" + path + "\" is unusable: " + manifest +
-                             (e.Line() > 0 ? ":" + std::to_string(e.Line()) : "") + ": " + e.what());
+        throw EHelpFileError(Unusable(path, e));
     }
-    if (!FArchive.Contains(FManifest.Start))
+    if (!FArchive.Contains(Start()))
         throw EHelpFileError("The manifest of the help file \"" + path +
                              "\" has no \"start\" naming a page in the file");
+    if (open == TOpen::Essentials)
+        FManifestText = std::move(text);
+}
+
+const Manifest::TManifest& THelpFile::Manifest() const
+{
+    if (!FManifest && FManifestFault.empty()) {
+        try {
+            FManifest = Manifest::Parse(FManifestText);
+        } catch (const Manifest::EManifestError& e) {
+            FManifestFault = Unusable(FArchive.Path(), e);
+        }
+        std::string().swap(FManifestText);
+    }
+    if (!FManifest)
+        throw EHelpFileError(FManifestFault);
+    return *FManifest;
 }
 
 std::optional<std::string> THelpFile::AddressOf(std::int32_t context) const
 {
-    const auto found = FManifest.Contexts.find(context);
-    if (found == FManifest.Contexts.end())
+    const auto& contexts = Essentials().Contexts;
+    const auto found = contexts.find(context);
+    if (found == contexts.end())
         return std::nullopt;
     return found->second;
 }

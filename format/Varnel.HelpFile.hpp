@@ -3,8 +3,10 @@
 // index and search panes, and the authoring tool's check, read.
 //
 // A viewer's use, in short:
-//   THelpFile help(path);                       // EHelpFileError: not usable at all
-//   help.Manifest().Contents / .Index            // empty for version 1: no pane
+//   THelpFile help(path, TOpen::Essentials);     // EHelpFileError: not usable at all
+//   help.Title(), help.Start(), help.AddressOf(context)
+//   help.Manifest().Contents / .Index            // empty for version 1: no pane;
+//                                                // EHelpFileError: the pages show without
 //   std::optional<TSearchIndex> search;
 //   try { search = help.LoadSearchIndex(); }     // nullopt: the file has none
 //   catch (const ESearchIndexError& e) { ... }   // damaged: say so, no search
@@ -41,6 +43,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The archive library's words for one of its error codes, for every message
+// about a help file it could not open or write.
+std::string ZipErrorText(int code);
+
 // The archive alone, nothing interpreted.
 class TArchive {
 public:
@@ -64,17 +70,33 @@ private:
     std::unique_ptr<zip, void (*)(zip*)> FZip;
 };
 
+// How much of the manifest opening a help file reads.
+enum class TOpen {
+    // All of it: any fault in it refuses the file (the authoring tool).
+    Whole,
+    // What showing pages needs (Manifest::ParseEssentials), the rest on first
+    // use: a viewer shows the pages of a file whose contents or index it
+    // refuses, and shows them sooner.
+    Essentials,
+};
+
 class THelpFile {
 public:
-    // Opens the file and reads its manifest; raises EHelpFileError naming the
-    // file and, for the manifest, the line where there is one.
-    explicit THelpFile(const std::string& path);
+    // Opens the file and reads as much of its manifest as `open` says; raises
+    // EHelpFileError naming the file and, for the manifest, the line where
+    // there is one.
+    explicit THelpFile(const std::string& path, TOpen open = TOpen::Whole);
 
     const TArchive& Archive() const { return FArchive; }
-    const Manifest::TManifest& Manifest() const { return FManifest; }
-
+    const std::string& Title() const { return Essentials().Title; }
+    const std::string& Start() const { return Essentials().Start; }
     // The page address of a context number, if the manifest binds it.
     std::optional<std::string> AddressOf(std::int32_t context) const;
+
+    // The whole manifest, version-2 contents and keyword index included. Opened
+    // for its essentials, the file reads the rest now, and raises
+    // EHelpFileError, every time, when it refuses it.
+    const Manifest::TManifest& Manifest() const;
 
     // The search index, or nothing when the file has none. Raises
     // SearchIndex::ESearchIndexError when it is there but damaged: the caller
@@ -82,8 +104,13 @@ public:
     std::optional<SearchIndex::TSearchIndex> LoadSearchIndex() const;
 
 private:
+    const Manifest::TManifest& Essentials() const { return FManifest ? *FManifest : FEssentials; }
+
     TArchive FArchive;
-    Manifest::TManifest FManifest;
+    Manifest::TManifest FEssentials;    // opened for its essentials: what they read
+    mutable std::string FManifestText;  // until the rest is read
+    mutable std::optional<Manifest::TManifest> FManifest;
+    mutable std::string FManifestFault;  // why the rest was refused
 };
 
 }  // namespace Varnel::HelpFile

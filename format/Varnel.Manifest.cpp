@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <limits>
 
 namespace Varnel::Manifest {
 
@@ -12,8 +14,7 @@ namespace {
 using json = nlohmann::ordered_json;
 
 // Deeper than any manifest needs (a contents tree of MaxContentsDepth levels
-// nests twice per level); refused before parsing, so that a hostile file
-// cannot make the parser or our walk go arbitrarily deep.
+// nests twice per level).
 constexpr int MaxNesting = 2 * MaxContentsDepth + 8;
 
 int LineAt(std::string_view text, std::size_t offset)
@@ -22,12 +23,27 @@ int LineAt(std::string_view text, std::size_t offset)
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
-void RefuseDeepNesting(std::string_view text)
+// Refused before parsing: nesting deeper than a manifest needs, so that a
+// hostile file cannot make the parser or our walk go arbitrarily deep, and a
+// NUL byte, which JSON text never holds (the parser would take it for the end
+// and ignore what follows).
+void RefuseBeforeParsing(std::string_view text)
 {
+    // The bytes that matter here; the walk passes over the others at once.
+    static constexpr auto Marks = [] {
+        std::array<bool, std::numeric_limits<unsigned char>::max() + 1> marks{};
+        for (const char c : {'\0', '"', '\\', '[', ']', '{', '}'})
+            marks[static_cast<unsigned char>(c)] = true;
+        return marks;
+    }();
     int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (!Marks[static_cast<unsigned char>(c)])
+            continue;
+        if (c == '\0')
+            throw EManifestError("does not parse: it holds a NUL byte", LineAt(text, i));
         if (inString) {
             if (c == '\\')
                 ++i;
@@ -284,16 +300,156 @@ std::vector<TIndexEntry> ReadIndex(const json& list, const TPath& path, bool sub
     return entries;
 }
 
-TManifest Read(const json& document);
+// How much of the manifest is read, and how strictly.
+enum class TPart {
+    Whole,
+    // Title, start and contexts; a context may lead nowhere.
+    Essentials,
+};
 
-}  // namespace
-
-TManifest Parse(std::string_view text)
+void ReadEssentials(const json& document, TManifest& manifest, TPart part)
 {
-    RefuseDeepNesting(text);
+    manifest.Title = Text(document, "title", nullptr, true);
+    manifest.Start = Text(document, "start", nullptr, true);
+
+    const auto contexts = document.find("contexts");
+    if (contexts == document.end())
+        return;
+    if (!contexts->is_object())
+        Refuse({nullptr, "contexts"}, "must be an object from context number to page address");
+    std::map<std::int32_t, std::string> keys;  // the key that bound each number
+    for (const auto& [key, value] : contexts->items()) {
+        std::int32_t context = 0;
+        const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), context);
+        if (key.empty() || error != std::errc() || end != key.data() + key.size())
+            Refuse({nullptr, "contexts." + key}, "is not a 32-bit whole number");
+        if (!value.is_string() || (part == TPart::Whole && value.get_ref<const std::string&>().empty()))
+            Refuse({nullptr, "contexts." + key}, "must be a page address");
+        // Whatever their order in the file.
+        std::string& binder = keys[context];
+        if (!binder.empty() && key < binder)
+            continue;
+        binder = key;
+        manifest.Contexts[context] = value.get<std::string>();
+    }
+}
+
+TManifest Read(const json& document, TPart part)
+{
+    TManifest manifest;
+    if (part == TPart::Essentials) {
+        ReadEssentials(document, manifest, part);
+        return manifest;
+    }
+    if (const auto version = document.find("version"); version != document.end()) {
+        if (!version->is_number_integer() || version->get<long long>() < 1)
+            Refuse({nullptr, "version"}, "must be a whole number, 1 or more");
+        if (version->get<long long>() > NewestVersion)
+            Refuse({nullptr, "version"}, "is " + std::to_string(version->get<long long>()) +
+                                             "; this reader knows versions up to " + std::to_string(NewestVersion));
+        manifest.Version = static_cast<int>(version->get<long long>());
+    }
+    ReadEssentials(document, manifest, part);
+    if (manifest.Version < 2)
+        return manifest;
+
+    if (const json* contents = Array(document, "contents", nullptr))
+        manifest.Contents = ReadContents(*contents, {nullptr, "contents"}, 1);
+    if (const json* index = Array(document, "index", nullptr))
+        manifest.Index = ReadIndex(*index, {nullptr, "index"}, false);
+    return manifest;
+}
+
+// Builds, as the parser reads the manifest, the document of the essentials
+// alone: "title", "start" and "contexts" with their members, any value nested
+// deeper standing in as an empty one of its kind. All the rest is parsed, so
+// that a manifest that does not parse is refused, but never built: in a large
+// manifest it is most of the text, and building it would cost the first page
+// more time than parsing it.
+class TEssentialsBuilder {
+public:
+    json Document = json::object();
+    bool IsObject = false;
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool value) { return Value(value); }
+    bool number_integer(json::number_integer_t value) { return Value(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return Value(value); }
+    bool number_float(json::number_float_t value, const std::string&) { return Value(value); }
+    bool string(std::string& value) { return Value(value); }
+    bool binary(json::binary_t&) { return Value(nullptr); }
+    bool start_object(std::size_t) { return Open(true); }
+    bool start_array(std::size_t) { return Open(false); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& key)
+    {
+        if (FDepth == 1)
+            FMember = key == "title" || key == "start" || key == "contexts" ? key : std::string();
+        else if (FDepth == 2 && FInContexts)
+            FContext = key;
+        return true;
+    }
+    template <class TException>
+    bool parse_error(std::size_t, const std::string&, const TException& e)
+    {
+        throw e;
+    }
+
+private:
+    // Where a value read now goes, if anywhere.
+    json* Target()
+    {
+        if (FDepth == 1 && !FMember.empty())
+            return &Document[FMember];
+        if (FDepth == 2 && FInContexts)
+            return &Document["contexts"][FContext];
+        return nullptr;
+    }
+    template <class TValue>
+    bool Value(TValue&& value)
+    {
+        if (json* target = Target())
+            *target = std::forward<TValue>(value);
+        return true;
+    }
+    bool Open(bool object)
+    {
+        if (FDepth == 0) {
+            IsObject = object;
+        } else if (json* target = Target()) {
+            if (FDepth == 1)
+                FInContexts = FMember == "contexts" && object;
+            *target = object ? json::object() : json::array();
+        }
+        ++FDepth;
+        return true;
+    }
+    bool Close()
+    {
+        if (--FDepth == 1)
+            FInContexts = false;
+        return true;
+    }
+
+    std::size_t FDepth = 0;  // objects and lists open
+    std::string FMember;     // the essential member being read, if any
+    std::string FContext;
+    bool FInContexts = false;
+};
+
+TManifest Parse(std::string_view text, TPart part)
+{
+    RefuseBeforeParsing(text);
     json document;
     try {
-        document = json::parse(text.begin(), text.end());
+        if (part == TPart::Whole) {
+            document = json::parse(text.begin(), text.end());
+        } else {
+            TEssentialsBuilder essentials;
+            json::sax_parse(text.begin(), text.end(), &essentials);
+            document = essentials.IsObject ? std::move(essentials.Document) : json::array();
+        }
     } catch (const json::parse_error& e) {
         // The library's message names line and column itself; keep only its reason.
         std::string reason = e.what();
@@ -311,54 +467,19 @@ TManifest Parse(std::string_view text)
         throw EManifestError("is not a JSON object");
 
     try {
-        return Read(document);
+        return Read(document, part);
     } catch (const TPathError& e) {
         throw EManifestError("\"" + e.Path + "\" " + e.Why, LineOf(text, e.Path));
     }
 }
 
-int LineOf(std::string_view text, std::string_view path) { return TLocator(text, path).Line(); }
-
-namespace {
-
-TManifest Read(const json& document)
-{
-    TManifest manifest;
-    if (const auto version = document.find("version"); version != document.end()) {
-        if (!version->is_number_integer() || version->get<long long>() < 1)
-            Refuse({nullptr, "version"}, "must be a whole number, 1 or more");
-        if (version->get<long long>() > NewestVersion)
-            Refuse({nullptr, "version"}, "is " + std::to_string(version->get<long long>()) +
-                                             "; this reader knows versions up to " + std::to_string(NewestVersion));
-        manifest.Version = static_cast<int>(version->get<long long>());
-    }
-    manifest.Title = Text(document, "title", nullptr, true);
-    manifest.Start = Text(document, "start", nullptr, true);
-
-    if (const auto contexts = document.find("contexts"); contexts != document.end()) {
-        if (!contexts->is_object())
-            Refuse({nullptr, "contexts"}, "must be an object from context number to page address");
-        for (const auto& [key, value] : contexts->items()) {
-            std::int32_t context = 0;
-            const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), context);
-            if (key.empty() || error != std::errc() || end != key.data() + key.size())
-                Refuse({nullptr, "contexts." + key}, "is not a 32-bit whole number");
-            if (!value.is_string() || value.get_ref<const std::string&>().empty())
-                Refuse({nullptr, "contexts." + key}, "must be a page address");
-            manifest.Contexts[context] = value.get<std::string>();
-        }
-    }
-    if (manifest.Version < 2)
-        return manifest;
-
-    if (const json* contents = Array(document, "contents", nullptr))
-        manifest.Contents = ReadContents(*contents, {nullptr, "contents"}, 1);
-    if (const json* index = Array(document, "index", nullptr))
-        manifest.Index = ReadIndex(*index, {nullptr, "index"}, false);
-    return manifest;
-}
-
 }  // namespace
+
+TManifest Parse(std::string_view text) { return Parse(text, TPart::Whole); }
+
+TManifest ParseEssentials(std::string_view text) { return Parse(text, TPart::Essentials); }
+
+int LineOf(std::string_view text, std::string_view path) { return TLocator(text, path).Line(); }
 
 TAddress SplitAddress(std::string_view address)
 {

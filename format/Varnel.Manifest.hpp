@@ -1,4 +1,4 @@
-// The manifest of a Varnel help file, `varnel.json` (see brivex/FORMAT.md):
+// The manifest of a Varnel help file, `varnel.json` (see format/FORMAT.md):
 // title, start page and context numbers (version 1), and with version 2 the
 // contents tree and the keyword index. Page addresses are kept as written;
 // whether they lead anywhere is for the checks to say.
@@ -56,8 +56,17 @@ struct TManifest {
 // the JSON path of the value at fault ("contents[2].children[0].page") and
 // its line.
 // Version 1 manifests may carry any other keys, which are ignored, as they
-// always were.
+// always were. Of two context keys that name one number ("5", "05"), the last
+// in byte order binds it.
 TManifest Parse(std::string_view json);
+
+// What a help file needs to be shown at all: its title, start page and
+// contexts, read as Parse reads them, the rest left unread (Version 1,
+// Contents and Index empty). A context bound to an empty address is kept: it
+// leads nowhere, and the viewer says so when it is asked for. Raises
+// EManifestError when the file cannot be shown: the manifest does not parse,
+// or its title, start or contexts are unusable.
+TManifest ParseEssentials(std::string_view json);
 
 // The line in a manifest that parses where the value at `path` (as the
 // messages spell it, "contents[2].children[0].page") begins; for a value that

@@ -1,9 +1,10 @@
 #include "Varnel.Page.hpp"
 
+#include "Varnel.Html.hpp"
+
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <utility>
+#include <optional>
 
 namespace Varnel::Page {
 
@@ -28,173 +29,42 @@ bool In(const std::array<std::string_view, N>& set, std::string_view name)
     return std::find(set.begin(), set.end(), name) != set.end();
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-void AppendUtf8(std::string& out, std::uint32_t c)
+// An attribute's value with its entities decoded, or none.
+std::optional<std::string> Value(const Html::TTag& tag, std::string_view name)
 {
-    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = 0xFFFD;
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-constexpr std::array<std::pair<std::string_view, std::uint32_t>, 16> NamedEntities = {{{"amp", '&'},
-                                                                                       {"lt", '<'},
-                                                                                       {"gt", '>'},
-                                                                                       {"quot", '"'},
-                                                                                       {"apos", '\''},
-                                                                                       {"nbsp", 0xA0},
-                                                                                       {"copy", 0xA9},
-                                                                                       {"reg", 0xAE},
-                                                                                       {"trade", 0x2122},
-                                                                                       {"mdash", 0x2014},
-                                                                                       {"ndash", 0x2013},
-                                                                                       {"hellip", 0x2026},
-                                                                                       {"laquo", 0xAB},
-                                                                                       {"raquo", 0xBB},
-                                                                                       {"shy", 0xAD},
-                                                                                       {"euro", 0x20AC}}};
-
-// Decodes the entity at text[i] == '&' into `out`; returns the bytes it took.
-std::size_t DecodeEntity(std::string_view text, std::size_t i, std::string& out)
-{
-    // No entity is longer than this; looking further would make text full of
-    // '&' quadratic.
-    const std::size_t semicolon = text.substr(0, std::min(text.size(), i + 12)).find(';', i);
-    if (semicolon == std::string_view::npos) {
-        out.push_back('&');
-        return 1;
-    }
-    const std::string_view name = text.substr(i + 1, semicolon - i - 1);
-    if (name.size() >= 2 && name[0] == '#') {
-        const bool hex = name[1] == 'x' || name[1] == 'X';
-        std::uint32_t value = 0;
-        const std::string_view digits = name.substr(hex ? 2 : 1);
-        bool valid = !digits.empty();
-        for (const char c : digits) {
-            int digit = -1;
-            if (c >= '0' && c <= '9')
-                digit = c - '0';
-            else if (hex && Lower(c) >= 'a' && Lower(c) <= 'f')
-                digit = Lower(c) - 'a' + 10;
-            if (digit < 0 || value > 0x10FFFF) {
-                valid = false;
-                break;
-            }
-            value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
-        }
-        if (valid) {
-            AppendUtf8(out, value);
-            return semicolon - i + 1;
-        }
-    }
-    for (const auto& [entity, value] : NamedEntities)
-        if (entity == name) {
-            AppendUtf8(out, value);
-            return semicolon - i + 1;
-        }
-    out.push_back('&');
-    return 1;
-}
-
-std::string Decode(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();)
-        if (text[i] == '&')
-            i += DecodeEntity(text, i, out);
-        else
-            out.push_back(text[i++]);
-    return out;
-}
-
-struct TTag {
-    std::string Name;
-    bool Closing = false;
-    std::vector<std::pair<std::string, std::string>> Attributes;
-
-    const std::string* Attribute(std::string_view name) const
-    {
-        for (const auto& [key, value] : Attributes)
-            if (key == name)
-                return &value;
-        return nullptr;
-    }
-};
-
-// Reads the tag at html[at] == '<'; `end` is where it ends, past its '>'.
-TTag ReadTagAt(std::string_view html, std::size_t at, std::size_t& end)
-{
-    TTag tag;
-    std::size_t i = at + 1;
-    if (html[i] == '/') {
-        tag.Closing = true;
-        ++i;
-    }
-    while (i < html.size() && !IsSpace(html[i]) && html[i] != '>' && html[i] != '/')
-        tag.Name.push_back(Lower(html[i++]));
-    for (;;) {
-        while (i < html.size() && (IsSpace(html[i]) || html[i] == '/'))
-            ++i;
-        if (i >= html.size() || html[i] == '>')
-            break;
-        std::string key;
-        while (i < html.size() && !IsSpace(html[i]) && html[i] != '>' && html[i] != '=' && html[i] != '/')
-            key.push_back(Lower(html[i++]));
-        while (i < html.size() && IsSpace(html[i]))
-            ++i;
-        std::string value;
-        if (i < html.size() && html[i] == '=') {
-            ++i;
-            while (i < html.size() && IsSpace(html[i]))
-                ++i;
-            if (i < html.size() && (html[i] == '"' || html[i] == '\'')) {
-                const char quote = html[i++];
-                const std::size_t close = std::min(html.find(quote, i), html.size());
-                value = Decode(html.substr(i, close - i));
-                i = close + 1;
-            } else {
-                const std::size_t start = i;
-                while (i < html.size() && !IsSpace(html[i]) && html[i] != '>')
-                    ++i;
-                value = Decode(html.substr(start, i - start));
-            }
-        }
-        if (!key.empty())
-            tag.Attributes.emplace_back(std::move(key), std::move(value));
-    }
-    end = std::min(i + 1, html.size());
-    return tag;
+    const Html::TAttribute* attribute = tag.Attribute(name);
+    if (!attribute)
+        return std::nullopt;
+    return Html::DecodeEntities(attribute->Value);
 }
 
 class TScanner {
 public:
-    explicit TScanner(std::string_view html) : FHtml(html) {}
+    explicit TScanner(std::string_view html) : FHtml(html), FReader(html, Html::TReading::AsWritten) {}
 
     TScan Run()
     {
-        while (FAt < FHtml.size()) {
-            const std::size_t lt = FHtml.find('<', FAt);
-            const std::size_t end = lt == std::string_view::npos ? FHtml.size() : lt;
-            AddText(FHtml.substr(FAt, end - FAt));
-            Advance(end);
-            if (FAt < FHtml.size())
-                Markup();
+        while (FReader.Next()) {
+            const Html::TToken& token = FReader.Token();
+            const int line = LineAt(token.Begin);
+            if (token.Kind == Html::TKind::Text) {
+                AddText(token.Text);
+            } else if (token.Kind == Html::TKind::Declaration) {
+                if (std::string name = Html::LowerCopy(token.Text); name != "!doctype")
+                    FScan.UnrenderedTags.push_back({std::move(name), line});
+            } else if (token.Kind == Html::TKind::Tag) {
+                const Html::TTag& tag = FReader.Tag();
+                if (tag.Closing) {
+                    if (tag.Name == "title")
+                        FInTitle = false;
+                    else if (tag.Name == "head")
+                        FInHead = false;
+                } else {
+                    Open(tag, line);
+                }
+                if (In(BreakingTags, tag.Name))
+                    FBody.push_back('\n');
+            }
         }
         FScan.Text = CollapseSpace(FScan.Title) + "\n" + CollapseSpace(FBody);
         FScan.Title = CollapseSpace(FScan.Title);
@@ -202,13 +72,14 @@ public:
     }
 
 private:
-    // Moves to `to`, counting the lines passed.
-    void Advance(std::size_t to)
+    // The line of `at`; asked in the order of the page, so counting goes on
+    // from the last answer.
+    int LineAt(std::size_t at)
     {
-        to = std::min(to, FHtml.size());
-        FLine += static_cast<int>(std::count(FHtml.begin() + static_cast<std::ptrdiff_t>(FAt),
-                                             FHtml.begin() + static_cast<std::ptrdiff_t>(to), '\n'));
-        FAt = to;
+        FLine += static_cast<int>(std::count(FHtml.begin() + static_cast<std::ptrdiff_t>(FCounted),
+                                             FHtml.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        FCounted = at;
+        return FLine;
     }
 
     void AddText(std::string_view raw)
@@ -216,9 +87,9 @@ private:
         if (raw.empty())
             return;
         if (FInTitle)
-            FScan.Title += Decode(raw);
+            FScan.Title += Html::DecodeEntities(raw);
         else if (!FInHead)
-            FBody += Decode(raw);
+            FBody += Html::DecodeEntities(raw);
     }
 
     static std::string CollapseSpace(std::string_view text)
@@ -227,7 +98,7 @@ private:
         out.reserve(text.size());
         bool space = false;
         for (const char c : text) {
-            if (IsSpace(c)) {
+            if (Html::IsSpace(c)) {
                 space = !out.empty();
                 continue;
             }
@@ -239,87 +110,27 @@ private:
         return out;
     }
 
-    void SkipPast(std::string_view end)
-    {
-        const std::size_t found = FHtml.find(end, FAt);
-        Advance(found == std::string_view::npos ? FHtml.size() : found + end.size());
-    }
-
-    void Markup()
-    {
-        if (FHtml.substr(FAt, 4) == "<!--") {
-            SkipPast("-->");
-            return;
-        }
-        const std::size_t next = FAt + 1;
-        if (next >= FHtml.size()) {
-            AddText("<");
-            Advance(FHtml.size());
-            return;
-        }
-        const char first = FHtml[next];
-        const bool closing = first == '/';
-        const bool word = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
-        if (first == '!' || first == '?') {
-            const int line = FLine;
-            std::string name;
-            for (std::size_t i = next; i < FHtml.size() && !IsSpace(FHtml[i]) && FHtml[i] != '>'; ++i)
-                name.push_back(Lower(FHtml[i]));
-            if (name != "!doctype")
-                FScan.UnrenderedTags.push_back({name, line});
-            SkipPast(">");
-            return;
-        }
-        if (!closing && !word) {
-            AddText("<");  // a lone "<" in text
-            Advance(next);
-            return;
-        }
-        const int line = FLine;
-        const TTag tag = ReadTag();
-        if (tag.Closing) {
-            if (tag.Name == "title")
-                FInTitle = false;
-            else if (tag.Name == "head")
-                FInHead = false;
-        } else {
-            Open(tag, line);
-        }
-        if (In(BreakingTags, tag.Name))
-            FBody.push_back('\n');
-    }
-
-    // Reads the tag at FAt == '<' up to and including its '>'.
-    TTag ReadTag()
-    {
-        std::size_t end = 0;
-        TTag tag = ReadTagAt(FHtml, FAt, end);
-        Advance(end);
-        return tag;
-    }
-
-    void Open(const TTag& tag, int line)
+    void Open(const Html::TTag& tag, int line)
     {
         if (!IsRenderedTag(tag.Name))
             FScan.UnrenderedTags.push_back({tag.Name, line});
-        if (const std::string* id = tag.Attribute("id"); id && !id->empty())
+        if (const auto id = Value(tag, "id"); id && !id->empty())
             FScan.Anchors.insert(*id);
-        if (const std::string* style = tag.Attribute("style"))
-            FScan.Styles.push_back({*style, line, true});
+        if (auto style = Value(tag, "style"))
+            FScan.Styles.push_back({std::move(*style), line, true});
 
-        const auto refer = [&](TReferenceKind kind, const char* attribute) {
-            if (const std::string* target = tag.Attribute(attribute))
-                FScan.References.push_back({kind, *target, line});
+        const auto refer = [&](TReferenceKind kind, std::string_view attribute) {
+            if (auto target = Value(tag, attribute))
+                FScan.References.push_back({kind, std::move(*target), line});
         };
         if (tag.Name == "a" || tag.Name == "area") {
-            if (const std::string* name = tag.Attribute("name"); tag.Name == "a" && name && !name->empty())
+            if (const auto name = Value(tag, "name"); tag.Name == "a" && name && !name->empty())
                 FScan.Anchors.insert(*name);
             refer(TReferenceKind::Link, "href");
         } else if (tag.Name == "link") {
-            const std::string* rel = tag.Attribute("rel");
-            std::string relation = rel ? *rel : "";
-            std::transform(relation.begin(), relation.end(), relation.begin(), Lower);
-            refer(relation == "stylesheet" ? TReferenceKind::StyleSheet : TReferenceKind::Other, "href");
+            refer(Html::LowerCopy(Value(tag, "rel").value_or("")) == "stylesheet" ? TReferenceKind::StyleSheet
+                                                                                  : TReferenceKind::Other,
+                  "href");
         } else if (tag.Name == "img") {
             refer(TReferenceKind::Picture, "src");
         } else if (tag.Name == "script" || tag.Name == "iframe" || tag.Name == "frame" || tag.Name == "embed" ||
@@ -333,31 +144,29 @@ private:
             FInHead = false;
             FInTitle = false;
         }
-        // Their content is not text: skip it whole.
+        // Their content is not text: skip it whole, up to their own end tag.
         if (tag.Name == "style" || tag.Name == "script") {
-            const std::size_t start = FAt;
-            const int startLine = FLine;
-            std::size_t end = start;
+            const std::size_t start = FReader.Position();
             const std::string closer = "</" + tag.Name;
+            std::size_t end = start;
             for (;; ++end) {
                 end = FHtml.find("</", end);
                 if (end == std::string_view::npos) {
                     end = FHtml.size();
                     break;
                 }
-                std::string candidate(FHtml.substr(end, closer.size()));
-                std::transform(candidate.begin(), candidate.end(), candidate.begin(), Lower);
-                if (candidate == closer)
+                if (Html::LowerCopy(FHtml.substr(end, closer.size())) == closer)
                     break;
             }
             if (tag.Name == "style")
-                FScan.Styles.push_back({std::string(FHtml.substr(start, end - start)), startLine, false});
-            Advance(end);
+                FScan.Styles.push_back({std::string(FHtml.substr(start, end - start)), LineAt(start), false});
+            FReader.MoveTo(end);
         }
     }
 
     std::string_view FHtml;
-    std::size_t FAt = 0;
+    Html::TReader FReader;
+    std::size_t FCounted = 0;  // where FLine was counted to
     int FLine = 1;
     bool FInTitle = false;
     bool FInHead = false;
@@ -376,23 +185,21 @@ std::string WithStyleSheetType(std::string_view html)
     std::string out;
     out.reserve(html.size());
     std::size_t copied = 0;
+    constexpr std::string_view Link = "link";
+    Html::TTag tag;
     for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
-        if (at + 5 >= html.size())
+        const std::size_t afterName = at + 1 + Link.size();
+        if (afterName >= html.size())
             break;
-        std::string name(html.substr(at + 1, 4));
-        std::transform(name.begin(), name.end(), name.begin(), Lower);
-        if (name != "link" || !(IsSpace(html[at + 5]) || html[at + 5] == '/' || html[at + 5] == '>'))
+        if (Html::LowerCopy(html.substr(at + 1, Link.size())) != Link ||
+            !(Html::IsSpace(html[afterName]) || html[afterName] == '/' || html[afterName] == '>'))
             continue;
-        std::size_t end = 0;
-        const TTag tag = ReadTagAt(html, at, end);
-        const std::string* rel = tag.Attribute("rel");
-        std::string relation = rel ? *rel : "";
-        std::transform(relation.begin(), relation.end(), relation.begin(), Lower);
-        if (relation != "stylesheet" || tag.Attribute("type"))
+        Html::ReadTag(html, at, Html::TReading::AsWritten, tag);
+        if (Html::LowerCopy(Value(tag, "rel").value_or("")) != "stylesheet" || tag.Attribute("type"))
             continue;
-        out.append(html.substr(copied, at + 5 - copied));
+        out.append(html.substr(copied, afterName - copied));
         out.append(" type=\"text/css\"");
-        copied = at + 5;
+        copied = afterName;
     }
     out.append(html.substr(copied));
     return out;

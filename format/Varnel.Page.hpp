@@ -47,7 +47,7 @@ TScan Scan(std::string_view html);
 // and the format allows leaving it out.
 std::string WithStyleSheetType(std::string_view html);
 
-// The tags the viewer renders (see brivex/FORMAT.md); lower case.
+// The tags the viewer renders (see format/FORMAT.md); lower case.
 bool IsRenderedTag(std::string_view name);
 
 }  // namespace Varnel::Page

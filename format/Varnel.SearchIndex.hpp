@@ -1,6 +1,6 @@
 // The full-text search index of a help file, entry `varnel-search.idx`: built
 // by the authoring tool, loaded and queried by the viewer without reading the
-// pages. The byte layout is described in brivex/FORMAT.md.
+// pages. The byte layout is described in format/FORMAT.md.
 //
 // Loading checks the layout and the tables; a word's postings are checked the
 // first time a query needs them, so that opening a large file stays quick. A

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                           {"index.html", parts[0]},
                                           {"style.css", parts[1]},
                                           {"picture.png", parts[2]}});
-    THelpWindow window(std::make_unique<THelpArchive>(ArchivePath()));
+    THelpWindow window(ArchivePath());
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.ShowContents();
     window.show();

@@ -29,7 +29,7 @@ public:
     // A window on the file, showing its start page, shown and active.
     std::unique_ptr<THelpWindow> Window(const std::string& helpFile, std::unique_ptr<IHelpNavigation> navigation = {})
     {
-        auto window = std::make_unique<THelpWindow>(std::make_unique<THelpArchive>(helpFile), std::move(navigation));
+        auto window = std::make_unique<THelpWindow>(helpFile, std::move(navigation));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->ShowContents();
         window->show();

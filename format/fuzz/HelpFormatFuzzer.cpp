@@ -1,16 +1,20 @@
 // The readers a help file reaches: any bytes are a manifest that reads or is
-// refused with EManifestError, a search index that loads and answers queries
-// or is refused with ESearchIndexError, a page that scans, sources the checks
-// judge. And an index built from any text finds every word of it again.
+// refused with EManifestError (and whose essentials read whenever it does), a
+// search index that loads and answers queries or is refused with
+// ESearchIndexError, a page that scans and passes or fails the bounds,
+// sources the checks judge. And an index built from any text finds every
+// word of it again.
 #include "Varnel.Checks.hpp"
 #include "Varnel.Manifest.hpp"
 #include "Varnel.Page.hpp"
+#include "Varnel.PageBounds.hpp"
 #include "Varnel.SearchIndex.hpp"
 #include "Varnel.Words.hpp"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 using namespace Varnel;
@@ -19,9 +23,18 @@ namespace {
 
 void ReadManifest(const std::string& bytes)
 {
+    std::optional<Manifest::TManifest> essentials;
+    try {
+        essentials = Manifest::ParseEssentials(bytes);
+    } catch (const Manifest::EManifestError&) {
+    }
     try {
         const Manifest::TManifest m = Manifest::Parse(bytes);
         if (m.Title.empty() || m.Start.empty() || m.Version < 1 || m.Version > Manifest::NewestVersion)
+            std::abort();
+        // What reads whole shows, with the same title, start and contexts.
+        if (!essentials || essentials->Title != m.Title || essentials->Start != m.Start ||
+            essentials->Contexts != m.Contexts)
             std::abort();
     } catch (const Manifest::EManifestError&) {
     }
@@ -98,9 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     case 3:
         CheckSources(data);
         break;
-    default:
-        Page::Scan(data.ConsumeRemainingBytesAsString());
+    default: {
+        const std::string page = data.ConsumeRemainingBytesAsString();
+        Page::Scan(page);
+        PageBounds::PageBeyondLimits(page);
         break;
+    }
     }
     return 0;
 }

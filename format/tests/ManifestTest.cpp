@@ -1,5 +1,5 @@
-// The manifest reader: what each version accepts, and what it says about a
-// manifest it cannot use.
+// The manifest reader: what each version accepts, what it says about a
+// manifest it cannot use, and what a viewer needs of it to show a file.
 #include "Varnel.Manifest.hpp"
 
 #include <gtest/gtest.h>
@@ -103,8 +103,70 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\n\"title\": \"T\",\n\"contexts\": {\"1\": \"a\",\n \"2\": \"\"}, \"start\": \"a\"}",
                  "\"contexts.2\" must be a page address", 4},
         TRefusal{"deep", "{\"a\":" + std::string(100, '[') + std::string(100, ']') + "}", "nests deeper than 72 levels",
-                 1}),
+                 1},
+        // The parser would end the text at the NUL and take it.
+        TRefusal{"nul", std::string("{\"title\": \"T\",\n \"start\": \"a\"}") + '\0' + "{",
+                 "does not parse: it holds a NUL byte", 2}),
     [](const testing::TestParamInfo<TRefusal>& row) { return row.param.Name; });
+
+// A viewer shows a file whose essentials read, without the navigation data
+// the whole manifest's reading refuses.
+TEST(Manifest, TheEssentialsDecideWhetherAFileCanBeShownAtAll)
+{
+    const struct {
+        const char* Name;
+        std::string Json;
+        bool Shown;
+    } cases[] = {
+        {"a newer version", R"({"version": 3, "title": "T", "start": "a.html"})", true},
+        {"a version in words", R"({"version": "two", "title": "T", "start": "a.html"})", true},
+        {"contents refused", V2 + R"("contents": [{"page": "a"}]})", true},
+        {"an index refused", V2 + R"("index": {"k": "a"}})", true},
+        {"a context without a page", R"({"title": "T", "start": "a.html", "contexts": {"7": ""}})", true},
+        {"no title", R"({"start": "a.html"})", false},
+        {"a start that is no text", R"({"title": "T", "start": 1})", false},
+        {"contexts in a list", R"({"title": "T", "start": "a.html", "contexts": ["a"]})", false},
+        {"a context that is no number", R"({"title": "T", "start": "a.html", "contexts": {"x": "a"}})", false},
+        {"a context bound to a number", R"({"title": "T", "start": "a.html", "contexts": {"7": 8}})", false},
+        {"a context bound again, after a list",
+         R"({"title": "T", "start": "a.html", "contexts": {"7": "a.html", "8": ["b"], "7": {"c": 1}}})", false},
+        {"no JSON", R"({"title": "T", "start": "a.html", "contents": [)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Shown) {
+            EXPECT_THROW(Parse(c.Json), EManifestError);
+            const TManifest m = ParseEssentials(c.Json);
+            EXPECT_EQ(m.Title, "T");
+            EXPECT_EQ(m.Start, "a.html");
+            EXPECT_TRUE(m.Contents.empty() && m.Index.empty());
+            continue;
+        }
+        try {
+            ParseEssentials(c.Json);
+            ADD_FAILURE() << "shown";
+        } catch (const EManifestError& essentials) {
+            // The same message as the whole reading gives: one rule.
+            try {
+                Parse(c.Json);
+                ADD_FAILURE() << "read whole";
+            } catch (const EManifestError& whole) {
+                EXPECT_EQ(std::string(essentials.what()), whole.what());
+                EXPECT_EQ(essentials.Line(), whole.Line());
+            }
+        }
+    }
+    EXPECT_EQ(ParseEssentials(R"({"title": "T", "start": "a.html", "contexts": {"7": ""}})").Contexts.at(7), "");
+}
+
+TEST(Manifest, OfTwoKeysForOneContextTheLastInByteOrderBindsIt)
+{
+    for (const char* json : {R"({"title": "T", "start": "a", "contexts": {"5": "five.html", "05": "x.html"}})",
+                             R"({"title": "T", "start": "a", "contexts": {"05": "x.html", "5": "five.html"}})"}) {
+        EXPECT_EQ(Parse(json).Contexts, (std::map<std::int32_t, std::string>{{5, "five.html"}})) << json;
+        EXPECT_EQ(ParseEssentials(json).Contexts, Parse(json).Contexts) << json;
+    }
+}
 
 TEST(Manifest, RefusesAContentsTreeDeeperThanItsLimit)
 {

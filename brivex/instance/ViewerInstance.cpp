@@ -1,0 +1,183 @@
+#include "ViewerInstance.hpp"
+
+#include "BoundedText.hpp"
+#include "HelpWindow.hpp"
+#include "InstanceLog.hpp"
+#include "PresenceShare.hpp"
+#include "RequestListener.hpp"
+#include "WindowKey.hpp"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <memory>
+
+namespace Brivex {
+
+namespace {
+
+// Requests a show or close may still be overtaken by: more than the starts
+// that can be on their way at once.
+constexpr std::size_t RememberedRequests = 256;
+
+bool CanShowMessageBox()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
+}
+
+void Navigate(THelpWindow& window, const TViewerRequest& request)
+{
+    switch (request.Action) {
+    case TRequestAction::Context:
+        window.ShowContext(request.Context);
+        break;
+    case TRequestAction::Page:
+        window.ShowAddress(QString::fromUtf8(request.Page));
+        break;
+    case TRequestAction::Contents:
+    case TRequestAction::Close:
+        window.ShowContents();
+        break;
+    }
+}
+
+}  // namespace
+
+void ReportError(const QString& message, bool wait)
+{
+    qCWarning(InstanceLog).noquote() << message;
+    ShowErrorBox(message, wait);
+}
+
+void ShowErrorBox(const QString& message, bool wait)
+{
+    if (!CanShowMessageBox())
+        return;
+    auto* box = new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(),
+                                QString::fromStdString(BoundedText(message.toStdString())));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (wait)
+        box->exec();
+    else
+        box->show();
+}
+
+TViewerInstance::TViewerInstance(std::function<void()> onLastWindowClosed)
+    : FOnLastWindowClosed(std::move(onLastWindowClosed))
+{
+}
+
+TViewerInstance::~TViewerInstance()
+{
+    for (auto& [key, window] : FWindows)
+        if (window)
+            window->disconnect(this);
+    for (auto& [key, window] : FWindows)
+        delete window.data();
+}
+
+THelpWindow* TViewerInstance::WindowOf(const std::string& helpFile) const
+{
+    const auto found = FWindows.find(WindowKey(helpFile));
+    return found == FWindows.end() ? nullptr : found->second.data();
+}
+
+THelpWindow& TViewerInstance::OpenWindow(const std::string& helpFile, const std::string& key)
+{
+    auto* window = new THelpWindow(helpFile);
+    FWindows[key] = window;
+    connect(window, &QObject::destroyed, this, [this, key] { Forget(key); });
+    return *window;
+}
+
+void TViewerInstance::Forget(const std::string& key)
+{
+    FWindows.erase(key);
+    if (FWindows.empty() && FOnLastWindowClosed)
+        FOnLastWindowClosed();
+}
+
+TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, std::optional<TStartOrder> order)
+{
+    const std::string key = WindowKey(request.HelpFile);
+    constexpr const char* ActionNames[] = {"contents", "context", "page", "close"};  // as TRequestAction
+    qCDebug(InstanceLog).noquote() << ActionNames[static_cast<int>(request.Action)] << QString::fromStdString(key)
+                                   << QString::fromStdString(request.Page) << request.Context;
+    if (order && Overtaken(key, *order)) {
+        qCDebug(InstanceLog) << "overtaken by a later request for the same file";
+        return {};  // a later request for this file was handled already; it stands
+    }
+    const auto found = FWindows.find(key);
+    THelpWindow* window = found == FWindows.end() ? nullptr : found->second.data();
+    if (request.Action == TRequestAction::Close) {
+        if (window)
+            window->close();
+        return {};
+    }
+    const bool opened = window == nullptr;
+    try {
+        if (opened)
+            window = &OpenWindow(request.HelpFile, key);
+        Navigate(*window, request);
+        if (request.Placement)
+            window->Place(*request.Placement);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return {};
+    } catch (const std::exception& e) {
+        // A window that never showed its page is not left behind empty.
+        if (opened && window) {
+            window->disconnect(this);
+            FWindows.erase(key);
+            delete window;
+        }
+        if (showErrors)
+            ReportError(QString::fromUtf8(e.what()), false);
+        return TReply{false, e.what()};
+    }
+}
+
+bool TViewerInstance::Overtaken(const std::string& key, const TStartOrder& order)
+{
+    const auto latest = FLatest.find(key);
+    if (latest != FLatest.end() && StartedBefore(order, latest->second))
+        return true;
+    FLatest[key] = order;
+    // Only recent requests can still be overtaken; the oldest are forgotten.
+    if (FLatest.size() > RememberedRequests)
+        FLatest.erase(std::min_element(FLatest.begin(), FLatest.end(),
+                                       [](const auto& a, const auto& b) { return StartedBefore(a.second, b.second); }));
+    return false;
+}
+
+void TViewerInstance::RememberCloses(const std::map<std::string, TStartOrder>& closes)
+{
+    for (const auto& [key, order] : closes)
+        Overtaken(key, order);
+}
+
+void TViewerInstance::Listen(int descriptor)
+{
+    FListener = new TRequestListener(
+        descriptor,
+        [this](const TViewerRequest& request, const TPeer& requester) {
+            return Handle(request, true, StartOrderOf(requester.Process));
+        },
+        [this](int connection) {
+            if (FPresence >= 0)
+                HandOverPresence(connection, FPresence);
+        },
+        this);
+}
+
+void TViewerInstance::StopListening()
+{
+    if (FListener)
+        FListener->Close();
+}
+
+}  // namespace Brivex

@@ -1,0 +1,91 @@
+#include "WindowModule.hpp"
+
+#include "InstanceSocket.hpp"
+#include "StandardError.hpp"
+#include "ViewerInstance.hpp"
+#include "WireFormat.hpp"
+
+#include "Desktop.WindowSystem.hpp"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <exception>
+#include <unistd.h>
+
+namespace {
+
+using namespace Brivex;
+
+// Qt reads options such as -platform or -style from the arguments it is given;
+// ours are a help file and a request, so it gets the program name alone.
+struct TApplicationArguments {
+    explicit TApplicationArguments(const char* programPath) : FProgram(programPath) {}
+    int Count = 1;
+    std::string FProgram;
+    char* Values[2] = {FProgram.data(), nullptr};
+};
+
+}  // namespace
+
+extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, int presence, const char* closesRecord,
+                                 const char* requestFrame, std::size_t requestFrameSize)
+try {
+    TApplicationArguments arguments(programPath);
+    // The display the start named for this instance, in Pellbrook's pixels.
+    Desktop::WindowSystem::PreferWindowSystemThatPlaces();
+    QApplication application(arguments.Count, arguments.Values);
+    QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Every line the instance writes, the toolkit's own and those of the
+    // rooms' logging categories ("varnel.brivex.*"; debug output when
+    // QT_LOGGING_RULES asks for it), goes this one way, which never waits for
+    // a reader of standard error.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        WriteErrorLine(QCoreApplication::applicationName().toStdString(), message.toStdString());
+    });
+
+    TViewerInstance* instance = nullptr;
+    TViewerInstance viewer([&] {
+        instance->StopListening();
+        QApplication::quit();
+    });
+    instance = &viewer;
+    try {
+        viewer.RememberCloses(RecordedCloses(closesRecord));
+        viewer.Listen(listeningSocket);
+        std::size_t consumed = 0;
+        const auto fields = DecodeFrame(TFrameKind::Request, std::string_view(requestFrame, requestFrameSize),
+                                        consumed);
+        if (!fields)
+            throw EFrameError("The request is cut off");
+        viewer.SharePresence(presence);
+        const TReply first = viewer.Handle(RequestFromFields(*fields), false, StartOrderOf(::getpid()));
+        if (!first.Succeeded)
+            ReportError(QString::fromStdString(first.Message), true);
+        if (!viewer.HasWindows()) {
+            viewer.StopListening();
+            return first.Succeeded ? 0 : 1;
+        }
+    } catch (const std::exception& e) {
+        ReportError(QString::fromUtf8(e.what()), true);
+        viewer.StopListening();
+        return 1;
+    }
+    return QApplication::exec();
+} catch (...) {
+    // The program has a C++ run-time of its own: nothing thrown here may reach it.
+    WriteErrorLine(programPath, "the viewer ended on an unexpected error");
+    return 1;
+}
+
+extern "C" void BrivexShowError(const char* programPath, const char* message)
+try {
+    TApplicationArguments arguments(programPath);
+    QApplication application(arguments.Count, arguments.Values);
+    QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
+    ShowErrorBox(QString::fromUtf8(message), true);
+} catch (...) {
+    // The message is on standard error already.
+}

@@ -1,0 +1,193 @@
+#include "ArchiveNavigation.hpp"
+
+#include "Varnel.HelpFile.hpp"
+#include "Varnel.Page.hpp"
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <QObject>
+
+#include <optional>
+
+namespace Brivex {
+
+namespace {
+
+// Written the instance's one way to standard error (WindowModule.cpp).
+Q_LOGGING_CATEGORY(NavigationLog, "varnel.brivex.navigation")
+
+namespace Format = Varnel;
+
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+
+// The start page, the only contents entry of a file without contents data.
+TContentsEntry StartPageEntry(const Format::HelpFile::THelpFile& file)
+{
+    return {Text(file.Title()), Text(file.Start()), {}};
+}
+
+// A file whose navigation data the format reader refuses (the viewer still
+// shows its pages): its start page is the only entry.
+class TStartPageOnly : public IHelpNavigation {
+public:
+    explicit TStartPageOnly(const Format::HelpFile::THelpFile& file) : FContents{StartPageEntry(file)} {}
+    const std::vector<TContentsEntry>& Contents() const override { return FContents; }
+    const std::vector<TIndexEntry>& Index() const override { return FIndex; }
+    bool CanSearch() const override { return false; }
+    TSearchResults Search(const QString&, std::size_t) const override { return {}; }
+
+private:
+    std::vector<TContentsEntry> FContents;
+    std::vector<TIndexEntry> FIndex;
+};
+
+// The words and the quoted phrases of a query, to mark on a page.
+QStringList HighlightsOf(const QString& query)
+{
+    QStringList highlights;
+    const QStringList parts = query.split('"');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i % 2 == 1) {
+            if (const QString phrase = parts[i].simplified(); !phrase.isEmpty())
+                highlights.append(phrase);
+        } else {
+            highlights.append(parts[i].split(' ', Qt::SkipEmptyParts));
+        }
+    }
+    return highlights;
+}
+
+// Contents, index and search from the help file's manifest and search index.
+class TFormatNavigation : public IHelpNavigation {
+public:
+    explicit TFormatNavigation(const Format::HelpFile::THelpFile& file) : FFile(file)
+    {
+        const Format::Manifest::TManifest& manifest = FFile.Manifest();
+        if (manifest.Contents.empty())
+            FContents.push_back(StartPageEntry(FFile));
+        else
+            FContents = Convert(manifest.Contents);
+        for (const auto& entry : manifest.Index) {
+            AddKeyword(Text(entry.Keyword), entry.Addresses);
+            for (const auto& sub : entry.SubKeywords)
+                AddKeyword(Text(entry.Keyword) + ", " + Text(sub.Keyword), sub.Addresses);
+        }
+        FCanSearch = FFile.Archive().Contains(Format::SearchIndex::SearchEntry);
+    }
+
+    const std::vector<TContentsEntry>& Contents() const override { return FContents; }
+    const std::vector<TIndexEntry>& Index() const override { return FIndex; }
+    bool CanSearch() const override { return FCanSearch; }
+
+    void PrepareSearch() const override
+    {
+        if (!FCanSearch || FIndexLoaded)
+            return;
+        FIndexLoaded = true;
+        try {
+            FSearchIndex = FFile.LoadSearchIndex();
+        } catch (const std::exception& e) {
+            // A damaged index costs the file its search, nothing more.
+            FProblem = QObject::tr("The search index of this help file is damaged, so search is not available: %1")
+                           .arg(QString::fromUtf8(e.what()));
+            qCWarning(NavigationLog).noquote() << QString::fromStdString(FFile.Archive().Path()) + ": " + e.what();
+        }
+    }
+
+    TSearchResults Search(const QString& query, std::size_t limit) const override
+    {
+        PrepareSearch();
+        TSearchResults results;
+        if (!FSearchIndex) {
+            results.Problem = FProblem.isEmpty() ? QObject::tr("This help file has no search index.") : FProblem;
+            return results;
+        }
+        results.Highlights = HighlightsOf(query);
+        const QByteArray utf8 = query.toUtf8();
+        std::size_t snippets = 0;
+        for (const auto& found :
+             FSearchIndex->Search(std::string_view(utf8.constData(), std::size_t(utf8.size())), limit)) {
+            const Format::SearchIndex::TPageInfo page = FSearchIndex->Page(found.Page);
+            TSearchHit hit{Text(page.Title), Text(page.Address), {}, {}};
+            if (snippets++ < SnippetCount)
+                AddSnippet(hit, found);
+            results.Hits.push_back(std::move(hit));
+        }
+        return results;
+    }
+
+private:
+    // About what the tab shows at once: each snippet costs a read of its page
+    // (about a millisecond), and search runs at every key.
+    static constexpr std::size_t SnippetCount = 15;
+
+    std::vector<TContentsEntry> Convert(const std::vector<Format::Manifest::TContentsEntry>& entries)
+    {
+        std::vector<TContentsEntry> converted;
+        converted.reserve(entries.size());
+        for (const auto& entry : entries) {
+            TContentsEntry added{Text(entry.Title), Text(entry.Address), {}};
+            // An entry's title before its children's: a page is named by its own entry.
+            if (!added.Address.isEmpty())
+                for (const QString& key : {added.Address, SplitAddress(added.Address).Page})
+                    if (!FTitles.contains(key))
+                        FTitles.insert(key, added.Title);
+            added.Children = Convert(entry.Children);
+            converted.push_back(std::move(added));
+        }
+        return converted;
+    }
+
+    void AddKeyword(const QString& keyword, const std::vector<std::string>& addresses)
+    {
+        TIndexEntry entry{keyword, {}};
+        for (const std::string& address : addresses) {
+            const QString target = Text(address);
+            entry.Targets.push_back({FTitles.value(target, FTitles.value(SplitAddress(target).Page, target)), target});
+        }
+        FIndex.push_back(std::move(entry));
+    }
+
+    void AddSnippet(TSearchHit& hit, const Format::SearchIndex::TResult& found) const
+    {
+        try {
+            const std::string html = FFile.Archive().Read(SplitAddress(hit.Address).Page.toStdString());
+            const Format::SearchIndex::TSnippet snippet = Format::SearchIndex::MakeSnippet(
+                Format::Page::Scan(html).Text, found);
+            hit.Snippet = Text(snippet.Text);
+            for (const auto& [begin, end] : snippet.Highlights) {
+                if (begin > end || end > snippet.Text.size())
+                    continue;
+                // Byte ranges in UTF-8 to ranges in the snippet's own characters.
+                const qsizetype start = Text(std::string_view(snippet.Text).substr(0, begin)).size();
+                hit.Marks.emplace_back(start, Text(std::string_view(snippet.Text).substr(begin, end - begin)).size());
+            }
+        } catch (const std::exception&) {
+            // A page that cannot be read shows its title alone; opening it says why.
+        }
+    }
+
+    const Format::HelpFile::THelpFile& FFile;
+    std::vector<TContentsEntry> FContents;
+    std::vector<TIndexEntry> FIndex;
+    QHash<QString, QString> FTitles;  // address, and page, to its first title in the contents
+    bool FCanSearch = false;
+    mutable bool FIndexLoaded = false;
+    mutable std::optional<Format::SearchIndex::TSearchIndex> FSearchIndex;
+    mutable QString FProblem;
+};
+
+}  // namespace
+
+std::unique_ptr<IHelpNavigation> NavigationOf(const Format::HelpFile::THelpFile& file)
+{
+    try {
+        return std::make_unique<TFormatNavigation>(file);
+    } catch (const std::exception& e) {
+        // The pages were readable, so the window shows them without the navigation data.
+        qCWarning(NavigationLog).noquote() << QString::fromStdString(file.Archive().Path()) + ": " + e.what();
+        return std::make_unique<TStartPageOnly>(file);
+    }
+}
+
+}  // namespace Brivex

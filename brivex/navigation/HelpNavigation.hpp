@@ -1,0 +1,72 @@
+// What the navigation pane shows of a help file: its contents tree, its keyword
+// index and its full-text search. The pane reads it through this interface
+// alone; the help file's reader fills it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Brivex {
+
+struct TContentsEntry {
+    QString Title;
+    QString Address;  // a page address, as in a request: "page", "frame?page", "#place"
+    std::vector<TContentsEntry> Children;
+};
+
+struct TIndexTarget {
+    QString Title;
+    QString Address;
+};
+
+// Sorted by keyword, without regard to letter case; a sub-keyword is its own
+// entry, "keyword, sub-keyword", right after its keyword.
+struct TIndexEntry {
+    QString Keyword;
+    std::vector<TIndexTarget> Targets;
+};
+
+struct TSearchHit {
+    QString Title;
+    QString Address;
+    QString Snippet;
+    // Where the query's words are in the snippet: start and length.
+    std::vector<std::pair<qsizetype, qsizetype>> Marks;
+};
+
+struct TSearchResults {
+    std::vector<TSearchHit> Hits;  // best first
+    // What to mark on a page opened from a hit: the words, and phrases whole.
+    QStringList Highlights;
+    // Why there is no search after all (a damaged search index), if so.
+    QString Problem;
+};
+
+class IHelpNavigation {
+public:
+    virtual ~IHelpNavigation() = default;
+    virtual const std::vector<TContentsEntry>& Contents() const = 0;
+    virtual const std::vector<TIndexEntry>& Index() const = 0;
+    // False for a file without a search index.
+    virtual bool CanSearch() const = 0;
+    // Gets the search ready ahead of the first query (the user is about to type one).
+    virtual void PrepareSearch() const {}
+    // Words match whole words without regard to case; text in double quotes is
+    // a phrase. At most `limit` hits.
+    virtual TSearchResults Search(const QString& query, std::size_t limit) const = 0;
+};
+
+// A page address as the format library splits it: "frame?page#place" shows
+// "page" at "place".
+struct TPageAddress {
+    QString Page;
+    QString Place;
+};
+TPageAddress SplitAddress(const QString& address);
+
+}  // namespace Brivex

@@ -1,0 +1,209 @@
+// The navigation pane on help files with real navigation data, as the format
+// reader gives it: the sample's contents and index, search over a search
+// index built here (ranking, phrases, snippets, marks on the page), files
+// whose index is missing or damaged, and files whose navigation data the
+// reader refuses.
+#include "NavigationPane.hpp"
+#include "WindowTestSupport.hpp"
+
+#include "Varnel.Page.hpp"
+#include "Varnel.SearchIndex.hpp"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+
+namespace Brivex {
+
+using namespace Testing;
+
+namespace {
+
+// The pages with a manifest and the search index the authoring tool would build for them.
+TEntries Searchable(const TEntries& pages)
+{
+    TEntries entries{{"varnel.json", R"({"version": 2, "title": "Test Help", "start": "index.html"})"}};
+    Varnel::SearchIndex::TSearchIndexBuilder index;
+    for (const auto& [name, html] : pages) {
+        const Varnel::Page::TScan scan = Varnel::Page::Scan(html);
+        index.AddPage(name, scan.Title, scan.Text);
+        entries.emplace_back(name, html);
+    }
+    entries.emplace_back(std::string(Varnel::SearchIndex::SearchEntry), index.Build());
+    return entries;
+}
+
+}  // namespace
+
+class SearchTabTest : public QObject {
+    Q_OBJECT
+
+private:
+    TWindowFixture FFixture;
+    std::string FHelp;
+
+    static QStringList Titles(const TSearchTab& search)
+    {
+        QStringList titles;
+        for (int row = 0; row < search.Results()->count(); ++row)
+            titles.append(search.Results()->item(row)->text());
+        return titles;
+    }
+    static TSearchTab& Typed(THelpWindow& window, const QString& query)
+    {
+        TSearchTab& search = *window.Pane()->Search();
+        window.Pane()->setCurrentWidget(&search);
+        search.Query()->clear();
+        QTest::keyClicks(search.Query(), query);
+        search.SearchNow();
+        return search;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const TEntries pages{
+            {"index.html", Page("Start", "<p>Nothing to find here.</p>")},
+            {"often.html", Page("Often", "<p>Zebra after zebra: a zebra crossing, zebras and one more zebra.</p>")},
+            {"once.html", Page("Once", "<p>Somewhere in a long text about many other animals there is a zebra, "
+                                       "then more words about lions, tigers, elephants and giraffes.</p>")},
+            {"phrase.html", Page("Phrase", "<p>The red balloon flies away.</p>")},
+            {"apart.html", Page("Apart", "<p>A balloon, blue and not red at all.</p>")},
+        };
+        FHelp = FFixture.HelpFile({});
+        const std::string path = FHelp;
+        WriteArchive(path, Searchable(pages));
+    }
+    void init() { TWindowFixture::ForgetUserSettings(); }
+
+    void searchRanksAndMatchesPhrases_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("the page that says it most, first") << "zebra" << QStringList{"Often", "Once"};
+        QTest::newRow("without regard to case") << "ZEBRA" << QStringList{"Often", "Once"};
+        QTest::newRow("words anywhere on the page") << "red balloon" << QStringList{"Phrase", "Apart"};
+        QTest::newRow("a phrase only as written") << "\"red balloon\"" << QStringList{"Phrase"};
+        QTest::newRow("every word must be there") << "zebra balloon" << QStringList{};
+    }
+    void searchRanksAndMatchesPhrases()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, titles);
+        auto window = FFixture.Window(FHelp);
+        TSearchTab& search = Typed(*window, query);
+        QStringList shown = Titles(search);
+        if (titles.size() == 2 && query == "red balloon")  // ranked alike: the order is the index's own
+            shown.sort(), titles.sort();
+        QCOMPARE(shown, titles);
+    }
+
+    void aHitShowsItsSnippetAndMarksTheWordsOnItsPage()
+    {
+        auto window = FFixture.Window(FHelp);
+        TSearchTab& search = Typed(*window, "\"red balloon\"");
+        QCOMPARE(search.Results()->count(), 1);
+        const QString snippet = search.Results()->item(0)->data(Qt::UserRole + 1).toString();
+        QVERIFY2(snippet.contains("<b>red balloon</b>"), qPrintable(snippet));
+
+        QTest::keyClick(search.Query(), Qt::Key_Return);
+        QCOMPARE(TWindowFixture::PageOf(*window), QString("phrase.html"));
+        const auto marks = window->Highlights().Of(THighlightKind::Search);
+        QCOMPARE(marks.size(), 1);
+        QCOMPARE(marks.front().cursor.selectedText(), QString("red balloon"));
+
+        TSearchTab& words = Typed(*window, "zebra");
+        QTest::keyClick(words.Query(), Qt::Key_Return);
+        QCOMPARE(TWindowFixture::PageOf(*window), QString("often.html"));
+        QCOMPARE(window->Highlights().Of(THighlightKind::Search).size(),
+                 5);  // "zebras" too: the page's find has no word ends
+    }
+
+    void filesWithoutOrWithADamagedIndexHaveNoSearch_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("no index") << QString() << "no search index";
+        QTest::newRow("damaged index") << "not an index at all"
+                                       << "damaged";
+    }
+    void filesWithoutOrWithADamagedIndexHaveNoSearch()
+    {
+        QFETCH(QString, index);
+        QFETCH(QString, status);
+        TEntries entries{{"index.html", Page("Start", "<p>zebra</p>")}};
+        if (!index.isNull())
+            entries.emplace_back(std::string(Varnel::SearchIndex::SearchEntry), index.toStdString());
+        auto window = FFixture.Window(FFixture.HelpFile(entries, "other.varnel"));
+        TSearchTab& search = *window->Pane()->Search();
+        window->Pane()->setCurrentWidget(&search);
+        if (search.Query()->isEnabled())
+            Typed(*window, "zebra");
+        QVERIFY2(search.Status().contains(status), qPrintable(search.Status()));
+        QVERIFY(!search.Query()->isEnabled());
+        QCOMPARE(search.Results()->count(), 0);
+    }
+
+    // Navigation data the format reader refuses costs the file its contents
+    // and index, never its pages: the start page is the only entry.
+    void refusedNavigationDataLeavesThePages_data()
+    {
+        QTest::addColumn<QString>("manifest");
+        QTest::addColumn<QString>("contextNotice");
+        const QString noContext = "The help context 7 is not in this help file; showing the contents instead.";
+        QTest::newRow("newer version") << R"({"version": 3, "title": "Kept", "start": "index.html"})" << noContext;
+        QTest::newRow("contents refused") << R"({"version": 2, "title": "Kept", "start": "index.html",
+                                                "contents": [{"page": "other.html"}]})"
+                                          << noContext;
+        QTest::newRow("index refused")
+            << R"({"version": 2, "title": "Kept", "start": "index.html", "index": [{"keyword": "k"}]})" << noContext;
+        QTest::newRow("a context without a page")
+            << R"({"title": "Kept", "start": "index.html", "contexts": {"7": ""}})"
+            << "The page \"\" is not in this help file; showing the contents instead.";
+    }
+    void refusedNavigationDataLeavesThePages()
+    {
+        QFETCH(QString, manifest);
+        QFETCH(QString, contextNotice);
+        const std::string path = FFixture.HelpFile({}, "refused.varnel");
+        WriteArchive(path, {{"varnel.json", manifest.toStdString()},
+                            {"index.html", Page("Start", "<p>start</p>")},
+                            {"other.html", Page("Other", "<p>other</p>")}});
+        auto window = FFixture.Window(path);
+        TContentsTab& contents = *window->Pane()->Contents();
+        QCOMPARE(contents.topLevelItemCount(), 1);
+        QCOMPARE(contents.topLevelItem(0)->text(0), QString("Kept"));
+        QCOMPARE(window->Pane()->Index()->Keywords()->model()->rowCount(), 0);
+        window->ShowAddress("other.html");
+        QCOMPARE(TWindowFixture::PageOf(*window), QString("other.html"));
+        window->ShowContext(7);
+        QCOMPARE(TWindowFixture::PageOf(*window), QString("index.html"));
+        QCOMPARE(window->Notice(), contextNotice);
+    }
+
+    void theSampleHasContentsAndIndex()
+    {
+        auto window = FFixture.Window(BRIVEX_SAMPLE_HELP);
+        window->ShowAddress("index.html?topic1.html#anchor1");
+        QCOMPARE(window->Pane()->Contents()->currentItem()->text(0), QString("Jumping inside a page"));
+        window->ShowAddress("topic1.html");
+        QCOMPARE(window->Pane()->Contents()->currentItem()->text(0), QString("Working with the demo"));
+
+        TIndexTab& index = *window->Pane()->Index();
+        window->Pane()->setCurrentWidget(&index);
+        QTest::keyClicks(index.Filter(), "context, 1001");
+        QTest::keyClick(index.Filter(), Qt::Key_Return);
+        QCOMPARE(TWindowFixture::PageOf(*window), QString("topic3.html"));
+        index.Filter()->clear();
+        QTest::keyClicks(index.Filter(), "anchor");
+        QTest::keyClick(index.Filter(), Qt::Key_Return);
+        QCOMPARE(index.Choices()->count(), 2);
+        QCOMPARE(index.Choices()->item(0)->text(), QString("Jumping inside a page"));
+        QCOMPARE(index.Choices()->item(1)->text(), QString("The main window"));
+    }
+};
+
+}  // namespace Brivex
+
+QTEST_MAIN(Brivex::SearchTabTest)
+#include "SearchTabTest.moc"

@@ -1,0 +1,137 @@
+#include "InstanceSocket.hpp"
+
+#include "System.Posix.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace Brivex {
+
+namespace {
+
+using System::Posix::ErrorText;
+using System::Posix::RetryInterrupted;
+using System::Posix::TDescriptor;
+
+TDescriptor LocalSocket()
+{
+    TDescriptor socket = System::Posix::LocalSocket();
+    if (!socket)
+        throw ESocketError("Unable to create a local socket: " + ErrorText(errno));
+    return socket;
+}
+
+sockaddr_un Address(const std::string& path)
+{
+    const auto address = System::Posix::LocalAddress(path);
+    if (!address)
+        throw ESocketError("The socket path \"" + path + "\" is longer than a local socket address can hold");
+    return *address;
+}
+
+void SendAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t sent = RetryInterrupted([&] { return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); });
+        if (sent < 0)
+            throw ESocketError("Unable to send the request to the running viewer: " + ErrorText(errno));
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+}
+
+// Another user who can enter the directory can reach the socket in it, so a
+// directory of ours that others may search is closed to them first.
+void MakeDirectoryPrivate(const std::string& path)
+{
+    const std::string directory = path.substr(0, path.find_last_of('/') + 1);
+    const TDescriptor fd = System::Posix::Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (!fd)
+        throw ESocketError("Unable to open the socket's directory \"" + directory + "\": " + ErrorText(errno));
+    struct stat st {};
+    std::string failure;
+    if (::fstat(fd.Get(), &st) != 0)
+        failure = ErrorText(errno);
+    else if (st.st_uid != ::geteuid())
+        failure = "owned by another user";
+    else if ((st.st_mode & 077) != 0 && ::fchmod(fd.Get(), st.st_mode & 07700) != 0)
+        failure = "others may enter it, and it cannot be closed to them: " + ErrorText(errno);
+    if (!failure.empty())
+        throw ESocketError("Unable to keep the socket's directory \"" + directory + "\" to this user: " + failure);
+}
+
+}  // namespace
+
+int ListenForRequests(const std::string& path)
+{
+    const sockaddr_un address = Address(path);
+    MakeDirectoryPrivate(path);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        throw ESocketError("Unable to remove the old socket \"" + path + "\": " + ErrorText(errno));
+    TDescriptor listener = LocalSocket();
+    if (!System::Posix::Bind(listener.Get(), address))
+        throw ESocketError("Unable to bind the socket \"" + path + "\": " + ErrorText(errno));
+    // Its mode came from the umask; nobody else can enter the directory, so
+    // nobody can use the socket before this narrows it.
+    if (::chmod(path.c_str(), 0600) != 0)
+        throw ESocketError("Unable to make the socket \"" + path + "\" the user's alone: " + ErrorText(errno));
+    if (::listen(listener.Get(), SOMAXCONN) != 0)
+        throw ESocketError("Unable to listen on the socket \"" + path + "\": " + ErrorText(errno));
+    return listener.Release();
+}
+
+void CheckSocketPath(const std::string& path) { Address(path); }
+
+TPeer PeerOf(int connection)
+{
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        throw ESocketError("Unable to tell who sent a request: " + ErrorText(errno));
+    return TPeer{credentials.pid, credentials.uid};
+}
+
+std::optional<TReply> ForwardRequest(const std::string& path, const std::string& requestFrame,
+                                     std::chrono::milliseconds patience)
+{
+    const sockaddr_un address = Address(path);
+    const TDescriptor connection = LocalSocket();
+    if (!System::Posix::Connect(connection.Get(), address)) {
+        if (errno == ENOENT || errno == ECONNREFUSED)
+            return std::nullopt;
+        throw ESocketError("Unable to reach the running viewer at \"" + path + "\": " + ErrorText(errno));
+    }
+    try {
+        SendAll(connection.Get(), requestFrame);
+    } catch (const ESocketError&) {
+        // The instance closed its socket between accepting and reading: it is ending.
+        return std::nullopt;
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    std::string received;
+    for (;;) {
+        std::size_t consumed = 0;
+        if (auto fields = DecodeFrame(TFrameKind::Reply, received, consumed))
+            return ReplyFromFields(*fields);
+        switch (System::Posix::WaitUntil(connection.Get(), POLLIN, deadline)) {
+        case System::Posix::TReadiness::Ready:
+            break;
+        case System::Posix::TReadiness::TimedOut:
+            throw ESocketError("The running viewer did not answer within " + std::to_string(patience.count()) + " ms");
+        case System::Posix::TReadiness::Failed:
+            throw ESocketError("Unable to wait for the running viewer's answer: " + ErrorText(errno));
+        }
+        char buffer[4096];
+        const ssize_t got = RetryInterrupted([&] { return ::recv(connection.Get(), buffer, sizeof buffer, 0); });
+        if (got <= 0)
+            return std::nullopt;  // went away without answering
+        received.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+}  // namespace Brivex

@@ -1,0 +1,216 @@
+// Brivex.exe: shows Varnel help files, one window per file, one instance per
+// user. A start while an instance runs hands its request over and exits, so
+// this part must not load the GUI libraries: it does so only on becoming the
+// instance (see WindowModule.hpp).
+#include "InstanceSocket.hpp"
+#include "ParameterString.hpp"
+#include "PresenceShare.hpp"
+#include "RuntimeFiles.hpp"
+#include "StandardError.hpp"
+#include "StartOrder.hpp"
+#include "WindowKey.hpp"
+#include "WindowModule.hpp"
+#include "WireFormat.hpp"
+
+#include "Desktop.WindowSystem.hpp"
+#include "System.Posix.hpp"
+#include "System.Presence.hpp"
+#include "System.SysUtils.hpp"
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace Brivex;
+using Desktop::WindowSystem::DisplayOfThisProcess;
+using Desktop::WindowSystem::TWindowSystem;
+using namespace std::chrono_literals;
+
+// How long a start keeps trying to either reach the instance or become it; it
+// covers an instance that is just starting up or just ending.
+constexpr auto SettleTime = 5s;
+constexpr auto RetryPause = 2ms;
+// How long the instance may take to show a page, loading the GUI included.
+constexpr auto AnswerPatience = 15s;
+
+class EStartError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The presence object is named after the program file as it was started.
+std::string ProgramName(const char* argv0)
+{
+    const std::string_view path = argv0 ? argv0 : "";
+    const std::string name(path.substr(path.find_last_of('/') + 1));
+    if (name.empty())
+        throw EStartError("The program was started without a program name to hold its presence under");
+    return name;
+}
+
+bool IsFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The running instance has its own working directory.
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.starts_with('/'))
+        return path;
+    char directory[PATH_MAX];
+    if (!::getcwd(directory, sizeof directory))
+        throw EStartError("Unable to find the working directory to locate \"" + path + "\"");
+    return std::string(directory) + "/" + path;
+}
+
+template <class TEntry>
+TEntry LoadWindowModule(const char* entryName)
+{
+    char self[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        throw EStartError("Unable to find the program's own file to load its window module beside it");
+    std::string path(self, static_cast<std::size_t>(length));
+    path = path.substr(0, path.find_last_of('/') + 1) + WindowModuleFileName;
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module)
+        throw EStartError("Unable to load the window module \"" + path + "\": " + ::dlerror());
+    auto entry = reinterpret_cast<TEntry>(::dlsym(module, entryName));
+    if (!entry)
+        throw EStartError("The window module \"" + path + "\" has no entry " + entryName);
+    return entry;
+}
+
+// The process that asked for help: the one that started this program.
+const pid_t Requester = ::getppid();
+
+void ReportError(const char* programPath, const std::string& message)
+{
+    WriteErrorLine(programPath, message);
+    // A requester that has ended (this program was handed to another parent)
+    // has no user left to read a message box; standard error says it.
+    if (!DisplayOfThisProcess().ShowsWindows() || ::getppid() != Requester)
+        return;
+    try {
+        LoadWindowModule<TBrivexShowError>("BrivexShowError")(programPath, message.c_str());
+    } catch (const std::exception& e) {
+        WriteErrorLine(programPath, e.what());
+    }
+}
+
+int BecomeInstance(const char* programPath, const TRuntimeFiles& files, const std::string& requestFrame,
+                   const System::Presence::THold& presence)
+{
+    if (DisplayOfThisProcess().System == TWindowSystem::None)
+        throw EStartError(
+            "There is no display to show help on (neither DISPLAY, WAYLAND_DISPLAY nor QT_QPA_PLATFORM is set)");
+    System::Posix::TDescriptor listener(ListenForRequests(files.Socket()));
+    int status = 1;
+    try {
+        const auto run = LoadWindowModule<TBrivexRunInstance>("BrivexRunInstance");
+        // The instance owns the listening socket from here on.
+        status = run(programPath, listener.Release(), static_cast<int>(presence.Handle()), files.ClosesRecord().c_str(),
+                     requestFrame.data(), requestFrame.size());
+    } catch (...) {
+        listener.Reset();
+        ::unlink(files.Socket().c_str());
+        throw;
+    }
+    // Still elected for this display here, so no newer instance owns this path yet.
+    ::unlink(files.Socket().c_str());
+    return status;
+}
+
+int Run(int argc, char** argv)
+{
+    const std::string name = ProgramName(argv[0]);
+    TViewerRequest request = ParseParameters(std::vector<std::string>(argv + 1, argv + argc), IsFile);
+    request.HelpFile = AbsolutePath(request.HelpFile);
+    const std::string display = DisplayOfThisProcess().Key();
+    const std::string requestFrame = EncodeFrame(TFrameKind::Request, RequestFields(request));
+    // One instance per display, since a program shows windows on one display
+    // only; but one record of closes for all displays: a close on one display
+    // may overtake a show still on its way to become the instance on another.
+    const TRuntimeFiles files(System::Presence::UserRuntimeDirectory(), name, display);
+    const auto answered = [&](const TReply& reply) {
+        if (!reply.Succeeded)
+            WriteErrorLine(argv[0], reply.Message);
+        return reply.Succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
+    };
+
+    const auto deadline = std::chrono::steady_clock::now() + SettleTime;
+    for (;;) {
+        if (const auto reply = ForwardRequest(files.Socket(), requestFrame, AnswerPatience))
+            return answered(*reply);
+        // A help file's window may be on another display; closing needs no window here.
+        if (request.Action == TRequestAction::Close) {
+            std::optional<TReply> last;
+            for (const std::string& other : files.OtherDisplaySockets())
+                if (auto reply = ForwardRequest(other, requestFrame, AnswerPatience))
+                    last = reply;
+            if (last)
+                return answered(*last);
+        }
+        if (const auto elected = TryElectInstance(files.ElectionLock())) {
+            const System::Posix::TDescriptor election(*elected);
+            auto hold = System::Presence::THold::TryAcquire(System::SysUtils::Utf16(name));
+            const auto self = StartOrderOf(::getpid());
+            // No instance on any display, so no window of this file to close;
+            // but a show made before this close may still be on its way to
+            // become the instance, here or on another display.
+            if (hold && request.Action == TRequestAction::Close) {
+                if (!self || !RecordClose(files.ClosesRecord(), WindowKey(request.HelpFile), *self))
+                    WriteErrorLine(argv[0], "Unable to note the close of \"" + request.HelpFile +
+                                                "\" for a show still on its way");
+                return EXIT_SUCCESS;
+            }
+            // Another display's instance holds the presence object: share its hold.
+            for (const std::string& other : files.OtherDisplaySockets()) {
+                if (hold || request.Action == TRequestAction::Close)
+                    break;
+                if (const auto shared = AskForPresence(
+                        other, std::chrono::duration_cast<std::chrono::milliseconds>(SettleTime)))
+                    hold = System::Presence::THold::Adopt(*shared);
+            }
+            if (hold) {
+                const auto closed = RecordedCloses(files.ClosesRecord());
+                if (const auto found = closed.find(WindowKey(request.HelpFile));
+                    found != closed.end() && self && StartedBefore(*self, found->second))
+                    return EXIT_SUCCESS;  // closed again by a request made after this one
+                return BecomeInstance(argv[0], files, requestFrame, *hold);
+            }
+        }
+        // An instance is starting or ending, or a probe holds the lock for an instant.
+        if (std::chrono::steady_clock::now() > deadline)
+            throw EStartError("Unable to reach the running viewer or to become it within " +
+                              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(SettleTime).count()) +
+                              " s");
+        std::this_thread::sleep_for(RetryPause);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* programPath = argc > 0 && argv[0] ? argv[0] : "Brivex.exe";
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        ReportError(programPath, e.what());
+        return EXIT_FAILURE;
+    }
+}

@@ -1,0 +1,198 @@
+#include "HelpWindow.hpp"
+
+#include "ArchiveNavigation.hpp"
+#include "ExternalLinks.hpp"
+#include "FindBar.hpp"
+#include "NavigationPane.hpp"
+#include "NoticeLine.hpp"
+#include "PagePrinting.hpp"
+#include "PageResources.hpp"
+#include "PageZoom.hpp"
+#include "Varnel.HelpFile.hpp"
+#include "ViewerSettings.hpp"
+#include "WindowIcon.hpp"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Brivex {
+
+namespace {
+
+// Until the user's own sizes are restored: a page beside the pane, each
+// readable without scrolling sideways.
+constexpr QSize FirstWindowSize(760, 560);
+constexpr int FirstPaneWidth = 220;
+
+QUrl PageUrl(const QString& page, const QString& place)
+{
+    QUrl url;
+    url.setScheme(PageScheme);
+    url.setPath("/" + page);
+    if (!place.isEmpty())
+        url.setFragment(place);
+    return url;
+}
+
+QString EntryOf(const QUrl& url) { return url.path().mid(1); }
+
+// Reads pages, style sheets and pictures from the help file, never the disk.
+class TArchiveBrowser : public QTextBrowser {
+public:
+    TArchiveBrowser(const Varnel::HelpFile::TArchive& archive, std::function<void(const QString&)> notice,
+                    QWidget* parent)
+        : QTextBrowser(parent), FResources(archive, std::move(notice))
+    {
+    }
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        return FResources.Load(type, name.scheme().isEmpty() ? source().resolved(name) : name);
+    }
+
+    TPageResources& Resources() { return FResources; }
+
+private:
+    TPageResources FResources;
+};
+
+}  // namespace
+
+THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavigation> navigation)
+    : FFile(std::make_unique<Varnel::HelpFile::THelpFile>(helpFile, Varnel::HelpFile::TOpen::Essentials)),
+      FNavigation(std::move(navigation)), FPlacer(*this, [this](const QString& notice) { FNotice->Show(notice); })
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(FileTitle());
+    setWindowIcon(ViewerIcon());
+
+    FSplitter = new QSplitter(Qt::Horizontal, this);
+    FPaneSlot = new QWidget(FSplitter);
+    auto* central = new QWidget(FSplitter);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FNotice = new TNoticeLine(central);
+    FNotice->setContentsMargins(6, 4, 6, 4);
+    FNotice->setStyleSheet("background: #fff3c4; color: #000;");
+    FNotice->hide();
+    // Pictures load while the page is laid out: the notice waits for that to end.
+    const auto notice = [this](const QString& text) {
+        QMetaObject::invokeMethod(
+            this, [this, text] { FNotice->Show(text); }, Qt::QueuedConnection);
+    };
+    auto* browser = new TArchiveBrowser(FFile->Archive(), notice, central);
+    FBrowser = browser;
+    FResources = &browser->Resources();
+    FBrowser->setOpenLinks(false);
+    FHighlights = std::make_unique<TPageHighlights>(*FBrowser);
+    FZoom = new TPageZoom(*FBrowser);
+    layout->addWidget(FNotice);
+    layout->addWidget(FBrowser);
+    FSplitter->addWidget(FPaneSlot);
+    FSplitter->addWidget(central);
+    FSplitter->setStretchFactor(1, 1);
+    FSplitter->setSizes({FirstPaneWidth, FirstWindowSize.width() - FirstPaneWidth});
+    setCentralWidget(FSplitter);
+
+    QToolBar* tools = addToolBar(tr("Navigation"));
+    tools->setMovable(false);
+    QAction* back = tools->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("Back"), FBrowser,
+                                     &QTextBrowser::backward);
+    QAction* forward = tools->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"), FBrowser,
+                                        &QTextBrowser::forward);
+    tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("Start page"), this,
+                     [this] { FollowLink(PageUrl(QString::fromStdString(FFile->Start()), {})); });
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    back->setShortcuts(
+        {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Back)});
+    forward->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)});
+    connect(FBrowser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    connect(FBrowser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    connect(FBrowser, &QTextBrowser::anchorClicked, this, &THelpWindow::FollowLink);
+    connect(FBrowser, &QTextBrowser::sourceChanged, this, &THelpWindow::PageShown);
+    AddReadingTools(*tools);
+    FBrowser->viewport()->installEventFilter(this);
+
+    resize(FirstWindowSize);
+    RestoreState();
+}
+
+THelpWindow::~THelpWindow() = default;
+
+QString THelpWindow::FileTitle() const { return QString::fromStdString(FFile->Title()); }
+
+bool THelpWindow::Holds(const QString& entry) const { return FFile->Archive().Contains(entry.toStdString()); }
+
+void THelpWindow::ShowAddress(const QString& address)
+{
+    const TPageAddress parts = SplitAddress(address);
+    if (!Holds(parts.Page)) {
+        ShowStartPageWithNotice(
+            tr("The page \"%1\" is not in this help file; showing the contents instead.").arg(address));
+        return;
+    }
+    Open(parts.Page, parts.Place);
+}
+
+void THelpWindow::ShowContents() { Open(QString::fromStdString(FFile->Start()), {}); }
+
+void THelpWindow::Open(const QString& page, const QString& place)
+{
+    FResources->ReadAhead(page);  // a page that cannot be read is an error, not an empty view
+    FNotice->hide();
+    FBrowser->setSource(PageUrl(page, place));
+    FResources->DropReadAhead();
+}
+
+void THelpWindow::ShowContext(std::int32_t context)
+{
+    const auto address = FFile->AddressOf(context);
+    if (!address) {
+        ShowStartPageWithNotice(
+            tr("The help context %1 is not in this help file; showing the contents instead.").arg(context));
+        return;
+    }
+    ShowAddress(QString::fromStdString(*address));
+}
+
+void THelpWindow::ShowStartPageWithNotice(const QString& notice)
+{
+    ShowContents();
+    FNotice->Show(notice);
+}
+
+QString THelpWindow::Notice() const { return FNotice->isVisibleTo(this) ? FNotice->text() : QString(); }
+
+void THelpWindow::FollowLink(const QUrl& link)
+{
+    const QUrl url = FBrowser->source().resolved(link);
+    if (IsExternalLink(url)) {
+        if (!OpenExternalLink(url))
+            FNotice->Show(tr("No program on this desktop opens the link %1").arg(url.toString()));
+        return;
+    }
+    // A link to a page the file does not hold leads out of it, like any other scheme.
+    if (url.scheme() != PageScheme || !Holds(EntryOf(url))) {
+        FNotice->Show(tr("Links that lead outside the help file are not followed: %1").arg(link.toString()));
+        return;
+    }
+    try {
+        ShowAddress(EntryOf(url) + (url.hasFragment() ? "#" + url.fragment() : QString()));
+    } catch (const Varnel::HelpFile::EHelpFileError& e) {
+        FNotice->Show(QString::fromStdString(e.what()));
+    }
+}
+
+void THelpWindow::Place(const TPlacement& placement) { FPlacer.Place(placement); }
+
+}  // namespace Brivex

@@ -1,0 +1,204 @@
+// Hostile pages and placements in a help window, offscreen: nothing outside
+// the help file is opened, pages beyond the bounds are refused with a notice,
+// pictures stay within the memory a page may use, and no number or notice
+// makes the window larger than the screen.
+#include "HelpWindow.hpp"
+#include "TestArchive.hpp"
+
+#include <QBuffer>
+#include <QImage>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include <chrono>
+#include <fstream>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace Brivex {
+
+namespace {
+
+std::string Png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+QImage Filled(int width, int height, QImage::Format format)
+{
+    QImage image(width, height, format);
+    image.fill(0);
+    return image;
+}
+
+// Peak resident memory of this process, in MiB.
+long PeakResidentMiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6)) / 1024;
+    return -1;
+}
+
+std::string Repeat(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+}  // namespace
+
+class HostilePageTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir FDirectory;
+    int FFiles = 0;
+
+    // A window on a help file whose start page is `page`, with `entries` beside it.
+    std::unique_ptr<THelpWindow> Window(const std::string& page, Testing::TEntries entries = {})
+    {
+        entries.push_back({"varnel.json", R"({"title": "Hostile", "start": "index.html"})"});
+        entries.push_back({"index.html", page});
+        const std::string path = FDirectory.filePath(QString("h%1.varnel").arg(++FFiles)).toStdString();
+        Testing::WriteArchive(path, entries);
+        return std::make_unique<THelpWindow>(path);
+    }
+    // Shows the start page, lays it out and paints it, as the screen would.
+    static void ShowAndPaint(THelpWindow& window)
+    {
+        window.ShowContents();
+        window.show();
+        window.grab();
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void nothingOutsideTheFileIsOpened_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("file URL") << "<img src=\"file://OUT/outside.png\">";
+        QTest::newRow("absolute path") << "<img src=\"OUT/outside.png\">";
+        QTest::newRow("relative to the working directory") << "<img src=\"outside.png\">";
+        QTest::newRow("picture that fails to decode") << "<img src=\"broken.png\">";
+        QTest::newRow("style sheet") << "<link rel=\"stylesheet\" href=\"file://OUT/outside.css\"><p>x</p>";
+        QTest::newRow("table background") << "<table background=\"outside.png\"><tr><td>x</td></tr></table>";
+    }
+    void nothingOutsideTheFileIsOpened()
+    {
+        QFETCH(QString, page);
+        // Files of the same names in the working directory, watched for any open.
+        QTemporaryDir outside;
+        const std::string out = outside.path().toStdString();
+        std::ofstream(out + "/outside.png", std::ios::binary) << Png(Filled(4, 4, QImage::Format_RGB32));
+        std::ofstream(out + "/broken.png") << "not a picture";
+        std::ofstream(out + "/outside.css") << "p { color: red }";
+        const QString saved = QDir::currentPath();
+        QDir::setCurrent(outside.path());
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(::inotify_add_watch(watch, out.c_str(), IN_OPEN) >= 0);
+
+        auto window = Window(page.replace("OUT", outside.path()).toStdString(), {{"broken.png", "not a picture"}});
+        ShowAndPaint(*window);
+        QDir::setCurrent(saved);
+        char events[4096];
+        const ssize_t got = ::read(watch, events, sizeof events);
+        ::close(watch);
+        QCOMPARE(got, ssize_t(-1));  // no event: nothing there was opened
+    }
+
+    void pagesBeyondTheBoundsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::newRow("3000 nested tables") << QByteArray::fromStdString(Repeat("<table><tr><td>", 3000));
+        QTest::newRow("a grid of half a million cells")
+            << QByteArray::fromStdString("<table>" + Repeat("<tr><td colspan=5000>x", 100) + "</table>");
+        QTest::newRow("huge font") << QByteArray("<p style=\"font-size: 90000px\">x</p>");
+        QTest::newRow("huge picture size") << QByteArray("<img src=\"a.png\" width=\"900000\" height=\"900000\">");
+        QTest::newRow("60000 elements") << QByteArray::fromStdString(Repeat("<br>", 60000));
+        QTest::newRow("3 MiB of text") << QByteArray(3 << 20, 'x');
+        // Laid out, this one took five minutes.
+        QTest::newRow("one word of 2 MB") << QByteArray::fromStdString("<p>" + std::string(2'000'000, 'x'));
+        QTest::newRow("a grid of 49,000 cells")
+            << QByteArray::fromStdString("<table>" + Repeat("<tr>" + Repeat("<td>x", 98), 500) + "</table>");
+    }
+    void pagesBeyondTheBoundsAreRefused()
+    {
+        QFETCH(QByteArray, page);
+        auto window = Window(page.toStdString());
+        const auto started = std::chrono::steady_clock::now();
+        ShowAndPaint(*window);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                started);
+        qInfo("shown in %lld ms", static_cast<long long>(took.count()));
+        QVERIFY2(window->Notice().contains("is not shown"), qPrintable(window->Notice()));
+    }
+
+    void picturesStayWithinTheMemoryAPageMayUse_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QByteArray>("picture");
+        QString many;
+        for (int i = 0; i < 40; ++i)
+            many += QString("<img src=\"big.png?%1\">").arg(i);
+        QTest::newRow("one picture by 40 names")
+            << many.toUtf8() << QByteArray::fromStdString(Png(Filled(2000, 2000, QImage::Format_RGB32)));
+        QTest::newRow("a small file that decodes huge")
+            << QByteArray("<img src=\"big.png\"><img src=\"big.png?1\"><img src=\"big.png?2\">")
+            << QByteArray::fromStdString(Png(Filled(7000, 7000, QImage::Format_Mono)));
+    }
+    void picturesStayWithinTheMemoryAPageMayUse()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QByteArray, picture);
+        auto window = Window(page.toStdString(), {{"big.png", picture.toStdString()}});
+        ShowAndPaint(*window);
+        qInfo("peak resident memory %ld MiB", PeakResidentMiB());
+        QVERIFY(PeakResidentMiB() < 256);
+        QVERIFY2(window->Notice().contains("left out"), qPrintable(window->Notice()));
+    }
+
+    void noNumberMakesTheWindowLargerThanTheScreen()
+    {
+        auto window = Window("<p>x</p>");
+        ShowAndPaint(*window);
+        window->Place(TPlacement{INT32_MAX, INT32_MIN, TWindowSize{INT32_MAX, INT32_MAX}, false});
+        window->grab();
+        const QSize desktop = window->screen()->availableVirtualSize();
+        QVERIFY2(window->frameGeometry().width() <= desktop.width() &&
+                     window->frameGeometry().height() <= desktop.height(),
+                 qPrintable(QString("%1x%2 on %3x%4")
+                                .arg(window->frameGeometry().width())
+                                .arg(window->frameGeometry().height())
+                                .arg(desktop.width())
+                                .arg(desktop.height())));
+        qInfo("peak resident memory %ld MiB", PeakResidentMiB());
+        QVERIFY(PeakResidentMiB() < 256);
+    }
+
+    void aLongNoticeWrapsInsteadOfWideningTheWindow()
+    {
+        auto window = Window("<p>x</p>");
+        ShowAndPaint(*window);
+        const int width = window->frameGeometry().width();
+        window->ShowAddress(QString(5000, 'x'));
+        QCoreApplication::processEvents();
+        window->grab();
+        QVERIFY(!window->Notice().isEmpty());
+        QCOMPARE(window->frameGeometry().width(), width);
+    }
+};
+
+}  // namespace Brivex
+
+QTEST_MAIN(Brivex::HostilePageTest)
+#include "HostilePageTest.moc"

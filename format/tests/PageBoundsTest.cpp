@@ -1,0 +1,84 @@
+#include "Varnel.PageBounds.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace Varnel::PageBounds {
+namespace {
+
+std::string Repeat(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+TEST(PageBounds, HelpPagesPassEvenWrittenLoosely)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(BRIVEX_SAMPLE_DIR)) {
+        const auto kind = entry.path().extension();
+        if (kind != ".html" && kind != ".css")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const auto why = kind == ".css" ? StyleSheetBeyondLimits(text) : PageBeyondLimits(text);
+        EXPECT_FALSE(why) << entry.path() << ": " << *why;
+    }
+    const struct {
+        const char* Name;
+        std::string Page;
+    } loose[] = {
+        {"list items never closed", "<ul>" + Repeat("<li>item", 2000) + "</ul>"},
+        {"table cells and rows never closed", "<table>" + Repeat("<tr><td>a<td>b<th>c", 2000) + "</table>"},
+        {"paragraphs never closed", Repeat("<p>text", 2000)},
+        {"stray end tags", Repeat("</div></table>", 2000) + "<p>x"},
+        {"colours and names with digits", "<p style=\"color: #102030; background: #a0b0c0\" class=\"h12345678\">x</p>"},
+        {"a < in the text", "<p>1 < 20000 and a<b</p>"},
+        {"short words across a long page", Repeat("word<br>", 10000)},
+        {"twenty tables of a thousand cells",
+         Repeat("<table>" + Repeat("<tr>" + Repeat("<td>x", 10), 100) + "</table>", 20)},
+        {"a table whose rows share a long span", "<table><tr><td rowspan=50>a" + Repeat("<tr><td>b", 50) + "</table>"},
+    };
+    for (const auto& c : loose)
+        EXPECT_FALSE(PageBeyondLimits(c.Page)) << c.Name << ": " << *PageBeyondLimits(c.Page);
+}
+
+TEST(PageBounds, PagesBeyondTheLimitsAreRefusedWithTheReason)
+{
+    const struct {
+        const char* Name;
+        std::string Page;
+        const char* Reason;
+    } cases[] = {
+        {"nested tables", Repeat("<table><tr><td>", 3000), "tables nested more than 8 deep"},
+        {"nested tables closed by an outer end tag",
+         Repeat("<div>" + Repeat("<table><tr><td>", 5) + "</div>", 3) + Repeat("<table><tr><td>", 9),
+         "tables nested more than 8 deep"},
+        {"many tables adding up", Repeat("<table>" + Repeat("<tr>" + Repeat("<td>x", 10), 100) + "</table>", 21),
+         "cells"},
+        {"a long word", "<p>" + std::string(5000, 'x'), "a word longer than the 4096 bytes"},
+        {"a long word across inline elements", "<p>" + Repeat("<b>xx</b>", 3000), "a word longer"},
+        {"deep elements", Repeat("<span>", 300), "nested more than 256 deep"},
+        {"too many elements", Repeat("<br>", 50001), "more than the 50000 elements"},
+        {"too long", std::string((2 << 20) + 1, 'x'), "bytes long"},
+        {"a wide grid", "<table>" + Repeat("<tr><td colspan=5000>x", 100) + "</table>", "cells"},
+        {"a long span", "<table><tr><td rowspan=9000 colspan=20>x</table>", "cells"},
+        {"a huge size attribute", "<img src=a.png width=900000>", "the size 900000"},
+        {"a huge size in a style", "<div style='margin-left: -50000px'>x</div>", "the size 50000"},
+        {"a huge font in a style element", "<style>p { font-size: 4000pt }</style><p>x", "font size of 4000"},
+        {"a huge font shorthand", "<p style=\"font: bold 900px serif\">x", "font size of 900"},
+        {"a huge font element", "<font size=500>x</font>", "font size of 500"},
+    };
+    for (const auto& c : cases) {
+        const auto why = PageBeyondLimits(c.Page);
+        ASSERT_TRUE(why) << c.Name;
+        EXPECT_NE(why->find(c.Reason), std::string::npos) << c.Name << ": " << *why;
+    }
+    EXPECT_TRUE(StyleSheetBeyondLimits("h1 { font-size: 1000px }"));
+}
+
+}  // namespace
+}  // namespace Varnel::PageBounds
