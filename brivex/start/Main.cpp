@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <exception>
@@ -43,6 +44,8 @@ constexpr auto SettleTime = 5s;
 constexpr auto RetryPause = 2ms;
 // How long the instance may take to show a page, loading the GUI included.
 constexpr auto AnswerPatience = 15s;
+// The exit status of a command line the program does not take, as tools use it.
+constexpr int UsageStatus = 2;
 
 class EStartError : public std::runtime_error {
 public:
@@ -134,10 +137,21 @@ int BecomeInstance(const char* programPath, const TRuntimeFiles& files, const st
     return status;
 }
 
+// Answers a person at a terminal; false when the text did not get out.
+bool WriteOut(const std::string& text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
 int Run(int argc, char** argv)
 {
     const std::string name = ProgramName(argv[0]);
-    TViewerRequest request = ParseParameters(std::vector<std::string>(argv + 1, argv + argc), IsFile);
+    const TCommandLine command = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), IsFile);
+    if (command.Command == TCommand::Usage)
+        return WriteOut(Usage(name)) ? EXIT_SUCCESS : EXIT_FAILURE;
+    if (command.Command == TCommand::Version)
+        return WriteOut(name + " " + BRIVEX_VERSION + "\n") ? EXIT_SUCCESS : EXIT_FAILURE;
+    TViewerRequest request = command.Request;
     request.HelpFile = AbsolutePath(request.HelpFile);
     const std::string display = DisplayOfThisProcess().Key();
     const std::string requestFrame = EncodeFrame(TFrameKind::Request, RequestFields(request));
@@ -209,6 +223,10 @@ int main(int argc, char** argv)
     const char* programPath = argc > 0 && argv[0] ? argv[0] : "Brivex.exe";
     try {
         return Run(argc, argv);
+    } catch (const EUnknownOption& e) {
+        // Typed by a person at a terminal: the usage, and no message box.
+        WriteErrorLine(programPath, std::string(e.what()) + "\n" + Usage(ProgramName(programPath)));
+        return UsageStatus;
     } catch (const std::exception& e) {
         ReportError(programPath, e.what());
         return EXIT_FAILURE;

@@ -81,7 +81,7 @@ protected:
     }
 
     // Closes the window of `help` and expects `instance` to end with it.
-    static void CloseLastWindow(const std::string& help, TViewerProcess& instance)
+    static void CloseLastWindow(const std::string& help, TestSupport::TChild& instance)
     {
         TViewerProcess close(Quoted(help) + " close");
         EXPECT_EQ(close.Wait(10s), 0);
@@ -395,6 +395,53 @@ TEST_F(ViewerProcess, ACloseWithoutAnInstanceStandsAgainstALateShow)
             CloseLastWindow(help, instance);
         }
         ASSERT_TRUE(PresenceBecomes(false));
+    }
+}
+
+// A person at a terminal asks the program what it takes: answered on the
+// terminal, without a display, a runtime directory or a message box.
+TEST_F(ViewerProcess, OptionsAreAnsweredWithoutADisplay)
+{
+    const struct {
+        const char* Name;
+        std::vector<std::string> Arguments;
+        int Status;
+        const char* Out;
+        const char* Err;
+    } cases[] = {
+        {"help", {"--help"}, 0, "Usage: Brivex.exe FILE", ""},
+        {"short help", {"-h", "a.varnel"}, 0, "Usage: Brivex.exe FILE", ""},
+        {"version", {"--version"}, 0, "Brivex.exe 1.", ""},
+        {"unknown option", {"--frobnicate"}, 2, "", "Brivex.exe: Unknown option: \"--frobnicate\"\nUsage: Brivex.exe"},
+        {"unknown option before a file", {"-x", "a.varnel"}, 2, "", "Unknown option: \"-x\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto run = TestSupport::Run(Program, c.Arguments,
+                                          {.Environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}});
+        EXPECT_EQ(run.Status, c.Status) << run.Err;
+        EXPECT_TRUE(run.Out.starts_with(c.Out)) << run.Out;
+        EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Err.empty(), c.Status == 0) << run.Err;
+    }
+    EXPECT_TRUE(fs::is_empty(FDirectory / "run"));
+}
+
+// The bridge quotes the help file, in one argument: a file named "--help"
+// given that way is shown like any other, as is one typed after "--".
+TEST_F(ViewerProcess, AHelpFileNamedLikeAnOptionIsShown)
+{
+    HelpFile("--help", Testing::ValidHelp("Dashes"));
+    const struct {
+        const char* Name;
+        std::vector<std::string> Arguments;
+    } cases[] = {{"as the bridge gives it", {"\"--help\""}}, {"typed after --", {"--", "--help"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestSupport::TChild instance(Program, c.Arguments,
+                                     {.Error = TestSupport::TStream::Pipe(), .Directory = FDirectory.string()});
+        ASSERT_TRUE(PresenceBecomes(true)) << instance.ErrorOutput();
+        CloseLastWindow((FDirectory / "--help").string(), instance);
     }
 }
 
