@@ -124,6 +124,8 @@ TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, s
         Navigate(*window, request);
         if (request.Placement)
             window->Place(*request.Placement);
+        else if (opened)
+            window->ShowWhereLeft();
         window->show();
         window->raise();
         window->activateWindow();

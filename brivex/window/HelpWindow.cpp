@@ -31,7 +31,6 @@ namespace {
 // Until the user's own sizes are restored: a page beside the pane, each
 // readable without scrolling sideways.
 constexpr QSize FirstWindowSize(760, 560);
-constexpr int FirstPaneWidth = 220;
 
 QUrl PageUrl(const QString& page, const QString& place)
 {
@@ -194,5 +193,13 @@ void THelpWindow::FollowLink(const QUrl& link)
 }
 
 void THelpWindow::Place(const TPlacement& placement) { FPlacer.Place(placement); }
+
+void THelpWindow::ShowWhereLeft()
+{
+    if (FLeftFrame)
+        FPlacer.Place(*FLeftFrame);
+    if (FLeftMaximized)
+        showMaximized();
+}
 
 }  // namespace Brivex

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Varnel::HelpFile {
@@ -49,6 +50,10 @@ public:
     // Shows the window with its outer frame where the placement puts it (in
     // device pixels), kept on screen.
     void Place(const TPlacement& placement);
+    // Shows a window no request places where its user left the last one,
+    // kept on screen by the same rule, maximized if it was; where the window
+    // system puts it the first time.
+    void ShowWhereLeft();
 
     QTextBrowser* Browser() const { return FBrowser; }
     QString Notice() const;
@@ -68,9 +73,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Until the user's own width is restored: the pane beside a readable page.
+    static constexpr int FirstPaneWidth = 220;
+
     void AddReadingTools(QToolBar& tools);
     void PageShown(const QUrl& source);
     void RestoreState();
@@ -92,6 +101,10 @@ private:
     QWidget* FPaneSlot;  // the pane, or where it will be
     TNavigationPane* FPane = nullptr;
     int FPaneTab = 0;
+    // What the user left, until the window is first shown.
+    std::optional<TPlacement> FLeftFrame;
+    bool FLeftMaximized = false;
+    std::optional<int> FLeftPaneWidth;
     TFindBar* FFindBar = nullptr;
     std::unique_ptr<TPageHighlights> FHighlights;
     TPageZoom* FZoom;

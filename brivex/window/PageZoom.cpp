@@ -15,7 +15,8 @@ TPageZoom::TPageZoom(QTextEdit& page)
 {
     if (FInPixels)
         FNormalSize = page.font().pixelSize();
-    FLevel = std::clamp(UserSettings()->value(SettingKey::Zoom, 0).toInt(), MinLevel, MaxLevel);
+    FLevel = StoredValue<int>(*UserSettings(), SettingKey::Zoom, 0,
+                              [](int level) { return level >= MinLevel && level <= MaxLevel; });
     Apply();
     page.viewport()->installEventFilter(this);
 }
