@@ -134,4 +134,65 @@ std::optional<TReply> ForwardRequest(const std::string& path, const std::string&
     }
 }
 
+std::vector<int> SendToEach(const std::vector<std::string>& paths, const std::string& frame)
+{
+    std::vector<int> sent;
+    for (const std::string& path : paths) {
+        const auto address = System::Posix::LocalAddress(path);
+        TDescriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (address && connection && System::Posix::Connect(connection.Get(), *address) &&
+            RetryInterrupted([&] { return ::send(connection.Get(), frame.data(), frame.size(), MSG_NOSIGNAL); }) ==
+                static_cast<ssize_t>(frame.size()))
+            sent.push_back(connection.Release());
+    }
+    return sent;
+}
+
+std::optional<TReply> ForwardToEach(const std::vector<std::string>& paths, const std::string& requestFrame,
+                                    std::chrono::milliseconds patience)
+{
+    struct TPending {
+        TDescriptor Connection;
+        std::string Received;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    std::vector<TPending> pending;
+    for (const int connection : SendToEach(paths, requestFrame))
+        pending.push_back({TDescriptor(connection), {}});
+    while (!pending.empty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        std::vector<pollfd> waits;
+        for (const TPending& p : pending)
+            waits.push_back({p.Connection.Get(), POLLIN, 0});
+        if (::poll(waits.data(), waits.size(), static_cast<int>(left.count())) < 0 && errno != EINTR)
+            break;
+        for (std::size_t i = waits.size(); i-- > 0;) {
+            if (waits[i].revents == 0)
+                continue;
+            TPending& p = pending[i];
+            char buffer[4096];
+            const ssize_t got = RetryInterrupted([&] { return ::recv(waits[i].fd, buffer, sizeof buffer, 0); });
+            if (got < 0 && errno == EAGAIN)
+                continue;
+            bool done = got <= 0;  // went away without answering
+            if (got > 0) {
+                p.Received.append(buffer, static_cast<std::size_t>(got));
+                std::size_t consumed = 0;
+                try {
+                    if (auto fields = DecodeFrame(TFrameKind::Reply, p.Received, consumed))
+                        return ReplyFromFields(*fields);
+                } catch (const std::exception&) {
+                    done = true;  // not an answer of an instance's
+                }
+            }
+            if (done)
+                pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace Brivex

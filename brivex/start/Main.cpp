@@ -17,6 +17,7 @@
 #include "System.Presence.hpp"
 #include "System.SysUtils.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -51,6 +52,13 @@ class EStartError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// What is left until `deadline`, and never less than a retry's pause.
+std::chrono::milliseconds TimeLeft(std::chrono::steady_clock::time_point deadline)
+{
+    return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()),
+                    std::chrono::milliseconds(RetryPause));
+}
 
 // The presence object is named after the program file as it was started.
 std::string ProgramName(const char* argv0)
@@ -169,15 +177,12 @@ int Run(int argc, char** argv)
     for (;;) {
         if (const auto reply = ForwardRequest(files.Socket(), requestFrame, AnswerPatience))
             return answered(*reply);
-        // A help file's window may be on another display; closing needs no window here.
-        if (request.Action == TRequestAction::Close) {
-            std::optional<TReply> last;
-            for (const std::string& other : files.OtherDisplaySockets())
-                if (auto reply = ForwardRequest(other, requestFrame, AnswerPatience))
-                    last = reply;
-            if (last)
-                return answered(*last);
-        }
+        // A help file's window may be on another display; closing needs no
+        // window here. All asked at once, so that instances that take the
+        // close and never answer cost one wait in all.
+        if (request.Action == TRequestAction::Close)
+            if (const auto reply = ForwardToEach(files.OtherDisplaySockets(), requestFrame, AnswerPatience))
+                return answered(*reply);
         if (const auto elected = TryElectInstance(files.ElectionLock())) {
             const System::Posix::TDescriptor election(*elected);
             auto hold = System::Presence::THold::TryAcquire(System::SysUtils::Utf16(name));
@@ -191,14 +196,11 @@ int Run(int argc, char** argv)
                                                 "\" for a show still on its way");
                 return EXIT_SUCCESS;
             }
-            // Another display's instance holds the presence object: share its hold.
-            for (const std::string& other : files.OtherDisplaySockets()) {
-                if (hold || request.Action == TRequestAction::Close)
-                    break;
-                if (const auto shared = AskForPresence(
-                        other, std::chrono::duration_cast<std::chrono::milliseconds>(SettleTime)))
+            // Another display's instance holds the presence object: share its
+            // hold. Those asked may not answer; the wait is the start's, once.
+            if (!hold && request.Action != TRequestAction::Close)
+                if (const auto shared = AskForPresence(files.OtherDisplaySockets(), TimeLeft(deadline)))
                     hold = System::Presence::THold::Adopt(*shared);
-            }
             if (hold) {
                 const auto closed = RecordedCloses(files.ClosesRecord());
                 if (const auto found = closed.find(WindowKey(request.HelpFile));

@@ -8,6 +8,7 @@
 #include "X11Desktop.hpp"
 
 #include "Desktop.WindowSystem.hpp"
+#include "System.Posix.hpp"
 #include "System.Presence.hpp"
 
 #include "Child.hpp"
@@ -185,6 +186,47 @@ TEST_F(ViewerProcess, TwoStartsAtOnceMakeOneInstanceServingBoth)
     TViewerProcess closeSecond(Quoted(second) + " close");
     EXPECT_EQ(closeSecond.Wait(10s), 0);
     EXPECT_EQ(instance.Wait(10s), 0);
+}
+
+// Instances of other displays that take requests and never answer (hung, or
+// another program's sockets under our names) cost a start on a new display
+// one wait at most, not one each; one that answers hands its hold over at once.
+TEST_F(ViewerProcess, SilentInstancesOfOtherDisplaysDoNotHoldUpAStart)
+{
+    const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
+    ::setenv("QT_QPA_PLATFORM", "minimal", 1);
+    TViewerProcess there(Quoted(help));
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ASSERT_TRUE(PresenceBecomes(true));
+    // Made after the instance's, so that a start that lists the directory
+    // meets them first.
+    std::vector<System::Posix::TDescriptor> silent;
+    for (const char* name : {"Brivex.exe.x11__71.socket", "Brivex.exe.x11__72.socket", "Brivex.exe.x11__73.socket"}) {
+        silent.push_back(System::Posix::LocalSocket());
+        const auto address = System::Posix::LocalAddress((FDirectory / "run" / name).string());
+        ASSERT_TRUE(System::Posix::Bind(silent.back().Get(), *address));
+        ASSERT_EQ(::listen(silent.back().Get(), 8), 0);
+    }
+
+    const auto began = std::chrono::steady_clock::now();
+    TViewerProcess here(Quoted(help));
+    // It serves requests once it has become the instance, holding the hold it was handed.
+    ASSERT_TRUE(
+        TestSupport::Eventually([&] { return Send(Request(TRequestAction::Contents, help), 1s).has_value(); }, 30s))
+        << here.ErrorOutput();
+    const auto took = std::chrono::steady_clock::now() - began;
+    std::printf("a start beside three silent instances became its display's instance in %lld ms\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    EXPECT_LT(took, 3s);
+
+    // A close from a display without an instance reaches both, past the
+    // silent ones, and returns with the first answer.
+    ::setenv("QT_QPA_PLATFORM", "vnc", 1);
+    TViewerProcess close(Quoted(help) + " close");
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    EXPECT_EQ(close.Wait(3s), 0) << close.ErrorOutput();
+    EXPECT_EQ(here.Wait(10s), 0);
+    EXPECT_EQ(there.Wait(10s), 0);
 }
 
 // Another user reaches the instance only where the directory lets them in; the
