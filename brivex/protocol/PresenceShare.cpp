@@ -26,8 +26,10 @@ constexpr const char* AskField = "hand over presence";
 
 std::optional<int> TryElectInstance(const std::string& lockPath)
 {
+    // A lock file removed between the open and the lock is gone for good: the
+    // next attempt opens the new one.
     TDescriptor lock = System::Posix::Open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
-    if (!lock || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
+    if (!lock || !System::Posix::LockWhileNamed(lock.Get(), AT_FDCWD, lockPath.c_str(), LOCK_EX))
         return std::nullopt;
     return lock.Release();
 }

@@ -15,8 +15,9 @@ namespace Brivex {
 
 // Keeps a second start on the same display from becoming its instance too:
 // an exclusive lock on the display's file `lockPath`
-// (TRuntimeFiles::ElectionLock), held for the instance's life. None while
-// another process holds it. The descriptor is close-on-exec.
+// (TRuntimeFiles::ElectionLock), held for the instance's life, and made anew
+// when its last holder removed it meanwhile. None while another process holds
+// it. The descriptor is close-on-exec.
 std::optional<int> TryElectInstance(const std::string& lockPath);
 
 // The frame an instance answers with its hold.

@@ -1,16 +1,22 @@
 #include "RuntimeFiles.hpp"
 
 #include "InstanceSocket.hpp"
+#include "PresenceShare.hpp"
+
+#include "System.Posix.hpp"
 
 #include <cctype>
 #include <dirent.h>
 #include <memory>
+#include <set>
+#include <unistd.h>
 
 namespace Brivex {
 
 namespace {
 
-constexpr const char* SocketSuffix = ".socket";
+constexpr std::string_view SocketSuffix = ".socket";
+constexpr std::string_view LockSuffix = ".lock";
 
 // Display keys hold ':' and '/', which have no place in a file name.
 std::string FileNamePart(const std::string& display)
@@ -27,9 +33,9 @@ TRuntimeFiles::TRuntimeFiles(const std::string& directory, const std::string& pr
     : FDirectory(directory), FProgram(program)
 {
     const std::string instance = directory + "/" + program + "." + FileNamePart(display);
-    FSocket = instance + SocketSuffix;
+    FSocket = instance + std::string(SocketSuffix);
     CheckSocketPath(FSocket);
-    FElectionLock = instance + ".lock";
+    FElectionLock = instance + std::string(LockSuffix);
     FClosesRecord = directory + "/" + program + ".closed";
 }
 
@@ -47,6 +53,42 @@ std::vector<std::string> TRuntimeFiles::OtherDisplaySockets() const
             sockets.push_back(path);
     }
     return sockets;
+}
+
+void TRuntimeFiles::RemoveOwn() const
+{
+    ::unlink(FSocket.c_str());
+    ::unlink(FElectionLock.c_str());
+}
+
+void TRuntimeFiles::RemoveAbandoned() const
+{
+    // Each display once, by the part its files share: the socket or the lock
+    // may be missing.
+    std::set<std::string> instances;
+    {
+        const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(FDirectory.c_str()), ::closedir);
+        if (!dir)
+            return;
+        const std::string prefix = FProgram + ".";
+        while (const dirent* entry = ::readdir(dir.get())) {
+            const std::string_view file = entry->d_name;
+            for (const std::string_view suffix : {SocketSuffix, LockSuffix})
+                if (file.size() > prefix.size() + suffix.size() && file.starts_with(prefix) && file.ends_with(suffix))
+                    instances.insert(FDirectory + "/" + std::string(file.substr(0, file.size() - suffix.size())));
+        }
+    }
+    for (const std::string& instance : instances) {
+        const std::string lock = instance + std::string(LockSuffix);
+        if (lock == FElectionLock)
+            continue;
+        // Elected for it, nobody else is, and nobody can be until this lets go.
+        if (const auto elected = TryElectInstance(lock)) {
+            const System::Posix::TDescriptor election(*elected);
+            ::unlink((instance + std::string(SocketSuffix)).c_str());
+            ::unlink(lock.c_str());
+        }
+    }
 }
 
 }  // namespace Brivex

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -129,21 +130,49 @@ int BecomeInstance(const char* programPath, const TRuntimeFiles& files, const st
         throw EStartError(
             "There is no display to show help on (neither DISPLAY, WAYLAND_DISPLAY nor QT_QPA_PLATFORM is set)");
     System::Posix::TDescriptor listener(ListenForRequests(files.Socket()));
-    int status = 1;
-    try {
-        const auto run = LoadWindowModule<TBrivexRunInstance>("BrivexRunInstance");
-        // The instance owns the listening socket from here on.
-        status = run(programPath, listener.Release(), static_cast<int>(presence.Handle()), files.ClosesRecord().c_str(),
-                     requestFrame.data(), requestFrame.size());
-    } catch (...) {
-        listener.Reset();
-        ::unlink(files.Socket().c_str());
-        throw;
-    }
-    // Still elected for this display here, so no newer instance owns this path yet.
-    ::unlink(files.Socket().c_str());
-    return status;
+    const auto run = LoadWindowModule<TBrivexRunInstance>("BrivexRunInstance");
+    // The instance owns the listening socket from here on.
+    return run(programPath, listener.Release(), static_cast<int>(presence.Handle()), files.ClosesRecord().c_str(),
+               requestFrame.data(), requestFrame.size());
 }
+
+// Whatever a start elected for its display made in the runtime directory goes
+// when it ends, instance or not: its display's socket and lock, those of
+// displays whose instance is gone, and, as the presence object's last holder,
+// that object and a record of closes too old to matter. Takes the start's
+// hold, and lets it go first, so that a last holder can tell it is the last;
+// the election must outlive this.
+class TLeaveNothingBehind {
+public:
+    TLeaveNothingBehind(const TRuntimeFiles& files, const std::string& program,
+                        std::unique_ptr<System::Presence::THold>& hold)
+        : FFiles(files), FProgram(program), FHold(hold)
+    {
+    }
+    TLeaveNothingBehind(const TLeaveNothingBehind&) = delete;
+    TLeaveNothingBehind& operator=(const TLeaveNothingBehind&) = delete;
+    ~TLeaveNothingBehind()
+    {
+        FHold.reset();
+        try {
+            FFiles.RemoveAbandoned();
+            // For the moment it takes, the object reads as held, by a process
+            // that is still the viewer's.
+            if (const auto last = System::Presence::THold::TryAcquire(System::SysUtils::Utf16(FProgram))) {
+                DropStaleCloses(FFiles.ClosesRecord());
+                last->Remove();
+            }
+        } catch (...) {
+            // What stays is tidied when the next instance ends.
+        }
+        FFiles.RemoveOwn();
+    }
+
+private:
+    const TRuntimeFiles& FFiles;
+    const std::string& FProgram;
+    std::unique_ptr<System::Presence::THold>& FHold;
+};
 
 // Answers a person at a terminal; false when the text did not get out.
 bool WriteOut(const std::string& text)
@@ -185,23 +214,25 @@ int Run(int argc, char** argv)
                 return answered(*reply);
         if (const auto elected = TryElectInstance(files.ElectionLock())) {
             const System::Posix::TDescriptor election(*elected);
-            auto hold = System::Presence::THold::TryAcquire(System::SysUtils::Utf16(name));
+            std::unique_ptr<System::Presence::THold> hold = System::Presence::THold::TryAcquire(
+                System::SysUtils::Utf16(name));
             const auto self = StartOrderOf(::getpid());
-            // No instance on any display, so no window of this file to close;
-            // but a show made before this close may still be on its way to
-            // become the instance, here or on another display.
-            if (hold && request.Action == TRequestAction::Close) {
-                if (!self || !RecordClose(files.ClosesRecord(), WindowKey(request.HelpFile), *self))
-                    WriteErrorLine(argv[0], "Unable to note the close of \"" + request.HelpFile +
-                                                "\" for a show still on its way");
-                return EXIT_SUCCESS;
-            }
             // Another display's instance holds the presence object: share its
             // hold. Those asked may not answer; the wait is the start's, once.
             if (!hold && request.Action != TRequestAction::Close)
                 if (const auto shared = AskForPresence(files.OtherDisplaySockets(), TimeLeft(deadline)))
                     hold = System::Presence::THold::Adopt(*shared);
             if (hold) {
+                const TLeaveNothingBehind tidy(files, name, hold);
+                // No instance on any display, so no window of this file to
+                // close; but a show made before this close may still be on its
+                // way to become the instance, here or on another display.
+                if (request.Action == TRequestAction::Close) {
+                    if (!self || !RecordClose(files.ClosesRecord(), WindowKey(request.HelpFile), *self))
+                        WriteErrorLine(argv[0], "Unable to note the close of \"" + request.HelpFile +
+                                                    "\" for a show still on its way");
+                    return EXIT_SUCCESS;
+                }
                 const auto closed = RecordedCloses(files.ClosesRecord());
                 if (const auto found = closed.find(WindowKey(request.HelpFile));
                     found != closed.end() && self && StartedBefore(*self, found->second))

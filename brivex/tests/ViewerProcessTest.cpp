@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -103,6 +106,16 @@ protected:
         return ForwardRequest(SocketPath(), EncodeFrame(TFrameKind::Request, RequestFields(request)), patience);
     }
 
+    // What the runtime directory holds, by name.
+    std::vector<std::string> RuntimeFilesLeft() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(FDirectory / "run"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     std::string HelpFile(const std::string& name, const Testing::TEntries& entries)
     {
         const std::string path = (FDirectory / name).string();
@@ -186,6 +199,118 @@ TEST_F(ViewerProcess, TwoStartsAtOnceMakeOneInstanceServingBoth)
     TViewerProcess closeSecond(Quoted(second) + " close");
     EXPECT_EQ(closeSecond.Wait(10s), 0);
     EXPECT_EQ(instance.Wait(10s), 0);
+}
+
+// Whatever the instances and starts made in the runtime directory goes with
+// the last instance, also after one was killed (its successor, on any
+// display, tidies up); only a record of a close that can still stand against
+// a show on its way stays, for as long as it can.
+TEST_F(ViewerProcess, EveryFileGoesWithTheLastInstance)
+{
+    const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
+    const auto showAndClose = [&] {
+        TViewerProcess instance(Quoted(help));
+        ASSERT_TRUE(PresenceBecomes(true));
+        ASSERT_EQ(TViewerProcess(Quoted(help) + " 5").Wait(10s), 0);
+        CloseLastWindow(help, instance);
+    };
+    const auto killedThenShown = [&](const char* successorDisplay) {
+        {
+            TViewerProcess instance(Quoted(help));
+            ASSERT_TRUE(PresenceBecomes(true));
+            instance.Kill();
+            ASSERT_TRUE(instance.Wait(10s));
+            ASSERT_FALSE(RuntimeFilesLeft().empty()) << "a killed instance tidies nothing";
+        }
+        const TestSupport::TScopedEnv display("QT_QPA_PLATFORM", successorDisplay);
+        showAndClose();
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Run;
+        std::vector<std::string> Left;
+    } cases[] = {
+        {"an instance, a forwarded request and a close", showAndClose, {}},
+        {"a help file that cannot be shown",
+         [&] { EXPECT_EQ(TViewerProcess(Quoted((FDirectory / "none.varnel").string())).Wait(10s), 1); },
+         {}},
+        {"a close that found no instance",
+         [&] { EXPECT_EQ(TViewerProcess(Quoted(help) + " close").Wait(10s), 0); },
+         {"Brivex.exe.closed"}},
+        {"a killed instance, then one on the same display", [&] { killedThenShown("offscreen"); }, {}},
+        {"a killed instance, then one on another display", [&] { killedThenShown("minimal"); }, {}},
+        {"a record of an old close, and what a start that died halfway left",
+         [&] {
+             std::ofstream(FDirectory / "run" / "Brivex.exe.closed") << "1 1 9\n/x.varnel\n";
+             std::ofstream(FDirectory / "run" / "Brivex.exe.closed.new") << "1 1";
+             std::ofstream(FDirectory / "run" / "Brivex.exe.x11__77.lock");
+             showAndClose();
+         },
+         {}},
+        {"two displays' instances",
+         [&] {
+             TViewerProcess here(Quoted(help));
+             ASSERT_TRUE(PresenceBecomes(true));
+             ::setenv("QT_QPA_PLATFORM", "minimal", 1);
+             TViewerProcess there(Quoted(help));
+             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+             ASSERT_TRUE(TestSupport::Eventually([&] { return RuntimeFilesLeft().size() == 5; }, 10s))
+                 << "two sockets, two locks and the presence object";
+             CloseLastWindow(help, here);
+             EXPECT_TRUE(System::Presence::Exists(PresenceName)) << "the other display's instance still runs";
+             EXPECT_EQ(RuntimeFilesLeft(),
+                       (std::vector<std::string>{"Brivex.exe.minimal.lock", "Brivex.exe.minimal.socket",
+                                                 "Brivex.exe.presence"}));
+             ::setenv("QT_QPA_PLATFORM", "minimal", 1);
+             CloseLastWindow(help, there);
+             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const auto& entry : fs::directory_iterator(FDirectory / "run"))
+            fs::remove(entry.path());
+        c.Run();
+        EXPECT_EQ(RuntimeFilesLeft(), c.Left);
+        EXPECT_FALSE(System::Presence::Exists(PresenceName));
+    }
+}
+
+// An instance ending while starts come: each start either hands its request to
+// it in time or becomes the next instance, and whichever runs holds the
+// presence object under the name the bridge probes.
+TEST_F(ViewerProcess, AStartWhileTheInstanceEndsFindsOrBecomesTheInstance)
+{
+    const std::string first = HelpFile("first.varnel", Testing::ValidHelp("First"));
+    const std::string second = HelpFile("second.varnel", Testing::ValidHelp("Second"));
+    constexpr int Runs = 40;
+    int becameTheInstance = 0;
+    for (int run = 0; run < Runs; ++run) {
+        TViewerProcess ending(Quoted(first));
+        ASSERT_TRUE(PresenceBecomes(true));
+        // The close is answered once the window is closed; the instance then
+        // ends. Shows made from then on, a little later each run, meet it at
+        // each step of its end.
+        TViewerProcess close(Quoted(first) + " close");
+        ASSERT_EQ(close.Wait(10s), 0) << close.ErrorOutput();
+        std::this_thread::sleep_for(std::chrono::microseconds(run % 10 * 300));
+        TViewerProcess show(Quoted(second));
+        // Either the ending instance took the show and runs on, or it ended
+        // and the show became the instance.
+        ASSERT_TRUE(
+            TestSupport::Eventually([&] { return ending.Wait(0ms).has_value() != show.Wait(0ms).has_value(); }, 10s));
+        TViewerProcess& instance = ending.Wait(0ms) ? show : ending;
+        becameTheInstance += &instance == &show;
+        EXPECT_EQ((&instance == &show ? ending : show).Wait(0ms), 0);
+        ASSERT_TRUE(PresenceBecomes(true)) << "an instance runs that the bridge's probe does not see";
+        // It holds the object before it listens.
+        EXPECT_TRUE(TestSupport::Eventually([&] { return fs::exists(SocketPath()); }, 10s));
+        CloseLastWindow(second, instance);
+        ASSERT_TRUE(PresenceBecomes(false));
+        EXPECT_TRUE(RuntimeFilesLeft().empty()) << RuntimeFilesLeft().front();
+    }
+    std::printf("the show became the next instance in %d of %d runs\n", becameTheInstance, Runs);
 }
 
 // Instances of other displays that take requests and never answer (hung, or

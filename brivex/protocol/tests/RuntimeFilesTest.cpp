@@ -1,12 +1,15 @@
 #include "RuntimeFiles.hpp"
 
 #include "InstanceSocket.hpp"
+#include "PresenceShare.hpp"
 
 #include "TempDir.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 
 namespace Brivex {
 namespace {
@@ -35,6 +38,47 @@ TEST(RuntimeFiles, NamesOnDisk)
 TEST(RuntimeFiles, ASocketPathTooLongForASocketIsRefused)
 {
     EXPECT_THROW(TRuntimeFiles("/" + std::string(100, 'd'), "Brivex.exe", "x11::1"), ESocketError);
+}
+
+// What an instance removes when it ends: its own display's files, and those
+// of displays none is elected for; never a file of a display whose lock is
+// held, nor another program's.
+TEST(RuntimeFiles, AnEndingInstanceRemovesWhatNobodyHolds)
+{
+    const TestSupport::TTempDir folder;
+    folder.Write({{"Brivex.exe.x11__1.socket", ""},
+                  {"Brivex.exe.x11__1.lock", ""},
+                  {"Brivex.exe.x11__2.socket", ""},  // killed instance
+                  {"Brivex.exe.x11__2.lock", ""},
+                  {"Brivex.exe.x11__3.lock", ""},  // a start that gave up
+                  {"Brivex.exe.x11__4.socket", ""},
+                  {"Brivex.exe.x11__5.socket", ""},  // running
+                  {"Brivex.exe.x11__5.lock", ""},
+                  {"Brivex.exe.closed", ""},
+                  {"Brivex.exe.presence", ""},
+                  {"Other.exe.x11__6.socket", ""},
+                  {"Other.exe.x11__6.lock", ""}});
+    const auto running = TryElectInstance(folder / "Brivex.exe.x11__5.lock");
+    ASSERT_TRUE(running);
+    const TRuntimeFiles files(folder.Path().string(), "Brivex.exe", "x11::1");
+
+    files.RemoveAbandoned();
+    const auto left = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(left(), (std::vector<std::string>{"Brivex.exe.closed", "Brivex.exe.presence", "Brivex.exe.x11__1.lock",
+                                                "Brivex.exe.x11__1.socket", "Brivex.exe.x11__5.lock",
+                                                "Brivex.exe.x11__5.socket", "Other.exe.x11__6.lock",
+                                                "Other.exe.x11__6.socket"}));
+    files.RemoveOwn();
+    ::close(*running);
+    EXPECT_EQ(left(), (std::vector<std::string>{"Brivex.exe.closed", "Brivex.exe.presence", "Brivex.exe.x11__5.lock",
+                                                "Brivex.exe.x11__5.socket", "Other.exe.x11__6.lock",
+                                                "Other.exe.x11__6.socket"}));
 }
 
 TEST(RuntimeFiles, ListsTheOtherDisplaysSockets)
