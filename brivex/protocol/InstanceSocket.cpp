@@ -18,6 +18,10 @@ using System::Posix::ErrorText;
 using System::Posix::RetryInterrupted;
 using System::Posix::TDescriptor;
 
+// How long the starts waiting on a start that cannot become the instance have,
+// all together, to finish sending their requests, which they do as they connect.
+constexpr std::chrono::milliseconds WaitingRequestPatience{500};
+
 TDescriptor LocalSocket()
 {
     TDescriptor socket = System::Posix::LocalSocket();
@@ -85,6 +89,53 @@ int ListenForRequests(const std::string& path)
 }
 
 void CheckSocketPath(const std::string& path) { Address(path); }
+
+void AnswerWaiting(int listener, const TReply& reply) noexcept
+try {
+    const std::string answer = EncodeFrame(TFrameKind::Reply, ReplyFields(reply));
+    // Only those waiting now: never for one still to come.
+    if (::fcntl(listener, F_SETFL, ::fcntl(listener, F_GETFL) | O_NONBLOCK) != 0)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + WaitingRequestPatience;
+    // No more than a full backlog: starts that keep coming find the socket
+    // gone soon and try for themselves.
+    for (int answered = 0; answered < SOMAXCONN; ++answered) {
+        const TDescriptor connection(
+            RetryInterrupted([&] { return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); }));
+        if (!connection) {
+            if (errno == ECONNABORTED)
+                continue;
+            break;  // none left waiting
+        }
+        if (PeerOf(connection.Get()).User != ::geteuid())
+            continue;
+        // Its request is read first: a start sends it right after it connects,
+        // and one that finds the connection closed before it could send tries
+        // again for itself instead of reading the answer.
+        std::string request;
+        for (;;) {
+            std::size_t consumed = 0;
+            try {
+                if (DecodeFrame(TFrameKind::Request, request, consumed))
+                    break;
+            } catch (const EFrameError&) {
+                break;
+            }
+            if (System::Posix::WaitUntil(connection.Get(), POLLIN, deadline) != System::Posix::TReadiness::Ready)
+                break;
+            char buffer[4096];
+            const ssize_t got = RetryInterrupted(
+                [&] { return ::recv(connection.Get(), buffer, sizeof buffer, MSG_DONTWAIT); });
+            if (got <= 0)
+                break;
+            request.append(buffer, static_cast<std::size_t>(got));
+        }
+        RetryInterrupted(
+            [&] { return ::send(connection.Get(), answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT); });
+    }
+} catch (...) {
+    // Out of memory for the answer: those waiting find the socket gone and try for themselves.
+}
 
 TPeer PeerOf(int connection)
 {

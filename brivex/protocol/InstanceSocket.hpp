@@ -29,6 +29,11 @@ int ListenForRequests(const std::string& path);
 // Raises when `path` is too long for a socket.
 void CheckSocketPath(const std::string& path);
 
+// Answers, with `reply`, every start of this user whose request waits on
+// `listener` now, as an instance would: for a start that was to become the
+// instance and cannot, so that those waiting on it learn why at once.
+void AnswerWaiting(int listener, const TReply& reply) noexcept;
+
 // Who is at the other end of a connected local socket, as the kernel saw it
 // when the connection was made.
 struct TPeer {

@@ -6,9 +6,12 @@
 #include "System.Posix.hpp"
 
 #include <cctype>
+#include <cinttypes>
+#include <cstdio>
 #include <dirent.h>
 #include <memory>
 #include <set>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace Brivex {
@@ -17,6 +20,8 @@ namespace {
 
 constexpr std::string_view SocketSuffix = ".socket";
 constexpr std::string_view LockSuffix = ".lock";
+// The part of a display's name a digest takes: a blank and 16 hex digits.
+constexpr std::size_t DigestPart = 17;
 
 // Display keys hold ':' and '/', which have no place in a file name.
 std::string FileNamePart(const std::string& display)
@@ -27,12 +32,37 @@ std::string FileNamePart(const std::string& display)
     return part.empty() ? "default" : part;
 }
 
+// FNV-1a: the same in every start, whatever its build.
+std::uint64_t Digest(const std::string& text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
+}
+
+// The display's part of the instance's file names: whole where the socket's
+// path holds it, else cut, with a digest of the whole key, so that two long
+// keys still name two instances.
+std::string InstancePart(const std::string& prefix, const std::string& display)
+{
+    const std::string part = FileNamePart(display);
+    const std::size_t room = sizeof(sockaddr_un::sun_path) - 1;
+    if (prefix.size() + part.size() + SocketSuffix.size() <= room)
+        return part;
+    const std::size_t used = prefix.size() + SocketSuffix.size() + DigestPart;
+    char digest[DigestPart + 1];
+    std::snprintf(digest, sizeof digest, "-%016" PRIx64, Digest(display));
+    return part.substr(0, room > used ? room - used : 0) + digest;
+}
+
 }  // namespace
 
 TRuntimeFiles::TRuntimeFiles(const std::string& directory, const std::string& program, const std::string& display)
     : FDirectory(directory), FProgram(program)
 {
-    const std::string instance = directory + "/" + program + "." + FileNamePart(display);
+    const std::string prefix = directory + "/" + program + ".";
+    const std::string instance = prefix + InstancePart(prefix, display);
     FSocket = instance + std::string(SocketSuffix);
     CheckSocketPath(FSocket);
     FElectionLock = instance + std::string(LockSuffix);

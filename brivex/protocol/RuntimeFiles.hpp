@@ -9,7 +9,8 @@
 //   <program>.presence          the presence object (System::Presence), which
 //                               the instances of all displays hold together
 // <display> is the display key (Desktop::WindowSystem::TDisplay::Key) with
-// every character a file name should not hold replaced by '_'.
+// every character a file name should not hold replaced by '_'; a key too long
+// for a socket's path is cut and ends in a digest of the whole key instead.
 //
 // Nothing stays behind once the last instance has ended: each removes its own
 // display's files, and those of displays whose instance is gone (killed, or a

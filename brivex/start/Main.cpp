@@ -2,6 +2,7 @@
 // user. A start while an instance runs hands its request over and exits, so
 // this part must not load the GUI libraries: it does so only on becoming the
 // instance (see WindowModule.hpp).
+#include "BoundedText.hpp"
 #include "InstanceSocket.hpp"
 #include "ParameterString.hpp"
 #include "PresenceShare.hpp"
@@ -37,7 +38,6 @@ namespace {
 
 using namespace Brivex;
 using Desktop::WindowSystem::DisplayOfThisProcess;
-using Desktop::WindowSystem::TWindowSystem;
 using namespace std::chrono_literals;
 
 // How long a start keeps trying to either reach the instance or become it; it
@@ -126,14 +126,22 @@ void ReportError(const char* programPath, const std::string& message)
 int BecomeInstance(const char* programPath, const TRuntimeFiles& files, const std::string& requestFrame,
                    const System::Presence::THold& presence)
 {
-    if (DisplayOfThisProcess().System == TWindowSystem::None)
-        throw EStartError(
-            "There is no display to show help on (neither DISPLAY, WAYLAND_DISPLAY nor QT_QPA_PLATFORM is set)");
     System::Posix::TDescriptor listener(ListenForRequests(files.Socket()));
-    const auto run = LoadWindowModule<TBrivexRunInstance>("BrivexRunInstance");
-    // The instance owns the listening socket from here on.
-    return run(programPath, listener.Release(), static_cast<int>(presence.Handle()), files.ClosesRecord().c_str(),
-               requestFrame.data(), requestFrame.size());
+    try {
+        // The toolkit would end the process on a display it cannot reach.
+        char unreachable[MaxMessageSize];
+        if (LoadWindowModule<TBrivexDisplayUnreachable>("BrivexDisplayUnreachable")(unreachable, sizeof unreachable))
+            throw EStartError(unreachable);
+        const auto run = LoadWindowModule<TBrivexRunInstance>("BrivexRunInstance");
+        // The instance owns the listening socket from here on.
+        return run(programPath, listener.Release(), static_cast<int>(presence.Handle()), files.ClosesRecord().c_str(),
+                   requestFrame.data(), requestFrame.size());
+    } catch (const std::exception& e) {
+        // Starts that handed their requests to this one meanwhile learn why as their answer.
+        if (listener)
+            AnswerWaiting(listener.Get(), TReply{false, e.what()});
+        throw;
+    }
 }
 
 // Whatever a start elected for its display made in the runtime directory goes

@@ -313,6 +313,31 @@ TEST_F(ViewerProcess, AStartWhileTheInstanceEndsFindsOrBecomesTheInstance)
     std::printf("the show became the next instance in %d of %d runs\n", becameTheInstance, Runs);
 }
 
+// A display that cannot be reached (no X server there, or a name no X server
+// can have) is named in a clear error, as on any other failure, also to a
+// start that waits on the one that was to become the instance; nothing stays
+// behind, the socket included.
+TEST_F(ViewerProcess, ADisplayThatCannotBeReachedIsAnErrorNamingIt)
+{
+    const std::string help = Quoted(HelpFile("a.varnel", Testing::ValidHelp("A")));
+    for (const std::string& display : {std::string(":65501"), ":" + std::string(299, '7')}) {
+        SCOPED_TRACE(display.substr(0, 20));
+        const TestSupport::TChildOptions there{
+            .Environment = {"QT_QPA_PLATFORM=", "WAYLAND_DISPLAY=", "DISPLAY=" + display},
+            .Error = TestSupport::TStream::Pipe()};
+        TestSupport::TChild first(Program, {help}, there), waiting(Program, {help + " 5"}, there);
+        for (TestSupport::TChild* start : {&first, &waiting}) {
+            EXPECT_EQ(start->Wait(20s), 1);
+            const std::string said = start->ErrorOutput();
+            EXPECT_NE(said.find("Unable to reach the X display \"" + display.substr(0, 100)), std::string::npos)
+                << said;
+            EXPECT_EQ(said.find("Reinstalling"), std::string::npos) << said;
+        }
+        EXPECT_TRUE(RuntimeFilesLeft().empty()) << RuntimeFilesLeft().front();
+        EXPECT_FALSE(System::Presence::Exists(PresenceName));
+    }
+}
+
 // Instances of other displays that take requests and never answer (hung, or
 // another program's sockets under our names) cost a start on a new display
 // one wait at most, not one each; one that answers hands its hold over at once.

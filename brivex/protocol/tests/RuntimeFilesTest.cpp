@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace Brivex {
@@ -38,6 +39,21 @@ TEST(RuntimeFiles, NamesOnDisk)
 TEST(RuntimeFiles, ASocketPathTooLongForASocketIsRefused)
 {
     EXPECT_THROW(TRuntimeFiles("/" + std::string(100, 'd'), "Brivex.exe", "x11::1"), ESocketError);
+}
+
+// A display's name of any length (a host's name may be 253 characters) names
+// an instance whose socket fits, one per name.
+TEST(RuntimeFiles, ALongDisplayNameIsCutAndTellsItselfApartByADigest)
+{
+    const std::string host(253, 'h');
+    const TRuntimeFiles first("/run/user/1000", "Brivex.exe", "x11:" + host + ":0");
+    const TRuntimeFiles second("/run/user/1000", "Brivex.exe", "x11:" + host + ":1");
+    EXPECT_LT(first.Socket().size(), sizeof(sockaddr_un::sun_path));
+    EXPECT_TRUE(first.Socket().starts_with("/run/user/1000/Brivex.exe.x11_hhh")) << first.Socket();
+    EXPECT_NE(first.Socket(), second.Socket());
+    EXPECT_EQ(first.ElectionLock(), first.Socket().substr(0, first.Socket().size() - 7) + ".lock");
+    EXPECT_EQ(first.Socket(), TRuntimeFiles("/run/user/1000", "Brivex.exe", "x11:" + host + ":0").Socket())
+        << "every start names the same instance";
 }
 
 // What an instance removes when it ends: its own display's files, and those
