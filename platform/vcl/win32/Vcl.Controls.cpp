@@ -5,6 +5,8 @@
 #include "Vcl.Forms.hpp"
 #include "Window.hpp"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <string>
 
@@ -49,6 +51,23 @@ bool FontFamilyExists(const wchar_t* face)
         reinterpret_cast<LPARAM>(&found), 0);
     ::ReleaseDC(nullptr, screen);
     return found;
+}
+
+// Every control of ours tells its window when it gains the focus, however
+// that comes (Tab, a click, the program).
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
+{
+    switch (message) {
+    case WM_SETFOCUS:
+        ::PostMessageW(::GetAncestor(window, GA_ROOT), WM_FOCUSMOVED, 0, 0);
+        break;
+    case WM_NCDESTROY:
+        ::RemoveWindowSubclass(window, ControlProc, id);
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -144,6 +163,7 @@ void CreateControlWindow(TControl& control, TControl* Owner, const wchar_t* clas
                                      {System::String(className, className + std::wcslen(className)),
                                       static_cast<System::Integer>(::GetLastError())}));
     SetControlOf(window, &control);
+    ::SetWindowSubclass(window, ControlProc, 0, 0);
     control.NativeData().Handle = window;
     control.NativeData().Parent = Owner;
     if (Owner)

@@ -80,6 +80,32 @@ void ForgetHandles(TControl& control)
         ForgetHandles(*child);
 }
 
+bool IsPushButton(HWND window)
+{
+    return (::SendMessageW(window, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+// The dialog manager's default frame: on the push button that has the focus,
+// and, since our windows name no default button of their own, on none while
+// another control has it. Return presses the framed button: the dialog
+// keyboard asks the focused control whether it is the default one.
+void FrameDefaultButton(HWND window)
+{
+    const HWND focused = ::GetFocus();
+    const HWND button = focused && ::IsChild(window, focused) && IsPushButton(focused) ? focused : nullptr;
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM framed) -> BOOL {
+            if (IsPushButton(child)) {
+                const bool isDefault = (::SendMessageW(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+                if (isDefault != (child == reinterpret_cast<HWND>(framed)))
+                    ::SendMessageW(child, BM_SETSTYLE, isDefault ? BS_PUSHBUTTON : BS_DEFPUSHBUTTON, TRUE);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(button));
+}
+
 LRESULT FormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -124,6 +150,9 @@ LRESULT FormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LPARA
             ::SetFocus(target);
         return 0;
     }
+    case WM_FOCUSMOVED:
+        FrameDefaultButton(window);
+        return 0;
     case WM_DESTROY:
         if (Application && Application->MainForm() == &form)
             ::PostQuitMessage(0);

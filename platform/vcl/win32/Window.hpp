@@ -12,6 +12,11 @@ using Vcl::Controls::TControl;
 
 HINSTANCE Instance();
 
+// Posted to a form by its control that has gained the focus; handled once the
+// system's own handling of the focus change (the dialog keyboard's among it)
+// is over.
+constexpr UINT WM_FOCUSMOVED = WM_APP + 1;
+
 // The control a window of ours belongs to; none for any other window.
 TControl* ControlOf(HWND window);
 // Marks the window as the control's; none removes the mark.
