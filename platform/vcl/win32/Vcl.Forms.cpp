@@ -2,6 +2,7 @@
 // the message loop with the dialog keyboard, and the pixel density they follow.
 #include "Vcl.Forms.hpp"
 
+#include "ExceptionMessage.hpp"
 #include "System.SysUtils.hpp"
 #include "Vcl.StdCtrls.hpp"
 #include "Window.hpp"
@@ -9,6 +10,8 @@
 #include <commctrl.h>
 
 #include <cassert>
+#include <cstdlib>
+#include <exception>
 #include <string>
 
 namespace Vcl::Forms {
@@ -197,15 +200,26 @@ void RegisterFormClass()
             u"Unable to register the window class TForm (error %d)", {static_cast<System::Integer>(::GetLastError())}));
 }
 
+// What nothing caught, above all a start-up that could not make its window: a
+// window program has no console to say it on, so the system's own box, which
+// needs no window of ours, shows it before the program ends.
+[[noreturn]] void ShowUncaughtAndEnd() noexcept
+{
+    String message = ExceptionMessage(std::current_exception());
+    const String title = Application ? Application->Title() : String(u"Error");
+    ::MessageBoxW(nullptr, Wide(message).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    std::_Exit(EXIT_FAILURE);
+}
+
 }  // namespace
 
 TForm::TForm(Vcl::Controls::TControl* Owner)
 {
     RegisterFormClass();
     const HWND owner = Owner ? Owner->NativeData().Handle : nullptr;
-    const HWND window = ::CreateWindowExW(FormExStyle, FormClass, L"", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                          CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, Instance(),
-                                          static_cast<TControl*>(this));
+    const HWND window = SystemCalls().CreateWindowExW(FormExStyle, FormClass, L"", FormStyle, CW_USEDEFAULT,
+                                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                                                      Instance(), static_cast<TControl*>(this));
     if (!window)
         throw System::SysUtils::Exception(System::SysUtils::Format(
             u"Unable to create a window of class TForm (error %d)", {static_cast<System::Integer>(::GetLastError())}));
@@ -244,11 +258,12 @@ void TForm::SetActiveControl(Vcl::Controls::TControl* Control)
 }
 
 // A per-monitor aware window's rectangle is in device pixels of the virtual
-// desktop, the unit every program on the desktop shares.
+// desktop, the unit every program on the desktop shares; so is the desktop
+// window manager's frame.
 bool TForm::FrameOnDesktop(System::Types::TRect& Frame) const
 {
     RECT frame;
-    if (!NativeData().Handle || !::GetWindowRect(NativeData().Handle, &frame))
+    if (!NativeData().Handle || !VisibleFrame(NativeData().Handle, frame))
         return false;
     Frame = {frame.left, frame.top, frame.right, frame.bottom};
     return true;
@@ -258,6 +273,7 @@ TApplication::TApplication(int& /*argc*/, char** /*argv*/)
 {
     assert(!Application);
     Application = this;
+    std::set_terminate(ShowUncaughtAndEnd);
     const String exe = ExeName();
     String name = System::SysUtils::ExtractFileName(exe);
     if (const auto dot = name.rfind(u'.'); dot != String::npos)
