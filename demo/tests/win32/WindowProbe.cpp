@@ -151,8 +151,10 @@ bool Ended(const std::wstring& program)
     const ULONGLONG deadline = ::GetTickCount64() + 30'000;
     for (;;) {
         const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-        if (snapshot == INVALID_HANDLE_VALUE)
+        if (snapshot == INVALID_HANDLE_VALUE) {
+            std::fprintf(stderr, "no list of processes: error %lu\n", ::GetLastError());
             return false;
+        }
         HANDLE running = nullptr;
         PROCESSENTRY32W entry{};
         entry.dwSize = sizeof entry;
@@ -176,8 +178,10 @@ bool Ended(const std::wstring& program)
         const DWORD waited = now < deadline ? ::WaitForSingleObject(running, static_cast<DWORD>(deadline - now))
                                             : WAIT_TIMEOUT;
         ::CloseHandle(running);
-        if (waited != WAIT_OBJECT_0)
+        if (waited != WAIT_OBJECT_0) {
+            std::fprintf(stderr, "%s still runs (wait %lu)\n", Utf8(full).c_str(), waited);
             return false;
+        }
     }
 }
 
