@@ -6,8 +6,8 @@
 int main(int argc, char* argv[])
 {
     auto calls = Vcl::Win32::SystemCalls();
-    calls.CreateWindowExW = [](DWORD, const wchar_t*, const wchar_t*, DWORD, int, int, int, int, HWND, HMENU,
-                               HINSTANCE, void*) -> HWND {
+    calls.CreateWindowExW = [](DWORD, const wchar_t*, const wchar_t*, DWORD, int, int, int, int, HWND, HMENU, HINSTANCE,
+                               void*) -> HWND {
         ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     };
