@@ -205,7 +205,7 @@ void RegisterFormClass()
 // needs no window of ours, shows it before the program ends.
 [[noreturn]] void ShowUncaughtAndEnd() noexcept
 {
-    String message = ExceptionMessage(std::current_exception());
+    const String message = ExceptionMessage(std::current_exception());
     const String title = Application ? Application->Title() : String(u"Error");
     ::MessageBoxW(nullptr, Wide(message).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
     std::_Exit(EXIT_FAILURE);
