@@ -4,6 +4,9 @@
 #include "System.Presence.hpp"
 #include "Vcl.VarnelHelpViewer.hpp"
 
+#include "ScopedEnv.hpp"
+#include "TempDir.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -109,10 +112,8 @@ public:
 int main(int argc, char** argv)
 {
     // The probe looks in a runtime directory of this run's own.
-    char runtime[] = "/tmp/pellbrook-bench-XXXXXX";
-    if (!::mkdtemp(runtime))
-        return 1;
-    ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+    const TestSupport::TTempDir runtime;
+    const TestSupport::TScopedEnv env("XDG_RUNTIME_DIR", runtime.Path().string());
 
     benchmark::Initialize(&argc, argv);
     TRatioReporter reporter;
@@ -125,8 +126,5 @@ int main(int argc, char** argv)
                         *heap == '1' ? "after touching 1 GiB of heap" : "small process", bridge / bare);
     }
     benchmark::Shutdown();
-    std::string cleanup = std::string(runtime) + "/Brivex.exe.presence";
-    std::remove(cleanup.c_str());
-    ::rmdir(runtime);
     return 0;
 }

@@ -3,6 +3,7 @@
 // memory the process reached. Figures, not a test.
 //
 // Usage: brivex_search_bench FILE.varnel WORD...   (QT_QPA_PLATFORM=offscreen)
+#include "Figures.hpp"
 #include "HelpWindow.hpp"
 #include "NavigationPane.hpp"
 
@@ -20,6 +21,7 @@
 
 namespace {
 
+using Bench::Report;
 using TClock = std::chrono::steady_clock;
 
 double MillisecondsSince(TClock::time_point start)
@@ -34,15 +36,6 @@ long PeakKibibytes()
         if (line.starts_with("VmHWM:"))
             return std::stol(line.substr(6));
     return -1;
-}
-
-void Report(const char* name, std::vector<double> samples)
-{
-    if (samples.empty())
-        return;
-    std::sort(samples.begin(), samples.end());
-    std::printf("%-56s median %7.2f ms   min %7.2f   max %7.2f   (n=%zu)\n", name, samples[samples.size() / 2],
-                samples.front(), samples.back(), samples.size());
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 // openbox, for a first start (against a first start without placement, which
 // ends once the window is mapped anywhere) and for a running instance.
 // Prints figures; not a test. Usage: PlacementLatency BRIVEX HELP_FILE [ROUNDS]
+#include "Figures.hpp"
 #include "X11Desktop.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,11 +21,11 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Brivex::Testing::TChild;
+using Bench::Report;
 using Brivex::Testing::TFrame;
 using Brivex::Testing::TX11Desktop;
 using TClock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
+using TestSupport::TChild;
 
 const std::string HelpTitle = "Varnel Kodo Help";
 constexpr auto Patience = 10s;
@@ -37,13 +37,6 @@ std::string Placed(const std::string& helpFile, const TFrame& frame)
 }
 
 double Milliseconds(TClock::duration elapsed) { return std::chrono::duration<double, std::milli>(elapsed).count(); }
-
-void Report(const char* name, std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    std::printf("%-56s median %7.2f ms   min %7.2f   max %7.2f   (n=%zu)\n", name, samples[samples.size() / 2],
-                samples.front(), samples.back(), samples.size());
-}
 
 }  // namespace
 
@@ -57,18 +50,11 @@ int main(int argc, char** argv)
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
     try {
         const TX11Desktop desktop(1600, 900, 0);
-        std::string pattern = (fs::temp_directory_path() / "brivex-placement-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        fs::permissions(pattern, fs::perms::owner_all, fs::perm_options::replace);
-        // Removed however the run ends.
-        const std::unique_ptr<std::string, void (*)(std::string*)> runtime(&pattern, [](std::string* path) {
-            std::error_code ignored;
-            fs::remove_all(*path, ignored);
-        });
-        const std::vector<std::string> environment{"DISPLAY=" + desktop.Display(), "XDG_RUNTIME_DIR=" + pattern,
-                                                   "XDG_CONFIG_HOME=" + pattern + "/config", "QT_QPA_PLATFORM=xcb",
-                                                   "WAYLAND_DISPLAY="};
+        const TestSupport::TTempDir runtime;
+        const TestSupport::TChildOptions environment{
+            .Environment = {"DISPLAY=" + desktop.Display(), "XDG_RUNTIME_DIR=" + runtime.Path().string(),
+                            "XDG_CONFIG_HOME=" + runtime / "config", "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY="},
+            .Output = TestSupport::TStream::Null()};
         const auto until = [&](const char* step, TChild& viewer, const std::function<bool(const TFrame&)>& done) {
             const auto last = desktop.WaitForFrame(HelpTitle, done, Patience);
             if (!last || !done(*last)) {

@@ -25,10 +25,11 @@ install(TARGETS pellbrook_platform pellbrook_viewer_archive pellbrook_viewer EXP
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   FILE_SET HEADERS DESTINATION ${VARNEL_HELP_INCLUDE_DIR} COMPONENT dev)
 install(EXPORT VarnelHelpTargets NAMESPACE Varnel:: DESTINATION ${VARNEL_HELP_CMAKE_DIR} COMPONENT dev)
-# The application layer's Qt half is Varnel::HelpQt; the Win32 half is not
-# part of the package yet.
+# The application layer's Qt half is Varnel::HelpQt, with the desktop library
+# it links (its headers stay inside); the Win32 half is not part of the
+# package yet.
 if(TARGET pellbrook_vcl AND NOT WIN32)
-  install(TARGETS pellbrook_vcl EXPORT VarnelHelpQtTargets
+  install(TARGETS pellbrook_vcl pellbrook_desktop pellbrook_desktop_qt EXPORT VarnelHelpQtTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
     FILE_SET HEADERS DESTINATION ${VARNEL_HELP_INCLUDE_DIR} COMPONENT dev
     FILE_SET native_headers DESTINATION ${VARNEL_HELP_INCLUDE_DIR} COMPONENT dev)

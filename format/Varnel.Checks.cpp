@@ -594,10 +594,4 @@ bool TFindings::HasErrors() const
                        [](const TProblem& p) { return p.Severity == TSeverity::Error; });
 }
 
-bool TFindings::HasWarnings() const
-{
-    return std::any_of(Problems.begin(), Problems.end(),
-                       [](const TProblem& p) { return p.Severity == TSeverity::Warning; });
-}
-
 }  // namespace Varnel::Checks

@@ -48,7 +48,6 @@ struct TFindings {
     std::map<std::string, Page::TScan> Pages;  // every page that is valid UTF-8
 
     bool HasErrors() const;
-    bool HasWarnings() const;
 };
 
 // `entries` in any order; names as stored in the archive ("/" separates).

@@ -1,10 +1,10 @@
 #include "Varnel.HelpFile.hpp"
 
+#include "System.Posix.hpp"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
 #include <zip.h>
 
 namespace Varnel::HelpFile {
@@ -27,22 +27,19 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
     // Our own descriptor, so that it is close-on-exec whatever the library does.
     // Non-blocking, so that a FIFO or a device cannot hold the open up; only a
     // regular file, checked on what was opened, is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        throw EHelpFileError("Unable to open the help file \"" + path +
-                             "\": " + std::error_code(errno, std::generic_category()).message());
+    System::Posix::TDescriptor fd = System::Posix::Open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (!fd)
+        throw EHelpFileError("Unable to open the help file \"" + path + "\": " + System::Posix::ErrorText(errno));
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         throw EHelpFileError("The help file \"" + path + "\" is not a regular file");
-    }
     int code = 0;
-    zip* archive = zip_fdopen(fd, 0, &code);
-    if (!archive) {
-        ::close(fd);
+    zip* archive = zip_fdopen(fd.Get(), 0, &code);
+    if (!archive)
         throw EHelpFileError("The help file \"" + path + "\" is not a readable help archive: " + ZipReason(code));
-    }
+    // The archive closes the descriptor from here on.
     FZip.reset(archive);
+    fd.Release();
 }
 
 TArchive::~TArchive() = default;

@@ -3,6 +3,8 @@
 #include "Varnel.Manifest.hpp"
 #include "Varnel.SearchIndex.hpp"
 
+#include "System.Posix.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +20,7 @@ namespace Varnel::Pack {
 namespace {
 
 namespace fs = std::filesystem;
+using System::Posix::ErrorText;
 
 // Every entry carries the same time, 2026-01-01 00:00, as DOS time and date,
 // so that the bytes do not depend on when or in which time zone it was packed.
@@ -25,18 +28,16 @@ constexpr zip_uint16_t FixedDosTime = 0;
 constexpr zip_uint16_t FixedDosDate = ((2026 - 1980) << 9) | (1 << 5) | 1;
 constexpr zip_uint32_t FileAttributes = (S_IFREG | 0644) << 16;
 
-std::string SystemReason(int code) { return std::error_code(code, std::generic_category()).message(); }
-
 // Reads a regular file without following a link, at most `limit` bytes;
 // returns the fault, or empty.
 std::string ReadFile(const fs::path& path, std::uint64_t limit, std::string& data)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
-    if (fd < 0)
-        return "cannot be read: " + SystemReason(errno);
+    const System::Posix::TDescriptor fd = System::Posix::Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY);
+    if (!fd)
+        return "cannot be read: " + ErrorText(errno);
     struct stat st {};
     std::string fault;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         fault = "is not a regular file";
     } else if (static_cast<std::uint64_t>(st.st_size) > limit) {
         fault = "is larger than the " + std::to_string(limit) + " bytes an entry may have";
@@ -44,11 +45,10 @@ std::string ReadFile(const fs::path& path, std::uint64_t limit, std::string& dat
         data.resize(static_cast<std::size_t>(st.st_size) + 1);
         std::size_t filled = 0;
         for (;;) {
-            const ssize_t got = ::read(fd, data.data() + filled, data.size() - filled);
-            if (got < 0 && errno == EINTR)
-                continue;
+            const ssize_t got = System::Posix::RetryInterrupted(
+                [&] { return ::read(fd.Get(), data.data() + filled, data.size() - filled); });
             if (got < 0) {
-                fault = "cannot be read: " + SystemReason(errno);
+                fault = "cannot be read: " + ErrorText(errno);
                 break;
             }
             filled += static_cast<std::size_t>(got);
@@ -59,7 +59,6 @@ std::string ReadFile(const fs::path& path, std::uint64_t limit, std::string& dat
             fault = "is larger than the " + std::to_string(limit) + " bytes an entry may have";
         data.resize(fault.empty() ? filled : 0);
     }
-    ::close(fd);
     return fault;
 }
 
@@ -139,10 +138,8 @@ void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& e
     // A temporary file beside the target, so that the rename cannot cross file
     // systems; mkstemp makes the name ours alone.
     std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw EPackError("Unable to create a temporary file beside \"" + path + "\": " + SystemReason(errno));
-    ::close(fd);
+    if (!System::Posix::TDescriptor(::mkostemp(temporary.data(), O_CLOEXEC)))
+        throw EPackError("Unable to create a temporary file beside \"" + path + "\": " + ErrorText(errno));
     int code = 0;
     zip_t* archive = zip_open(temporary.c_str(), ZIP_TRUNCATE, &code);
     const auto fail = [&](const std::string& why) {
@@ -193,7 +190,7 @@ void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& e
     const mode_t mask = ::umask(0);
     ::umask(mask);
     if (::chmod(temporary.c_str(), 0666 & ~mask) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0)
-        fail(SystemReason(errno));
+        fail(ErrorText(errno));
 }
 
 }  // namespace Varnel::Pack

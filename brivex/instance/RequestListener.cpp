@@ -17,13 +17,16 @@
 
 namespace Brivex {
 
+using System::Posix::RetryInterrupted;
+using System::Posix::TDescriptor;
+
 // One accepted connection until its request is answered, it goes away, or its
 // deadline passes.
 class TRequestListener::TConnection : public QObject {
 public:
-    TConnection(int fd, const TPeer& peer, TRequestListener& listener)
-        : QObject(&listener), FFd(fd), FPeer(peer), FListener(listener),
-          FReadable(new QSocketNotifier(fd, QSocketNotifier::Read, this))
+    TConnection(TDescriptor fd, const TPeer& peer, TRequestListener& listener)
+        : QObject(&listener), FFd(std::move(fd)), FPeer(peer), FListener(listener),
+          FReadable(new QSocketNotifier(FFd.Get(), QSocketNotifier::Read, this))
     {
         connect(FReadable, &QSocketNotifier::activated, this, [this] { Read(); });
         QTimer::singleShot(RequestDeadline, this, [this] { End(); });
@@ -31,8 +34,8 @@ public:
     void Read()
     {
         char buffer[16384];
-        const ssize_t got = ::recv(FFd, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+        const ssize_t got = RetryInterrupted([&] { return ::recv(FFd.Get(), buffer, sizeof buffer, MSG_DONTWAIT); });
+        if (got < 0 && errno == EAGAIN)
             return;
         if (got <= 0)
             return End();
@@ -47,7 +50,7 @@ public:
             // Only the user's own instances get here, so the hold goes to no one else.
             if (IsPresenceAsk(*fields)) {
                 if (FListener.FPresenceAsk)
-                    FListener.FPresenceAsk(FFd);
+                    FListener.FPresenceAsk(FFd.Get());
                 return End();
             }
             reply = FListener.FHandler(RequestFromFields(*fields), FPeer);
@@ -58,8 +61,7 @@ public:
         const std::string frame = EncodeFrame(TFrameKind::Reply, ReplyFields(reply));
         // A few kilobytes fit in the socket's buffer; a start that does not
         // take them does not hold the instance up.
-        while (::send(FFd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL) < 0 && errno == EINTR) {
-        }
+        RetryInterrupted([&] { return ::send(FFd.Get(), frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL); });
         End();
     }
     void End()
@@ -70,11 +72,10 @@ public:
     ~TConnection() override
     {
         delete FReadable;  // before its descriptor goes
-        ::close(FFd);
     }
 
 private:
-    int FFd;
+    TDescriptor FFd;
     TPeer FPeer;
     TRequestListener& FListener;
     QSocketNotifier* FReadable;
@@ -94,25 +95,25 @@ TRequestListener::~TRequestListener() { Close(); }
 
 void TRequestListener::Close()
 {
-    if (FDescriptor < 0)
+    if (!FDescriptor)
         return;
     FNotifier->setEnabled(false);
     // Close may be reached from a connection's own handler.
     for (TConnection* connection : FConnections)
         connection->deleteLater();
     FConnections.clear();
-    ::close(FDescriptor);
-    FDescriptor = -1;
+    FDescriptor.Reset();
 }
 
 void TRequestListener::Accept()
 {
-    while (FDescriptor >= 0) {
-        const int fd = ::accept4(FDescriptor, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) {
+    while (FDescriptor) {
+        TDescriptor fd(RetryInterrupted(
+            [&] { return ::accept4(FDescriptor.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); }));
+        if (!fd) {
             if (errno == EAGAIN || errno == EWOULDBLOCK)
                 return;
-            if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO)
+            if (errno == ECONNABORTED || errno == EPROTO)
                 continue;
             // Out of descriptors: the oldest waiting connection makes room.
             if ((errno == EMFILE || errno == ENFILE) && !FConnections.empty()) {
@@ -125,10 +126,9 @@ void TRequestListener::Accept()
         }
         TPeer peer;
         try {
-            peer = PeerOf(fd);
+            peer = PeerOf(fd.Get());
         } catch (const ESocketError& e) {
             WriteErrorLine(QCoreApplication::applicationName().toStdString(), e.what());
-            ::close(fd);
             continue;
         }
         if (peer.User != ::geteuid()) {
@@ -136,7 +136,6 @@ void TRequestListener::Accept()
                            "Refused a request from user " + std::to_string(peer.User) + " (process " +
                                std::to_string(peer.Process) +
                                "): only the user running the viewer may send it requests");
-            ::close(fd);
             continue;
         }
         // A start sends its request as soon as it is connected; one that has
@@ -145,7 +144,7 @@ void TRequestListener::Accept()
             delete FConnections.front();  // not in a handler of its own: those leave the list first
             FConnections.pop_front();
         }
-        auto* connection = new TConnection(fd, peer, *this);
+        auto* connection = new TConnection(std::move(fd), peer, *this);
         FConnections.push_back(connection);
         connection->Read();
     }
@@ -155,7 +154,7 @@ void TRequestListener::PauseAccepting(std::chrono::milliseconds pause)
 {
     FNotifier->setEnabled(false);
     QTimer::singleShot(pause, this, [this] {
-        if (FDescriptor >= 0)
+        if (FDescriptor)
             FNotifier->setEnabled(true);
     });
 }

@@ -8,6 +8,8 @@
 #include "InstanceSocket.hpp"
 #include "WireFormat.hpp"
 
+#include "System.Posix.hpp"
+
 #include <QObject>
 
 #include <chrono>
@@ -45,7 +47,7 @@ private:
     void Finished(TConnection* connection);
     void PauseAccepting(std::chrono::milliseconds pause);
 
-    int FDescriptor;
+    System::Posix::TDescriptor FDescriptor;
     THandler FHandler;
     TPresenceAskHandler FPresenceAsk;
     QSocketNotifier* FNotifier;

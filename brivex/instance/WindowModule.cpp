@@ -5,6 +5,8 @@
 #include "ViewerInstance.hpp"
 #include "WireFormat.hpp"
 
+#include "Desktop.WindowSystem.hpp"
+
 #include <QApplication>
 #include <QFileInfo>
 
@@ -25,24 +27,14 @@ struct TApplicationArguments {
     char* Values[2] = {FProgram.data(), nullptr};
 };
 
-// Under a Wayland compositor programs cannot place their windows or keep them
-// on top; where the compositor also runs an X server, the viewer uses that,
-// which most desktops let place its windows, and Pellbrook does the same, so
-// both count in one desktop's pixels. A platform the user chose stands.
-void PreferWindowSystemThatPlaces()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-}
-
 }  // namespace
 
 extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, int presence, const char* closesRecord,
                                  const char* requestFrame, std::size_t requestFrameSize)
 try {
     TApplicationArguments arguments(programPath);
-    PreferWindowSystemThatPlaces();
+    // The display the start named for this instance, in Pellbrook's pixels.
+    Desktop::WindowSystem::PreferWindowSystemThatPlaces();
     QApplication application(arguments.Count, arguments.Values);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
     QApplication::setQuitOnLastWindowClosed(false);

@@ -3,26 +3,15 @@
 // scale factors share; the window system's half turns them into its own.
 #pragma once
 
+#include "Desktop.Types.hpp"
 #include "ViewerRequest.hpp"
 
-#include <cstdint>
 #include <vector>
 
 namespace Brivex {
 
-struct TDeviceRect {
-    std::int32_t Left = 0;
-    std::int32_t Top = 0;
-    std::int32_t Width = 0;
-    std::int32_t Height = 0;
-    friend bool operator==(const TDeviceRect&, const TDeviceRect&) = default;
-};
-
-// One monitor: all of it, and the part windows may use (task bars excluded).
-struct TScreenArea {
-    TDeviceRect Whole;
-    TDeviceRect Available;
-};
+using Desktop::Types::TDeviceRect;
+using Desktop::Types::TScreenArea;
 
 // Below this a help page cannot be read; a smaller screen still caps it.
 inline constexpr TWindowSize SmallestFrame{200, 150};

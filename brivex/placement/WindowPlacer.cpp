@@ -1,13 +1,12 @@
 #include "WindowPlacer.hpp"
 
-#include "X11Frame.hpp"
+#include "Desktop.Frame.hpp"
+#include "Desktop.Pixels.hpp"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QCoreApplication>
 #include <QStringList>
 #include <QWidget>
 
-#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -16,82 +15,19 @@ namespace Brivex {
 namespace {
 
 using namespace std::chrono_literals;
+using Desktop::Frame::TFrameExtents;
+using Desktop::Frame::TFrameExtentsWatch;
+using Desktop::Frame::TX11Frame;
+using Desktop::Frame::WindowSystemPlacesWindows;
+using Desktop::Pixels::DeviceScreens;
+using Desktop::Pixels::Logical;
 
 // How long a first placement waits for the window manager to say how thick
 // its frame will be; a window manager that answers does so within a few
 // milliseconds, and one that does not gets its frame corrected once mapped.
 constexpr auto ExtentsPatience = 200ms;
 
-// Qt keeps a screen's top-left corner where it is in device pixels and scales
-// the rest of the screen around it.
-int ToDevice(int logical, int origin, qreal scale)
-{
-    return origin + static_cast<int>(std::lround((logical - origin) * scale));
-}
-int ToLogical(int device, int origin, qreal scale)
-{
-    return origin + static_cast<int>(std::lround((device - origin) / scale));
-}
-
-QScreen* ScreenOfDevicePoint(int x, int y)
-{
-    QScreen* nearest = QGuiApplication::primaryScreen();
-    long long best = -1;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect whole = screen->geometry();
-        const qreal scale = screen->devicePixelRatio();
-        const long long right = ToDevice(whole.x() + whole.width(), whole.x(), scale);
-        const long long bottom = ToDevice(whole.y() + whole.height(), whole.y(), scale);
-        const long long dx = x < whole.x() ? whole.x() - x : std::max(0LL, x - right + 1);
-        const long long dy = y < whole.y() ? whole.y() - y : std::max(0LL, y - bottom + 1);
-        if (best < 0 || dx * dx + dy * dy < best) {
-            best = dx * dx + dy * dy;
-            nearest = screen;
-        }
-    }
-    return nearest;
-}
-
-QRect Logical(const TDeviceRect& device)
-{
-    QScreen* screen = ScreenOfDevicePoint(device.Left, device.Top);
-    if (!screen)
-        return QRect(device.Left, device.Top, device.Width, device.Height);
-    const QPoint origin = screen->geometry().topLeft();
-    const qreal scale = screen->devicePixelRatio();
-    const QPoint topLeft(ToLogical(device.Left, origin.x(), scale), ToLogical(device.Top, origin.y(), scale));
-    const QPoint bottomRight(ToLogical(device.Left + device.Width, origin.x(), scale),
-                             ToLogical(device.Top + device.Height, origin.y(), scale));
-    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
-}
-
-TDeviceRect Device(const QRect& logical, const QScreen& screen)
-{
-    const QPoint origin = screen.geometry().topLeft();
-    const qreal scale = screen.devicePixelRatio();
-    const int left = ToDevice(logical.x(), origin.x(), scale);
-    const int top = ToDevice(logical.y(), origin.y(), scale);
-    return {left, top, ToDevice(logical.x() + logical.width(), origin.x(), scale) - left,
-            ToDevice(logical.y() + logical.height(), origin.y(), scale) - top};
-}
-
-TDeviceRect Inside(const TDeviceRect& frame, const TFrameExtents& extents)
-{
-    return {frame.Left + extents.Left, frame.Top + extents.Top, std::max(frame.Width - extents.Left - extents.Right, 1),
-            std::max(frame.Height - extents.Top - extents.Bottom, 1)};
-}
-
 }  // namespace
-
-std::vector<TScreenArea> DeviceScreens()
-{
-    std::vector<TScreenArea> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens.push_back({Device(screen->geometry(), *screen), Device(screen->availableGeometry(), *screen)});
-    return screens;
-}
-
-bool WindowSystemPlacesWindows() { return QGuiApplication::platformName().startsWith("wayland"); }
 
 TWindowPlacer::TWindowPlacer(QWidget& window, std::function<void(const QString&)> tellUser)
     : FWindow(window), FTellUser(std::move(tellUser))
@@ -162,10 +98,9 @@ void TWindowPlacer::PlaceOnX11(const TX11Frame& x11)
         });
     }
     const TFrameExtents frameExtents = extents.value_or(TFrameExtents{});
-    const TDeviceRect client = x11.ClientGeometry(window).value_or(TDeviceRect{});
-    const TWindowSize current{client.Width + frameExtents.Left + frameExtents.Right,
-                              client.Height + frameExtents.Top + frameExtents.Bottom};
-    const TDeviceRect target = Inside(FrameOnScreen(FPlacement, current, DeviceScreens()), frameExtents);
+    const TDeviceRect current = frameExtents.Around(x11.ClientGeometry(window).value_or(TDeviceRect{}));
+    const TDeviceRect target = frameExtents.Inside(
+        FrameOnScreen(FPlacement, {current.Width, current.Height}, DeviceScreens()));
     // Qt's own idea first, so that it maps the window there; then the exact
     // device pixels, which fractional scale factors cannot express in Qt's terms.
     FWindow.setGeometry(Logical(target));
@@ -177,10 +112,7 @@ void TWindowPlacer::PlaceThroughQt()
 {
     // The frame's extent is known only once the window is shown.
     FWindow.show();
-    const QScreen* screen = FWindow.screen();
-    const TDeviceRect current = screen ? Device(FWindow.frameGeometry(), *screen)
-                                       : TDeviceRect{0, 0, FWindow.frameGeometry().width(),
-                                                     FWindow.frameGeometry().height()};
+    const TDeviceRect current = Desktop::Pixels::Device(FWindow.frameGeometry(), FWindow.screen());
     const QRect frame = Logical(FrameOnScreen(FPlacement, {current.Width, current.Height}, DeviceScreens()));
     const QSize margins = FWindow.frameGeometry().size() - FWindow.size();
     FWindow.resize(frame.size() - margins);

@@ -12,14 +12,15 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QWidget;
 
-namespace Brivex {
-
+namespace Desktop::Frame {
 class TFrameExtentsWatch;
 class TX11Frame;
+}  // namespace Desktop::Frame
+
+namespace Brivex {
 
 class TWindowPlacer {
 public:
@@ -33,7 +34,7 @@ public:
     void Place(const TPlacement& placement);
 
 private:
-    void PlaceOnX11(const TX11Frame& x11);
+    void PlaceOnX11(const Desktop::Frame::TX11Frame& x11);
     void PlaceThroughQt();
     // Tells the user what the window system does not allow.
     void Report(const QString& why);
@@ -43,13 +44,7 @@ private:
     TPlacement FPlacement;
     // Set while the window manager has not yet said how thick its frame is.
     bool FAwaitingExtents = false;
-    std::unique_ptr<TFrameExtentsWatch> FExtentsWatch;
+    std::unique_ptr<Desktop::Frame::TFrameExtentsWatch> FExtentsWatch;
 };
-
-// The monitors in device pixels of the virtual desktop.
-std::vector<TScreenArea> DeviceScreens();
-
-// True where the window system does not let programs place their windows.
-bool WindowSystemPlacesWindows();
 
 }  // namespace Brivex

@@ -1,93 +1,65 @@
 #include "InstanceSocket.hpp"
 
+#include "System.Posix.hpp"
+
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <system_error>
 #include <unistd.h>
-#include <utility>
 
 namespace Brivex {
 
 namespace {
 
-std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
+using System::Posix::ErrorText;
+using System::Posix::RetryInterrupted;
+using System::Posix::TDescriptor;
 
-class TSocket {
-public:
-    TSocket() : FFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        if (FFd < 0)
-            throw ESocketError("Unable to create a local socket: " + Reason(errno));
-    }
-    ~TSocket()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    TSocket(const TSocket&) = delete;
-    TSocket& operator=(const TSocket&) = delete;
-    int Get() const { return FFd; }
-    int Release() { return std::exchange(FFd, -1); }
-
-private:
-    int FFd;
-};
+TDescriptor LocalSocket()
+{
+    TDescriptor socket = System::Posix::LocalSocket();
+    if (!socket)
+        throw ESocketError("Unable to create a local socket: " + ErrorText(errno));
+    return socket;
+}
 
 sockaddr_un Address(const std::string& path)
 {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
+    const auto address = System::Posix::LocalAddress(path);
+    if (!address)
         throw ESocketError("The socket path \"" + path + "\" is longer than a local socket address can hold");
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return address;
+    return *address;
 }
 
 void SendAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
+        const ssize_t sent = RetryInterrupted([&] { return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); });
         if (sent < 0)
-            throw ESocketError("Unable to send the request to the running viewer: " + Reason(errno));
+            throw ESocketError("Unable to send the request to the running viewer: " + ErrorText(errno));
         bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
 }
-
-}  // namespace
-
-std::string InstanceSocketPath(const std::string& directory, const std::string& name)
-{
-    std::string path = directory + "/" + name + ".socket";
-    Address(path);
-    return path;
-}
-
-namespace {
 
 // Another user who can enter the directory can reach the socket in it, so a
 // directory of ours that others may search is closed to them first.
 void MakeDirectoryPrivate(const std::string& path)
 {
     const std::string directory = path.substr(0, path.find_last_of('/') + 1);
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        throw ESocketError("Unable to open the socket's directory \"" + directory + "\": " + Reason(errno));
+    const TDescriptor fd = System::Posix::Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (!fd)
+        throw ESocketError("Unable to open the socket's directory \"" + directory + "\": " + ErrorText(errno));
     struct stat st {};
     std::string failure;
-    if (::fstat(fd, &st) != 0)
-        failure = Reason(errno);
+    if (::fstat(fd.Get(), &st) != 0)
+        failure = ErrorText(errno);
     else if (st.st_uid != ::geteuid())
         failure = "owned by another user";
-    else if ((st.st_mode & 077) != 0 && ::fchmod(fd, st.st_mode & 07700) != 0)
-        failure = "others may enter it, and it cannot be closed to them: " + Reason(errno);
-    ::close(fd);
+    else if ((st.st_mode & 077) != 0 && ::fchmod(fd.Get(), st.st_mode & 07700) != 0)
+        failure = "others may enter it, and it cannot be closed to them: " + ErrorText(errno);
     if (!failure.empty())
         throw ESocketError("Unable to keep the socket's directory \"" + directory + "\" to this user: " + failure);
 }
@@ -99,34 +71,27 @@ int ListenForRequests(const std::string& path)
     const sockaddr_un address = Address(path);
     MakeDirectoryPrivate(path);
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        throw ESocketError("Unable to remove the old socket \"" + path + "\": " + Reason(errno));
-    TSocket listener;
-    if (::bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        throw ESocketError("Unable to bind the socket \"" + path + "\": " + Reason(errno));
+        throw ESocketError("Unable to remove the old socket \"" + path + "\": " + ErrorText(errno));
+    TDescriptor listener = LocalSocket();
+    if (!System::Posix::Bind(listener.Get(), address))
+        throw ESocketError("Unable to bind the socket \"" + path + "\": " + ErrorText(errno));
     // Its mode came from the umask; nobody else can enter the directory, so
     // nobody can use the socket before this narrows it.
     if (::chmod(path.c_str(), 0600) != 0)
-        throw ESocketError("Unable to make the socket \"" + path + "\" the user's alone: " + Reason(errno));
+        throw ESocketError("Unable to make the socket \"" + path + "\" the user's alone: " + ErrorText(errno));
     if (::listen(listener.Get(), SOMAXCONN) != 0)
-        throw ESocketError("Unable to listen on the socket \"" + path + "\": " + Reason(errno));
+        throw ESocketError("Unable to listen on the socket \"" + path + "\": " + ErrorText(errno));
     return listener.Release();
 }
 
-std::string ListeningPath(int listener)
-{
-    sockaddr_un address{};
-    socklen_t size = sizeof address;
-    if (::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.sun_family != AF_UNIX)
-        return {};
-    return std::string(address.sun_path, ::strnlen(address.sun_path, sizeof address.sun_path));
-}
+void CheckSocketPath(const std::string& path) { Address(path); }
 
 TPeer PeerOf(int connection)
 {
     ucred credentials{};
     socklen_t size = sizeof credentials;
     if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        throw ESocketError("Unable to tell who sent a request: " + Reason(errno));
+        throw ESocketError("Unable to tell who sent a request: " + ErrorText(errno));
     return TPeer{credentials.pid, credentials.uid};
 }
 
@@ -134,11 +99,11 @@ std::optional<TReply> ForwardRequest(const std::string& path, const std::string&
                                      std::chrono::milliseconds patience)
 {
     const sockaddr_un address = Address(path);
-    TSocket connection;
-    if (::connect(connection.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    const TDescriptor connection = LocalSocket();
+    if (!System::Posix::Connect(connection.Get(), address)) {
         if (errno == ENOENT || errno == ECONNREFUSED)
             return std::nullopt;
-        throw ESocketError("Unable to reach the running viewer at \"" + path + "\": " + Reason(errno));
+        throw ESocketError("Unable to reach the running viewer at \"" + path + "\": " + ErrorText(errno));
     }
     try {
         SendAll(connection.Get(), requestFrame);
@@ -153,20 +118,16 @@ std::optional<TReply> ForwardRequest(const std::string& path, const std::string&
         std::size_t consumed = 0;
         if (auto fields = DecodeFrame(TFrameKind::Reply, received, consumed))
             return ReplyFromFields(*fields);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        switch (System::Posix::WaitUntil(connection.Get(), POLLIN, deadline)) {
+        case System::Posix::TReadiness::Ready:
+            break;
+        case System::Posix::TReadiness::TimedOut:
             throw ESocketError("The running viewer did not answer within " + std::to_string(patience.count()) + " ms");
-        pollfd ready{connection.Get(), POLLIN, 0};
-        const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
-        if (polled < 0 && errno != EINTR)
-            throw ESocketError("Unable to wait for the running viewer's answer: " + Reason(errno));
-        if (polled <= 0)
-            continue;
+        case System::Posix::TReadiness::Failed:
+            throw ESocketError("Unable to wait for the running viewer's answer: " + ErrorText(errno));
+        }
         char buffer[4096];
-        const ssize_t got = ::recv(connection.Get(), buffer, sizeof buffer, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = RetryInterrupted([&] { return ::recv(connection.Get(), buffer, sizeof buffer, 0); });
         if (got <= 0)
             return std::nullopt;  // went away without answering
         received.append(buffer, static_cast<std::size_t>(got));

@@ -19,17 +19,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// `<directory>/<name>.socket`; raises when the path is too long for a socket.
-std::string InstanceSocketPath(const std::string& directory, const std::string& name);
-
 // Replaces any leftover socket file and listens; returns the descriptor
 // (close-on-exec). The socket is the user's alone: its directory, which must be
 // the user's, is made one that only the user can enter, and the socket file
 // gets mode 0600. Call only while elected for the display (TryElectInstance).
 int ListenForRequests(const std::string& path);
 
-// The path a listening socket is bound to; empty when the system does not say.
-std::string ListeningPath(int listener);
+// Raises when `path` is too long for a socket.
+void CheckSocketPath(const std::string& path);
 
 // Who is at the other end of a connected local socket, as the kernel saw it
 // when the connection was made.

@@ -13,17 +13,11 @@
 
 namespace Brivex {
 
-// The name the instance of the program `name` on `display`
-// (DisplayOfThisProcess) goes by, for its socket (InstanceSocketPath).
-std::string DisplayInstanceName(const std::string& name, const std::string& display);
-// The sockets of the instances on all displays, `own` excluded.
-std::vector<std::string> OtherDisplaySockets(const std::string& directory, const std::string& name,
-                                             const std::string& own);
-
 // Keeps a second start on the same display from becoming its instance too:
-// an exclusive lock on a file per display, held for the instance's life.
-// None while another process holds it. The descriptor is close-on-exec.
-std::optional<int> TryElectInstance(const std::string& socketPath);
+// an exclusive lock on the display's file `lockPath`
+// (TRuntimeFiles::ElectionLock), held for the instance's life. None while
+// another process holds it. The descriptor is close-on-exec.
+std::optional<int> TryElectInstance(const std::string& lockPath);
 
 // The frame an instance answers with its hold.
 std::string PresenceAskFrame();

@@ -2,7 +2,8 @@
 
 #include "BoundedText.hpp"
 
-#include <cerrno>
+#include "System.Posix.hpp"
+
 #include <climits>
 #include <poll.h>
 #include <string>
@@ -16,13 +17,10 @@ void WriteErrorLine(std::string_view program, std::string_view message)
     // fits whenever the pipe reports room for writing.
     std::string line = BoundedText(std::string(program) + ": " + std::string(message), PIPE_BUF - 1) + "\n";
     pollfd ready{STDERR_FILENO, POLLOUT, 0};
-    int polled;
-    while ((polled = ::poll(&ready, 1, 0)) < 0 && errno == EINTR) {
-    }
+    const int polled = System::Posix::RetryInterrupted([&] { return ::poll(&ready, 1, 0); });
     if (polled != 1 || (ready.revents & POLLOUT) == 0)
         return;
-    while (::write(STDERR_FILENO, line.data(), line.size()) < 0 && errno == EINTR) {
-    }
+    System::Posix::RetryInterrupted([&] { return ::write(STDERR_FILENO, line.data(), line.size()); });
 }
 
 }  // namespace Brivex

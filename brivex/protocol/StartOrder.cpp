@@ -1,6 +1,7 @@
 #include "StartOrder.hpp"
 
-#include <cerrno>
+#include "System.Posix.hpp"
+
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -43,12 +44,11 @@ struct TRecord {
 std::vector<TRecord> ReadRecords(const std::string& path)
 {
     std::vector<TRecord> records;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
+    const System::Posix::TDescriptor fd = System::Posix::Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (!fd)
         return records;
     std::string bytes(MaxRecordFile, '\0');
-    const ssize_t got = ::read(fd, bytes.data(), bytes.size());
-    ::close(fd);
+    const ssize_t got = System::Posix::RetryInterrupted([&] { return ::read(fd.Get(), bytes.data(), bytes.size()); });
     bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     std::istringstream in(bytes);
     for (;;) {
@@ -112,23 +112,19 @@ bool RecordClose(const std::string& path, const std::string& key, const TStartOr
                  std::to_string(r.Key.size()) + "\n" + r.Key + "\n";
     // Written beside and renamed over, so that a reader never sees half of it.
     const std::string temporary = path + ".new";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    ::close(fd);
+    bool written = false;
+    {
+        const System::Posix::TDescriptor fd = System::Posix::Open(temporary.c_str(),
+                                                                  O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+        if (!fd)
+            return false;
+        written = System::Posix::RetryInterrupted([&] { return ::write(fd.Get(), bytes.data(), bytes.size()); }) ==
+                  static_cast<ssize_t>(bytes.size());
+    }
     if (written && ::rename(temporary.c_str(), path.c_str()) == 0)
         return true;
     ::unlink(temporary.c_str());
     return false;
-}
-
-std::string ClosesRecordPath(const std::string& socketPath)
-{
-    const std::string suffix = ".socket";
-    const std::string stem = socketPath.ends_with(suffix) ? socketPath.substr(0, socketPath.size() - suffix.size())
-                                                          : socketPath;
-    return stem + ".closed";
 }
 
 std::map<std::string, TStartOrder> RecordedCloses(const std::string& path)

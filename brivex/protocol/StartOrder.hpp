@@ -29,15 +29,13 @@ bool StartedBefore(const TStartOrder& a, const TStartOrder& b);
 // The start of a running process; none when the system does not say.
 std::optional<TStartOrder> StartOrderOf(pid_t process);
 
-// Where a close that found no instance is remembered, per window key (the
-// help file's resolved path): beside the instances' sockets, `<program
-// name>.closed` for `socketPath` `<program name>.socket`, one record for all
-// displays. Only holders of the presence object read it and only its sole
-// holder writes it, so the next instance, on any display, learns of closes
-// made after shows still on their way.
-// Records older than a start can keep trying are dropped.
-std::string ClosesRecordPath(const std::string& socketPath);
-// False when the record could not be written.
+// A close that found no instance is remembered per window key (the help
+// file's resolved path) in one record for all displays, at `path`
+// (TRuntimeFiles::ClosesRecord). Only holders of the presence object read it
+// and only its sole holder writes it, so the next instance, on any display,
+// learns of closes made after shows still on their way.
+// Records older than a start can keep trying are dropped. False when the
+// record could not be written.
 bool RecordClose(const std::string& path, const std::string& key, const TStartOrder& order);
 // The recorded closes by window key.
 std::map<std::string, TStartOrder> RecordedCloses(const std::string& path);

@@ -5,12 +5,14 @@
 #include "InstanceSocket.hpp"
 #include "ParameterString.hpp"
 #include "PresenceShare.hpp"
-#include "RequesterDisplay.hpp"
+#include "RuntimeFiles.hpp"
 #include "StartOrder.hpp"
 #include "WindowKey.hpp"
 #include "WindowModule.hpp"
 #include "WireFormat.hpp"
 
+#include "Desktop.WindowSystem.hpp"
+#include "System.Posix.hpp"
 #include "System.Presence.hpp"
 #include "System.SysUtils.hpp"
 
@@ -31,6 +33,8 @@
 namespace {
 
 using namespace Brivex;
+using Desktop::WindowSystem::DisplayOfThisProcess;
+using Desktop::WindowSystem::TWindowSystem;
 using namespace std::chrono_literals;
 
 // How long a start keeps trying to either reach the instance or become it; it
@@ -72,20 +76,6 @@ std::string AbsolutePath(const std::string& path)
     return std::string(directory) + "/" + path;
 }
 
-bool CanShowWindow()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform)
-        return std::string_view(platform) != "offscreen" && std::string_view(platform) != "minimal";
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
-bool HasDisplay()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    return (platform && *platform) || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
 template <class TEntry>
 TEntry LoadWindowModule(const char* entryName)
 {
@@ -112,7 +102,7 @@ void ReportError(const char* programPath, const std::string& message)
     std::fprintf(stderr, "%s: %s\n", programPath, message.c_str());
     // A requester that has ended (this program was handed to another parent)
     // has no user left to read a message box; standard error says it.
-    if (!CanShowWindow() || ::getppid() != Requester)
+    if (!DisplayOfThisProcess().ShowsWindows() || ::getppid() != Requester)
         return;
     try {
         LoadWindowModule<TBrivexShowError>("BrivexShowError")(programPath, message.c_str());
@@ -121,47 +111,40 @@ void ReportError(const char* programPath, const std::string& message)
     }
 }
 
-int BecomeInstance(const char* programPath, const std::string& socketPath, const std::string& closes,
-                   const std::string& requestFrame, const System::Presence::THold& presence)
+int BecomeInstance(const char* programPath, const TRuntimeFiles& files, const std::string& requestFrame,
+                   const System::Presence::THold& presence)
 {
-    if (!HasDisplay())
+    if (DisplayOfThisProcess().System == TWindowSystem::None)
         throw EStartError(
             "There is no display to show help on (neither DISPLAY, WAYLAND_DISPLAY nor QT_QPA_PLATFORM is set)");
-    const int listener = ListenForRequests(socketPath);
+    System::Posix::TDescriptor listener(ListenForRequests(files.Socket()));
     int status = 1;
     try {
-        status = LoadWindowModule<TBrivexRunInstance>("BrivexRunInstance")(
-            programPath, listener, static_cast<int>(presence.Handle()), closes.c_str(), requestFrame.data(),
-            requestFrame.size());
+        const auto run = LoadWindowModule<TBrivexRunInstance>("BrivexRunInstance");
+        // The instance owns the listening socket from here on.
+        status = run(programPath, listener.Release(), static_cast<int>(presence.Handle()), files.ClosesRecord().c_str(),
+                     requestFrame.data(), requestFrame.size());
     } catch (...) {
-        ::close(listener);
-        ::unlink(socketPath.c_str());
+        listener.Reset();
+        ::unlink(files.Socket().c_str());
         throw;
     }
     // Still elected for this display here, so no newer instance owns this path yet.
-    ::unlink(socketPath.c_str());
+    ::unlink(files.Socket().c_str());
     return status;
 }
-
-// Closes a descriptor when it goes out of scope.
-struct TClosing {
-    int Fd;
-    ~TClosing() { ::close(Fd); }
-};
 
 int Run(int argc, char** argv)
 {
     const std::string name = ProgramName(argv[0]);
     TViewerRequest request = ParseParameters(std::vector<std::string>(argv + 1, argv + argc), IsFile);
     request.HelpFile = AbsolutePath(request.HelpFile);
-    const std::string display = DisplayOfThisProcess();
+    const std::string display = DisplayOfThisProcess().Key();
     const std::string requestFrame = EncodeFrame(TFrameKind::Request, RequestFields(request));
-    const std::string directory = System::Presence::UserRuntimeDirectory();
-    // One instance per display, since a program shows windows on one display only.
-    const std::string socketPath = InstanceSocketPath(directory, DisplayInstanceName(name, display));
-    // But one record of closes for all displays: a close on one display may
-    // overtake a show still on its way to become the instance on another.
-    const std::string closes = ClosesRecordPath(InstanceSocketPath(directory, name));
+    // One instance per display, since a program shows windows on one display
+    // only; but one record of closes for all displays: a close on one display
+    // may overtake a show still on its way to become the instance on another.
+    const TRuntimeFiles files(System::Presence::UserRuntimeDirectory(), name, display);
     const auto answered = [&](const TReply& reply) {
         if (!reply.Succeeded)
             std::fprintf(stderr, "%s: %s\n", argv[0], reply.Message.c_str());
@@ -170,32 +153,32 @@ int Run(int argc, char** argv)
 
     const auto deadline = std::chrono::steady_clock::now() + SettleTime;
     for (;;) {
-        if (const auto reply = ForwardRequest(socketPath, requestFrame, AnswerPatience))
+        if (const auto reply = ForwardRequest(files.Socket(), requestFrame, AnswerPatience))
             return answered(*reply);
         // A help file's window may be on another display; closing needs no window here.
         if (request.Action == TRequestAction::Close) {
             std::optional<TReply> last;
-            for (const std::string& other : OtherDisplaySockets(directory, name, socketPath))
+            for (const std::string& other : files.OtherDisplaySockets())
                 if (auto reply = ForwardRequest(other, requestFrame, AnswerPatience))
                     last = reply;
             if (last)
                 return answered(*last);
         }
-        if (const auto elected = TryElectInstance(socketPath)) {
-            const TClosing election{*elected};
+        if (const auto elected = TryElectInstance(files.ElectionLock())) {
+            const System::Posix::TDescriptor election(*elected);
             auto hold = System::Presence::THold::TryAcquire(System::SysUtils::Utf16(name));
             const auto self = StartOrderOf(::getpid());
             // No instance on any display, so no window of this file to close;
             // but a show made before this close may still be on its way to
             // become the instance, here or on another display.
             if (hold && request.Action == TRequestAction::Close) {
-                if (!self || !RecordClose(closes, WindowKey(request.HelpFile), *self))
+                if (!self || !RecordClose(files.ClosesRecord(), WindowKey(request.HelpFile), *self))
                     std::fprintf(stderr, "%s: Unable to note the close of \"%s\" for a show still on its way\n",
                                  argv[0], request.HelpFile.c_str());
                 return EXIT_SUCCESS;
             }
             // Another display's instance holds the presence object: share its hold.
-            for (const std::string& other : OtherDisplaySockets(directory, name, socketPath)) {
+            for (const std::string& other : files.OtherDisplaySockets()) {
                 if (hold || request.Action == TRequestAction::Close)
                     break;
                 if (const auto shared = AskForPresence(
@@ -203,11 +186,11 @@ int Run(int argc, char** argv)
                     hold = System::Presence::THold::Adopt(*shared);
             }
             if (hold) {
-                const auto closed = RecordedCloses(closes);
+                const auto closed = RecordedCloses(files.ClosesRecord());
                 if (const auto found = closed.find(WindowKey(request.HelpFile));
                     found != closed.end() && self && StartedBefore(*self, found->second))
                     return EXIT_SUCCESS;  // closed again by a request made after this one
-                return BecomeInstance(argv[0], socketPath, closes, requestFrame, *hold);
+                return BecomeInstance(argv[0], files, requestFrame, *hold);
             }
         }
         // An instance is starting or ending, or a probe holds the lock for an instant.

@@ -2,16 +2,21 @@
 // instance, and help files it must refuse.
 #include "BoundedText.hpp"
 #include "InstanceSocket.hpp"
-#include "PresenceShare.hpp"
-#include "RequesterDisplay.hpp"
+#include "RuntimeFiles.hpp"
 #include "TestArchive.hpp"
 #include "WireFormat.hpp"
+#include "X11Desktop.hpp"
 
+#include "Desktop.WindowSystem.hpp"
 #include "System.Presence.hpp"
+
+#include "Child.hpp"
+#include "Eventually.hpp"
+#include "ScopedEnv.hpp"
+#include "TempDir.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -21,7 +26,6 @@
 #include <fstream>
 #include <optional>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -30,8 +34,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace Brivex {
 namespace {
@@ -52,84 +54,20 @@ TViewerRequest Request(TRequestAction action, const std::string& helpFile)
     return request;
 }
 
-// A started Brivex.exe whose standard error we keep; reaped on destruction.
-class TViewerProcess {
+// A started Brivex.exe whose standard error we keep; ended and reaped with
+// the object.
+class TViewerProcess : public TestSupport::TChild {
 public:
     explicit TViewerProcess(const std::string& parameters)
+        : TChild(Program, {parameters}, {.Error = TestSupport::TStream::Pipe()})
     {
-        int pipe[2];
-        if (::pipe2(pipe, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe2 failed");
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_adddup2(&actions, pipe[1], STDERR_FILENO);
-        std::string program = Program, argument = parameters;
-        char* argv[] = {program.data(), argument.data(), nullptr};
-        const int error = ::posix_spawn(&FPid, Program.c_str(), &actions, nullptr, argv, environ);
-        ::posix_spawn_file_actions_destroy(&actions);
-        ::close(pipe[1]);
-        FStderr = pipe[0];
-        if (error != 0)
-            throw std::runtime_error("Unable to start " + Program);
     }
-    ~TViewerProcess()
-    {
-        if (FPid > 0 && !FStatus) {
-            ::kill(FPid, SIGKILL);
-            Wait(10s);
-        }
-        ::close(FStderr);
-    }
-    TViewerProcess(const TViewerProcess&) = delete;
-    TViewerProcess& operator=(const TViewerProcess&) = delete;
-
-    // The exit status once it has ended within `patience`, else none.
-    std::optional<int> Wait(std::chrono::milliseconds patience)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (!FStatus) {
-            int status = 0;
-            const pid_t done = ::waitpid(FPid, &status, WNOHANG);
-            if (done == FPid)
-                FStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            else if (std::chrono::steady_clock::now() > deadline)
-                break;
-            else
-                std::this_thread::sleep_for(5ms);
-        }
-        return FStatus;
-    }
-    void Kill() { ::kill(FPid, SIGKILL); }
-    pid_t Pid() const { return FPid; }
-    std::string ErrorOutput()
-    {
-        std::string text;
-        char buffer[1024];
-        pollfd ready{FStderr, POLLIN, 0};
-        while (::poll(&ready, 1, 0) > 0) {
-            const ssize_t got = ::read(FStderr, buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            text.append(buffer, static_cast<std::size_t>(got));
-        }
-        return text;
-    }
-
-private:
-    pid_t FPid = -1;
-    int FStderr = -1;
-    std::optional<int> FStatus;
+    void Kill() { TChild::Kill(SIGKILL); }
 };
 
 bool PresenceBecomes(bool expected, std::chrono::milliseconds patience = 10s)
 {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (System::Presence::Exists(PresenceName) != expected)
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        else
-            std::this_thread::sleep_for(5ms);
-    return true;
+    return TestSupport::Eventually([&] { return System::Presence::Exists(PresenceName) == expected; }, patience);
 }
 
 // Each test gets its own runtime directory, so that no other viewer of the
@@ -138,16 +76,9 @@ class ViewerProcess : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "brivex-test-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
-        FDirectory = pattern;
-        ::setenv("XDG_RUNTIME_DIR", (FDirectory / "run").c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("XDG_CONFIG_HOME", (FDirectory / "config").c_str(), 1);
         fs::create_directory(FDirectory / "run");
         fs::permissions(FDirectory / "run", fs::perms::owner_all, fs::perm_options::replace);
     }
-    void TearDown() override { fs::remove_all(FDirectory); }
 
     // Closes the window of `help` and expects `instance` to end with it.
     static void CloseLastWindow(const std::string& help, TViewerProcess& instance)
@@ -160,8 +91,9 @@ protected:
     // The instance of the display this test's viewers show on.
     std::string SocketPath() const
     {
-        return InstanceSocketPath((FDirectory / "run").string(),
-                                  DisplayInstanceName("Brivex.exe", DisplayOfThisProcess()));
+        return TRuntimeFiles((FDirectory / "run").string(), "Brivex.exe",
+                             Desktop::WindowSystem::DisplayOfThisProcess().Key())
+            .Socket();
     }
     // What the instance answers a request handed straight to its socket; none
     // when it answered nothing.
@@ -177,7 +109,10 @@ protected:
         return path;
     }
 
-    fs::path FDirectory;
+    TestSupport::TTempDir FFolder;
+    const fs::path& FDirectory = FFolder.Path();
+    TestSupport::TScopedEnv FRuntime{"XDG_RUNTIME_DIR", (FDirectory / "run").string()},
+        FPlatform{"QT_QPA_PLATFORM", "offscreen"}, FConfig{"XDG_CONFIG_HOME", (FDirectory / "config").string()};
 };
 
 TEST_F(ViewerProcess, LaterStartsForwardAndCloseEndsTheInstance)
@@ -463,55 +398,13 @@ TEST_F(ViewerProcess, ACloseWithoutAnInstanceStandsAgainstALateShow)
     }
 }
 
-// A private X server for tests that need message boxes to appear; ended with
-// the test.
-class TXvfb {
-public:
-    TXvfb()
-    {
-        int pipe[2];
-        if (::pipe(pipe) != 0)
-            throw std::runtime_error("pipe failed");
-        ::fcntl(pipe[0], F_SETFD, FD_CLOEXEC);  // the server gets the writing end alone
-        // Without -noreset the server starts over when its last client leaves,
-        // writing its number again to a pipe nobody reads any more.
-        std::string program = "/usr/bin/Xvfb", displayfd = "-displayfd", fd = std::to_string(pipe[1]),
-                    nolisten = "-nolisten", tcp = "tcp", noreset = "-noreset";
-        char* argv[] = {program.data(), displayfd.data(), fd.data(), nolisten.data(),
-                        tcp.data(),     noreset.data(),   nullptr};
-        const int error = ::posix_spawn(&FPid, program.c_str(), nullptr, nullptr, argv, environ);
-        ::close(pipe[1]);
-        char number[32] = {};
-        pollfd ready{pipe[0], POLLIN, 0};
-        if (error == 0 && ::poll(&ready, 1, 10000) == 1 && ::read(pipe[0], number, sizeof number - 1) > 0)
-            FDisplay = ":" + std::to_string(std::atoi(number));
-        FNumberPipe = pipe[0];  // open while the server runs: it may write its number again
-    }
-    ~TXvfb()
-    {
-        ::close(FNumberPipe);
-        if (FPid > 0) {
-            ::kill(FPid, SIGTERM);
-            ::waitpid(FPid, nullptr, 0);
-        }
-    }
-    const std::string& Display() const { return FDisplay; }
-
-private:
-    pid_t FPid = -1;
-    int FNumberPipe = -1;
-    std::string FDisplay;
-};
-
 // A start that cannot be served reports why in a message box; once the
 // application that asked has ended, nobody is there to read one, so the start
 // says it on standard error alone and ends.
 TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
 {
-    TXvfb xvfb;
-    ASSERT_FALSE(xvfb.Display().empty()) << "Xvfb did not start";
-    ::unsetenv("QT_QPA_PLATFORM");
-    ::setenv("DISPLAY", xvfb.Display().c_str(), 1);
+    const Testing::TXServer server;
+    const TestSupport::TScopedEnv platform("QT_QPA_PLATFORM", std::nullopt), display("DISPLAY", server.Display());
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // so that the orphaned start comes to us
     // An instance that takes each request and answers after a while with what
     // no instance says, so that every start fails.
@@ -538,14 +431,14 @@ TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
         ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0);
         const pid_t requester = ::fork();
         if (requester == 0) {
-            posix_spawn_file_actions_t actions;
-            ::posix_spawn_file_actions_init(&actions);
-            ::posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
-            std::string program = Program, argument = help;
-            char* argv[] = {program.data(), argument.data(), nullptr};
             pid_t start = 0;
-            if (::posix_spawn(&start, Program.c_str(), &actions, nullptr, argv, environ) != 0)
+            try {
+                // Left to run when this process ends: no destructor runs after _exit.
+                start =
+                    (new TestSupport::TChild(Program, {help}, {.Error = TestSupport::TStream::Into(errors[1])}))->Pid();
+            } catch (const std::exception&) {
                 ::_exit(1);
+            }
             [[maybe_unused]] const auto written = ::write(pids[1], &start, sizeof start);
             if (c.RequesterEnds) {
                 ::usleep(200'000);  // the start is running by now; its answer comes later
@@ -583,7 +476,6 @@ TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
     instance.join();
     ::close(listener);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-    ::unsetenv("DISPLAY");  // the server goes with this test
 }
 
 // A start that only hands its request over must cost about a bare process

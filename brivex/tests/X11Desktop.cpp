@@ -3,29 +3,21 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <poll.h>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace Brivex::Testing {
 
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 constexpr const char* XvfbProgram = "/usr/bin/Xvfb";
 constexpr const char* OpenboxProgram = "/usr/bin/openbox";
@@ -83,84 +75,28 @@ std::string ToString(const TFrame& frame)
            std::to_string(frame.Height);
 }
 
-TChild::TChild(const std::string& program, const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment, int passFd, bool quiet)
+TXServer::TXServer(const std::vector<std::string>& arguments)
 {
-    std::map<std::string, std::string> merged;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        merged[text.substr(0, text.find('='))] = text;
-    }
-    for (const auto& text : environment)
-        merged[text.substr(0, text.find('='))] = text;
-    std::vector<std::string> env;
-    for (auto& [name, text] : merged)
-        env.push_back(text);
-    std::vector<std::string> args{program};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv, envp;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    if (passFd >= 0)
-        ::posix_spawn_file_actions_adddup2(&actions, passFd, 3);  // dup2 clears close-on-exec
-    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    ::posix_spawn_file_actions_adddup2(&actions, devNull, STDOUT_FILENO);
-    if (quiet)
-        ::posix_spawn_file_actions_adddup2(&actions, devNull, STDERR_FILENO);
-    const int error = ::posix_spawn(&FPid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    ::posix_spawn_file_actions_destroy(&actions);
-    ::close(devNull);
-    if (error != 0)
-        throw std::runtime_error("Unable to start " + program + ": " + std::strerror(error));
-}
-
-TChild::~TChild()
-{
-    if (FPid > 0 && !FStatus) {
-        ::kill(FPid, SIGTERM);
-        if (!Wait(3s)) {
-            ::kill(FPid, SIGKILL);
-            Wait(10s);
-        }
-    }
-}
-
-std::optional<int> TChild::Wait(std::chrono::milliseconds patience)
-{
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!FStatus) {
-        int status = 0;
-        if (::waitpid(FPid, &status, WNOHANG) == FPid)
-            FStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        else if (std::chrono::steady_clock::now() > deadline)
-            break;
-        else
-            std::this_thread::sleep_for(2ms);
-    }
-    return FStatus;
-}
-
-TX11Desktop::TX11Desktop(int width, int height, int taskBarHeight)
-{
-    for (const char* program : {XvfbProgram, OpenboxProgram})
-        if (::access(program, X_OK) != 0)
-            throw std::runtime_error(std::string(program) + " is missing (scripts/ensure-deps installs it)");
-    // Xvfb picks a free display and writes its number to the descriptor it is given.
+    if (::access(XvfbProgram, X_OK) != 0)
+        throw std::runtime_error(std::string(XvfbProgram) + " is missing (scripts/ensure-deps installs it)");
+    // Xvfb writes the number of the display it took to the descriptor it is
+    // given. Without -noreset it would start over, and write it again, each
+    // time its last client leaves.
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe2 failed");
-    FServer.emplace(XvfbProgram,
-                    std::vector<std::string>{"-displayfd", "3", "-screen", "0",
-                                             std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
-                                             "tcp"},
-                    std::vector<std::string>{}, pipe[1], true);
+    std::vector<std::string> all{"-displayfd", "3", "-nolisten", "tcp", "-noreset"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    try {
+        FServer.emplace(XvfbProgram, all,
+                        TestSupport::TChildOptions{.Output = TestSupport::TStream::Null(),
+                                                   .Error = TestSupport::TStream::Null(),
+                                                   .PassFd = pipe[1]});
+    } catch (...) {
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+        throw;
+    }
     ::close(pipe[1]);
     std::string number;
     pollfd wait{pipe[0], POLLIN, 0};
@@ -171,18 +107,25 @@ TX11Desktop::TX11Desktop(int width, int height, int taskBarHeight)
     if (number.empty())
         throw std::runtime_error("Xvfb did not start");
     FDisplay = ":" + number;
+}
 
-    FConnection = xcb_connect(FDisplay.c_str(), nullptr);
+TX11Desktop::TX11Desktop(int width, int height, int taskBarHeight)
+    : FServer({"-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24"})
+{
+    if (::access(OpenboxProgram, X_OK) != 0)
+        throw std::runtime_error(std::string(OpenboxProgram) + " is missing (scripts/ensure-deps installs it)");
+    FConnection = xcb_connect(Display().c_str(), nullptr);
     if (xcb_connection_has_error(FConnection))
-        throw std::runtime_error("Unable to connect to " + FDisplay);
+        throw std::runtime_error("Unable to connect to " + Display());
 
-    FConfigDirectory = fs::temp_directory_path() / ("x11desktop-" + std::to_string(::getpid()) + "-" + number);
-    fs::create_directories(FConfigDirectory);
-    const std::string config = FConfigDirectory + "/rc.xml";
+    const std::string config = FConfigDirectory / "rc.xml";
     std::ofstream(config) << ConfigWithTaskBar(taskBarHeight);
-    FWindowManager.emplace(OpenboxProgram, std::vector<std::string>{"--sm-disable", "--config-file", config},
-                           std::vector<std::string>{"DISPLAY=" + FDisplay, "XDG_CONFIG_HOME=" + FConfigDirectory}, -1,
-                           true);
+    FWindowManager.emplace(
+        OpenboxProgram, std::vector<std::string>{"--sm-disable", "--config-file", config},
+        TestSupport::TChildOptions{
+            .Environment = {"DISPLAY=" + Display(), "XDG_CONFIG_HOME=" + FConfigDirectory.Path().string()},
+            .Output = TestSupport::TStream::Null(),
+            .Error = TestSupport::TStream::Null()});
     // openbox announces itself on the root window before it manages windows,
     // and a window mapped in between stays unmapped; so it is ready once it
     // has taken on a window of ours.
@@ -200,7 +143,7 @@ TX11Desktop::TX11Desktop(int width, int height, int taskBarHeight)
                            windows + xcb_get_property_value_length(list.get()) / 4)
             break;
         if (std::chrono::steady_clock::now() > deadline)
-            throw std::runtime_error("openbox did not start on " + FDisplay);
+            throw std::runtime_error("openbox did not start on " + Display());
         std::this_thread::sleep_for(10ms);
     }
     xcb_destroy_window(FConnection, probe);
@@ -219,10 +162,6 @@ TX11Desktop::~TX11Desktop()
     if (FConnection)
         xcb_disconnect(FConnection);
     FWindowManager.reset();
-    FServer.reset();
-    std::error_code ignored;
-    if (!FConfigDirectory.empty())
-        fs::remove_all(FConfigDirectory, ignored);
 }
 
 std::optional<std::uint32_t> TX11Desktop::WindowOf(const std::string& title) const

@@ -1,7 +1,10 @@
 // A private X desktop for tests: Xvfb on a display of its own (it picks a
-// free one) with openbox as its window manager, both ended by process id; and
-// the window system's own answer to where a window's outer frame is.
+// free one) with openbox as its window manager, both ended with it; and the
+// window system's own answer to where a window's outer frame is.
 #pragma once
+
+#include "Child.hpp"
+#include "TempDir.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -9,7 +12,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 struct xcb_connection_t;
@@ -26,24 +28,17 @@ struct TFrame {
 };
 std::string ToString(const TFrame& frame);
 
-// A started program, stopped (SIGTERM, then SIGKILL) and reaped on destruction.
-class TChild {
+// Xvfb on a display of its own, which it picks among the free ones; ended
+// with the object. Raises when it is missing or does not start.
+class TXServer {
 public:
-    // `environment` entries "NAME=value" replace or add to this process's;
-    // `passFd` becomes the child's descriptor 3. Its output is dropped, and so
-    // is its standard error when `quiet`.
-    TChild(const std::string& program, const std::vector<std::string>& arguments,
-           const std::vector<std::string>& environment = {}, int passFd = -1, bool quiet = false);
-    ~TChild();
-    TChild(const TChild&) = delete;
-    TChild& operator=(const TChild&) = delete;
-    // The exit status once it ended within `patience`, else none.
-    std::optional<int> Wait(std::chrono::milliseconds patience);
-    pid_t Pid() const { return FPid; }
+    // `arguments` are the server's beyond the choice of display.
+    explicit TXServer(const std::vector<std::string>& arguments = {});
+    const std::string& Display() const { return FDisplay; }
 
 private:
-    pid_t FPid = -1;
-    std::optional<int> FStatus;
+    std::optional<TestSupport::TChild> FServer;
+    std::string FDisplay;
 };
 
 class TX11Desktop {
@@ -56,7 +51,7 @@ public:
     TX11Desktop(const TX11Desktop&) = delete;
     TX11Desktop& operator=(const TX11Desktop&) = delete;
 
-    const std::string& Display() const { return FDisplay; }
+    const std::string& Display() const { return FServer.Display(); }
 
     // The outer frame of the first mapped top-level window whose title starts
     // with `title` (or ends with " - " and `title`, as a help window's does);
@@ -73,10 +68,9 @@ public:
                                        std::chrono::milliseconds patience) const;
 
 private:
-    std::string FDisplay;
-    std::string FConfigDirectory;
-    std::optional<TChild> FServer;
-    std::optional<TChild> FWindowManager;
+    TXServer FServer;
+    TestSupport::TTempDir FConfigDirectory;
+    std::optional<TestSupport::TChild> FWindowManager;
     xcb_connection_t* FConnection = nullptr;
 };
 

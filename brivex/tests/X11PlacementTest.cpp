@@ -20,9 +20,9 @@ namespace Brivex {
 namespace {
 
 using namespace std::chrono_literals;
-using Testing::TChild;
 using Testing::TFrame;
 using Testing::TX11Desktop;
+using TestSupport::TChild;
 namespace fs = std::filesystem;
 
 const std::string Program = BRIVEX_PROGRAM;
@@ -48,11 +48,8 @@ class X11Placement : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::string pattern = (fs::temp_directory_path() / "brivex-x11-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        Directory = new fs::path(pattern);
-        fs::permissions(*Directory, fs::perms::owner_all, fs::perm_options::replace);
+        Folder = new TestSupport::TTempDir;
+        Directory = &Folder->Path();
         // For the presence probe in this process.
         ::setenv("XDG_RUNTIME_DIR", Directory->c_str(), 1);
         Desktop = new TX11Desktop(ScreenWidth, ScreenHeight, TaskBar);
@@ -60,8 +57,7 @@ protected:
     static void TearDownTestSuite()
     {
         delete Desktop;
-        fs::remove_all(*Directory);
-        delete Directory;
+        delete Folder;
     }
     void TearDown() override
     {
@@ -74,16 +70,14 @@ protected:
 
     // Only this desktop and this runtime directory, so that no other viewer
     // answers; the viewer's settings stay in it too, away from the user's.
-    static std::vector<std::string> Environment(double scale)
+    // What the programs write on standard output is dropped.
+    static TestSupport::TChildOptions Environment(double scale)
     {
-        return {"DISPLAY=" + Desktop->Display(),
-                "XDG_RUNTIME_DIR=" + Directory->string(),
-                "XDG_CONFIG_HOME=" + (*Directory / "config").string(),
-                "QT_QPA_PLATFORM=xcb",
-                "WAYLAND_DISPLAY=",
-                "QT_SCALE_FACTOR=" + std::to_string(scale),
-                "QT_SCREEN_SCALE_FACTORS=",
-                "QT_AUTO_SCREEN_SCALE_FACTOR=0"};
+        return {.Environment = {"DISPLAY=" + Desktop->Display(), "XDG_RUNTIME_DIR=" + Directory->string(),
+                                "XDG_CONFIG_HOME=" + (*Directory / "config").string(), "QT_QPA_PLATFORM=xcb",
+                                "WAYLAND_DISPLAY=", "QT_SCALE_FACTOR=" + std::to_string(scale),
+                                "QT_SCREEN_SCALE_FACTORS=", "QT_AUTO_SCREEN_SCALE_FACTOR=0"},
+                .Output = TestSupport::TStream::Null()};
     }
 
     // Starts the viewer with `parameters`: the first start becomes the
@@ -104,12 +98,14 @@ protected:
             HelpTitle, [&](const TFrame& frame) { return frame == expected; }, Patience);
     }
 
-    static fs::path* Directory;
+    static TestSupport::TTempDir* Folder;
+    static const fs::path* Directory;
     static TX11Desktop* Desktop;
     std::unique_ptr<TChild> FInstance;
 };
 
-fs::path* X11Placement::Directory = nullptr;
+TestSupport::TTempDir* X11Placement::Folder = nullptr;
+const fs::path* X11Placement::Directory = nullptr;
 TX11Desktop* X11Placement::Desktop = nullptr;
 
 void ExpectFrame(const std::optional<TFrame>& actual, const TFrame& expected, const std::string& what)
@@ -183,14 +179,14 @@ TEST_F(X11Placement, ARequestFromAnotherDisplayShowsThereUnderTheSamePresence)
 
     // The same display by another name is this one.
     auto sameScreen = Environment(1);
-    sameScreen.push_back("DISPLAY=" + Desktop->Display() + ".0");
+    sameScreen.Environment.push_back("DISPLAY=" + Desktop->Display() + ".0");
     TChild same(Program, {Quoted(HelpFile) + " 1000" + Placement(700, 100, 600, 400)}, sameScreen);
     EXPECT_EQ(same.Wait(Patience), 0);
     ExpectFrame(HelpFrameBecomes({700, 100, 600, 400}), {700, 100, 600, 400}, "same display");
 
     const TX11Desktop second(1280, 800, 0);
     auto there = Environment(1);
-    there.push_back("DISPLAY=" + second.Display());
+    there.Environment.push_back("DISPLAY=" + second.Display());
     TChild secondInstance(Program, {Quoted(HelpFile) + " 1000" + Placement(200, 50, 640, 480)}, there);
     const auto frame = second.WaitForFrame(
         HelpTitle,

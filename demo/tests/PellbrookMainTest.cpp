@@ -63,7 +63,6 @@ class TPellbrookMainTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(Viewer.IsValid());
         HelpFile = QCoreApplication::applicationDirPath() + QStringLiteral("/help/Varnel-Kodo-Help.varnel");
     }
 

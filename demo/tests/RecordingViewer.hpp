@@ -1,28 +1,26 @@
-// The recorder program put in place of the viewer program: a link to it under a
-// name of its own, so that its presence object is this test's alone.
+// The recorder program put in place of the viewer program, for the Qt tests:
+// under a name of its own, so that its presence object is this test's alone.
 #pragma once
+
+#include "Recorder.hpp"
 
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 class TRecordingViewer {
 public:
     TRecordingViewer();
-    bool IsValid() const { return FValid; }
     // The path to give the bridge as its viewer program.
     const QString& Program() const { return FProgram; }
     // The file-name part of Program: the name of its presence object.
     QString Name() const;
-    // The parameter strings received so far, in the order they arrived.
+    // The parameter strings received so far, in the order the starts ran.
     QStringList Records() const;
-    // Waits until at least `count` records have arrived.
+    // Waits, handling events, until at least `count` records have arrived.
     bool WaitForRecords(int count) const;
-    void Clear();
+    void Clear() { FRecorder.Clear(); }
 
 private:
-    QTemporaryDir FDir;
+    TestSupport::TRecorder FRecorder;
     QString FProgram;
-    QString FRecordFile;
-    bool FValid = false;
 };

@@ -1,6 +1,6 @@
 // The checks, one small broken folder per kind of fault, each with the exact
 // messages it must give.
-#include "TestFolder.hpp"
+#include "CleanHelp.hpp"
 #include "Varnel.Checks.hpp"
 #include "Varnel.Pack.hpp"
 
@@ -19,7 +19,7 @@ struct TFault {
     std::vector<std::string> Problems;
 };
 
-std::vector<std::string> Problems(const Testing::TTestFolder& folder)
+std::vector<std::string> Problems(const TestSupport::TTempDir& folder)
 {
     std::vector<std::string> lines;
     for (const TProblem& problem : Check(Pack::ReadFolder(folder.Path()), TMode::Sources).Problems)
@@ -31,7 +31,7 @@ class CheckFolder : public testing::TestWithParam<TFault> {};
 
 TEST_P(CheckFolder, ReportsExactly)
 {
-    Testing::TTestFolder folder;
+    TestSupport::TTempDir folder;
     folder.Write(Testing::With(Testing::CleanHelp(), GetParam().Changes));
     EXPECT_EQ(Problems(folder), GetParam().Problems);
 }
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckFolder, RefusesToFollowSymbolicLinks)
 {
-    Testing::TTestFolder folder;
+    TestSupport::TTempDir folder;
     folder.Write(Testing::CleanHelp());
     std::filesystem::create_symlink("/etc/passwd", folder / "passwd.html");
     EXPECT_EQ(Problems(folder),

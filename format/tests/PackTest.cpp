@@ -1,7 +1,8 @@
 // Packing and reading back: what goes in comes out through the reader the
 // viewer uses, the same sources give the same bytes, a version-1 file still
 // reads, and a failed write leaves the target as it was.
-#include "TestFolder.hpp"
+#include "CleanHelp.hpp"
+#include "Files.hpp"
 #include "Varnel.Checks.hpp"
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Pack.hpp"
@@ -27,9 +28,9 @@ void PackFolder(const std::string& folder, const std::string& output)
 
 TEST(Pack, RoundTripsContentsIndexAndSearch)
 {
-    Testing::TTestFolder folder;
+    TestSupport::TTempDir folder;
     folder.Write(Testing::CleanHelp());
-    Testing::TTestFolder out;
+    TestSupport::TTempDir out;
     PackFolder(folder.Path(), out / "Help.varnel");
 
     const HelpFile::THelpFile help(out / "Help.varnel");
@@ -60,7 +61,7 @@ TEST(Pack, RoundTripsContentsIndexAndSearch)
 
 TEST(Pack, SameSourcesGiveTheSameBytes)
 {
-    Testing::TTestFolder first, second, out;
+    TestSupport::TTempDir first, second, out;
     first.Write(Testing::CleanHelp());
     // Written in another order, at another time.
     for (const auto& [name, content] : Testing::CleanHelp())
@@ -70,12 +71,12 @@ TEST(Pack, SameSourcesGiveTheSameBytes)
         ::utime(entry.path().c_str(), &long_ago);
     PackFolder(first.Path(), out / "1.varnel");
     PackFolder(second.Path(), out / "2.varnel");
-    EXPECT_EQ(Testing::ReadWhole(out / "1.varnel"), Testing::ReadWhole(out / "2.varnel"));
+    EXPECT_EQ(TestSupport::ReadWhole(out / "1.varnel"), TestSupport::ReadWhole(out / "2.varnel"));
 }
 
 TEST(Pack, VersionOneFilesStillRead)
 {
-    Testing::TTestFolder folder, out;
+    TestSupport::TTempDir folder, out;
     folder.Write(
         {{"varnel.json", R"({"title": "Old", "start": "index.html", "contexts": {"5": "index.html?page.html"}})"},
          {"index.html", "<html><body><a href=\"page.html\">page</a></body></html>"},
@@ -93,7 +94,7 @@ TEST(Pack, VersionOneFilesStillRead)
 
 TEST(Pack, ADamagedSearchIndexIsReportedNotFatal)
 {
-    Testing::TTestFolder folder, out;
+    TestSupport::TTempDir folder, out;
     folder.Write(Testing::CleanHelp());
     WriteHelpFile(out / "Bad.varnel", ReadFolder(folder.Path()), "VARNELSI and then nothing that fits");
     const HelpFile::THelpFile help(out / "Bad.varnel");  // the pages still show
@@ -107,10 +108,10 @@ TEST(Pack, ADamagedSearchIndexIsReportedNotFatal)
 TEST(Pack, OnlyARegularFileOpensAsAHelpFile)
 {
     // A FIFO would block an ordinary open until a writer came.
-    Testing::TTestFolder folder;
+    TestSupport::TTempDir folder;
     const std::string fifo = folder / "Waiting.varnel";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {fifo, folder.Path()}) {
+    for (const std::string& path : {fifo, folder.Path().string()}) {
         try {
             const HelpFile::THelpFile help(path);
             ADD_FAILURE() << path << " opened";
@@ -122,7 +123,7 @@ TEST(Pack, OnlyARegularFileOpensAsAHelpFile)
 
 TEST(Pack, ABuiltFileWithHostileEntryNamesIsReported)
 {
-    Testing::TTestFolder folder, out;
+    TestSupport::TTempDir folder, out;
     folder.Write(Testing::CleanHelp());
     auto entries = ReadFolder(folder.Path());
     entries.push_back({"../outside.html", "<p>x</p>", {}});
@@ -140,14 +141,14 @@ TEST(Pack, ABuiltFileWithHostileEntryNamesIsReported)
 
 TEST(Pack, AFailedWriteLeavesTheTargetAsItWas)
 {
-    Testing::TTestFolder folder, out;
+    TestSupport::TTempDir folder, out;
     folder.Write(Testing::CleanHelp());
     out.Write({{"Help.varnel", "the old file"}});
     // An entry libzip cannot take (a name it refuses) fails the write midway.
     auto entries = ReadFolder(folder.Path());
     entries.push_back({"a.html", "again", {}});  // the same name twice
     EXPECT_THROW(WriteHelpFile(out / "Help.varnel", entries, ""), EPackError);
-    EXPECT_EQ(Testing::ReadWhole(out / "Help.varnel"), "the old file");
+    EXPECT_EQ(TestSupport::ReadWhole(out / "Help.varnel"), "the old file");
     EXPECT_EQ(std::distance(fs::directory_iterator(out.Path()), fs::directory_iterator()), 1);
     // A folder that is not there.
     EXPECT_THROW(WriteHelpFile(out / "missing/Help.varnel", entries, ""), EPackError);

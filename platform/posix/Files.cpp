@@ -1,9 +1,9 @@
 // File names and file existence on POSIX systems.
+#include "System.Posix.hpp"
 #include "System.SysUtils.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace System::SysUtils {
 
@@ -24,11 +24,7 @@ bool FileExists(const String& path)
     if (!S_ISLNK(st.st_mode) || ::stat(native->c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     // A link counts only when what it leads to can really be read.
-    const int fd = ::open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+    return static_cast<bool>(System::Posix::Open(native->c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK));
 }
 
 }  // namespace System::SysUtils

@@ -1,6 +1,7 @@
 // The presence object on POSIX systems: a file in the user's private runtime
 // directory, held with flock. The kernel drops the lock with the holder's last
 // descriptor, so a holder that crashes or is killed stops counting at once.
+#include "System.Posix.hpp"
 #include "System.Presence.hpp"
 
 #include <cerrno>
@@ -9,11 +10,11 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace System::Presence {
 
+using System::Posix::TDescriptor;
 using System::SysUtils::Utf16;
 using System::SysUtils::Utf8Exact;
 
@@ -23,29 +24,12 @@ namespace {
 // a new holder that already opened it. An unlocked file means "not present".
 constexpr const char* LockSuffix = ".presence";
 
-String Describe(int error) { return Utf16(std::error_code(error, std::generic_category()).message()); }
+String Describe(int error) { return Utf16(System::Posix::ErrorText(error)); }
 
 [[noreturn]] void Refuse(const std::string& directory, const String& why)
 {
     throw EPresenceError(u"Unable to use the runtime directory \"" + Utf16(directory) + u"\": " + why);
 }
-
-class TDescriptor {
-public:
-    explicit TDescriptor(int fd) : FFd(fd) {}
-    ~TDescriptor()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-    int Get() const { return FFd; }
-    int Release() { return std::exchange(FFd, -1); }
-
-private:
-    int FFd;
-};
 
 std::string CandidateDirectory()
 {
@@ -55,50 +39,50 @@ std::string CandidateDirectory()
 }
 
 // Opens the directory and checks that only this user can have put anything in
-// it. Returns the open directory, or the reason it cannot be trusted.
-int OpenTrustedDirectory(const std::string& path, String& why, bool create)
+// it. Returns the open directory, or none and the reason it cannot be trusted.
+TDescriptor OpenTrustedDirectory(const std::string& path, String& why, bool create)
 {
     if (create && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
         why = Describe(errno);
-        return -1;
+        return {};
     }
-    TDescriptor dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (dir.Get() < 0) {
+    TDescriptor dir = System::Posix::Open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (!dir) {
         why = errno == ELOOP || errno == ENOTDIR ? u"not a directory of its own" : Describe(errno);
-        return -1;
+        return {};
     }
     struct stat st {};
     if (::fstat(dir.Get(), &st) != 0) {
         why = Describe(errno);
-        return -1;
+        return {};
     }
     if (st.st_uid != ::geteuid()) {
         why = u"owned by another user";
-        return -1;
+        return {};
     }
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         why = u"writable by other users";
-        return -1;
+        return {};
     }
-    return dir.Release();
+    return dir;
 }
 
 std::string LockFileName(const String& name) { return *Utf8Exact(name) + LockSuffix; }
 
 // Opens the lock file of `name` in `dir`, checking that it is a plain file of
-// this user's; -1 when it is missing or not to be trusted.
-int OpenLockFile(int dir, const std::string& file, bool create)
+// this user's; none when it is missing or not to be trusted.
+TDescriptor OpenLockFile(int dir, const std::string& file, bool create)
 {
-    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | (create ? O_CREAT : 0);
-    TDescriptor fd(::openat(dir, file.c_str(), flags, 0600));
-    if (fd.Get() < 0)
-        return -1;
+    const int flags = O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | (create ? O_CREAT : 0);
+    TDescriptor fd = System::Posix::OpenAt(dir, file.c_str(), flags, 0600);
+    if (!fd)
+        return fd;
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         errno = EPERM;
-        return -1;
+        return {};
     }
-    return fd.Release();
+    return fd;
 }
 
 }  // namespace
@@ -119,11 +103,11 @@ bool Exists(const String& name) noexcept
         if (!IsUsableName(name))
             return false;
         String why;
-        TDescriptor dir(OpenTrustedDirectory(CandidateDirectory(), why, false));
-        if (dir.Get() < 0)
+        const TDescriptor dir = OpenTrustedDirectory(CandidateDirectory(), why, false);
+        if (!dir)
             return false;
-        TDescriptor lock(OpenLockFile(dir.Get(), LockFileName(name), false));
-        if (lock.Get() < 0)
+        const TDescriptor lock = OpenLockFile(dir.Get(), LockFileName(name), false);
+        if (!lock)
             return false;
         // A shared lock is refused exactly while a holder keeps its exclusive one.
         if (::flock(lock.Get(), LOCK_SH | LOCK_NB) == 0)
@@ -138,10 +122,8 @@ std::string UserRuntimeDirectory()
 {
     const std::string path = CandidateDirectory();
     String why;
-    const int dir = OpenTrustedDirectory(path, why, true);
-    if (dir < 0)
+    if (!OpenTrustedDirectory(path, why, true))
         Refuse(path, why);
-    ::close(dir);
     return path;
 }
 
@@ -151,11 +133,11 @@ std::unique_ptr<THold> THold::TryAcquire(const String& name)
         throw EPresenceError(u"Unable to hold the presence object \"" + name + u"\": not a usable file name");
     const std::string path = CandidateDirectory();
     String why;
-    TDescriptor dir(OpenTrustedDirectory(path, why, true));
-    if (dir.Get() < 0)
+    const TDescriptor dir = OpenTrustedDirectory(path, why, true);
+    if (!dir)
         Refuse(path, why);
-    TDescriptor lock(OpenLockFile(dir.Get(), LockFileName(name), true));
-    if (lock.Get() < 0)
+    TDescriptor lock = OpenLockFile(dir.Get(), LockFileName(name), true);
+    if (!lock)
         throw EPresenceError(u"Unable to hold the presence object \"" + name + u"\" in \"" + Utf16(path) + u"\": " +
                              Describe(errno));
     if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
@@ -166,6 +148,6 @@ std::unique_ptr<THold> THold::TryAcquire(const String& name)
     return std::unique_ptr<THold>(new THold(lock.Release()));
 }
 
-THold::~THold() { ::close(static_cast<int>(FHandle)); }
+THold::~THold() { System::Posix::Close(static_cast<int>(FHandle)); }
 
 }  // namespace System::Presence

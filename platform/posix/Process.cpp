@@ -1,5 +1,6 @@
 // Starting a program on POSIX systems: posix_spawn, which glibc carries out
 // with a vfork-style clone, so the cost does not grow with the caller's heap.
+#include "System.Posix.hpp"
 #include "System.Process.hpp"
 #include "System.SysUtils.hpp"
 
@@ -24,12 +25,13 @@ extern char** environ;
 
 namespace System::Process {
 
+using System::Posix::TDescriptor;
 using System::SysUtils::Utf16;
 using System::SysUtils::Utf8Exact;
 
 namespace {
 
-String Reason(int error) { return Utf16(std::error_code(error, std::generic_category()).message()); }
+String Reason(int error) { return Utf16(System::Posix::ErrorText(error)); }
 
 // A command-line argument is a C string in UTF-8; refuse what it cannot carry
 // rather than hand the program something else.
@@ -77,25 +79,20 @@ public:
             FArrived.push_back(pid);
         }
         const std::uint64_t one = 1;
-        [[maybe_unused]] const auto written = ::write(FWake, &one, sizeof one);
+        [[maybe_unused]] const auto written = ::write(FWake.Get(), &one, sizeof one);
     }
 
 private:
     struct TChild {
         pid_t Pid;
-        int Descriptor;  // -1: looked at now and then
+        TDescriptor Descriptor;  // none: looked at now and then
     };
 
     TReaper() : FOwner(::getpid()), FWake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     {
-        if (FWake < 0)
+        if (!FWake)
             throw std::system_error(errno, std::generic_category());
-        try {
-            std::thread([this] { Run(); }).detach();
-        } catch (...) {
-            ::close(FWake);
-            throw;
-        }
+        std::thread([this] { Run(); }).detach();
     }
 
     [[noreturn]] void Run()
@@ -105,30 +102,28 @@ private:
         auto pause = std::chrono::milliseconds(10);
         for (;;) {
             try {
-                watched.assign(1, pollfd{FWake, POLLIN, 0});
+                watched.assign(1, pollfd{FWake.Get(), POLLIN, 0});
                 bool unwatched = false;
                 for (const TChild& child : children) {
-                    watched.push_back(pollfd{child.Descriptor, POLLIN, 0});
-                    unwatched = unwatched || child.Descriptor < 0;
+                    watched.push_back(pollfd{child.Descriptor.Get(), POLLIN, 0});
+                    unwatched = unwatched || !child.Descriptor;
                 }
                 pause = unwatched ? std::min(pause * 2, std::chrono::milliseconds(1000))
                                   : std::chrono::milliseconds(10);
                 ::poll(watched.data(), watched.size(), unwatched ? static_cast<int>(pause.count()) : -1);
                 std::uint64_t count = 0;
-                [[maybe_unused]] const auto drained = ::read(FWake, &count, sizeof count);
+                [[maybe_unused]] const auto drained = ::read(FWake.Get(), &count, sizeof count);
                 {
                     const std::lock_guard guard(FLock);
+                    // A process descriptor is close-on-exec whatever the flags.
                     for (const pid_t pid : FArrived)
-                        children.push_back(TChild{pid, static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))});
+                        children.push_back(
+                            TChild{pid, TDescriptor(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)))});
                     FArrived.clear();
                 }
+                // The descriptor of a child reaped goes with it.
                 std::erase_if(children, [](const TChild& child) {
-                    const pid_t done = ::waitpid(child.Pid, nullptr, WNOHANG);
-                    if (done == 0 || (done < 0 && errno == EINTR))
-                        return false;
-                    if (child.Descriptor >= 0)
-                        ::close(child.Descriptor);
-                    return true;
+                    return System::Posix::RetryInterrupted([&] { return ::waitpid(child.Pid, nullptr, WNOHANG); }) != 0;
                 });
             } catch (const std::bad_alloc&) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -137,7 +132,7 @@ private:
     }
 
     const pid_t FOwner;
-    const int FWake;
+    const TDescriptor FWake;
     std::mutex FLock;
     std::vector<pid_t> FArrived;
 };

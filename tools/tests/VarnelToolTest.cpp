@@ -1,54 +1,24 @@
 // The varnel program as authors and build scripts meet it: exit status,
 // messages naming file and line, and output written only when whole.
-#include "TestFolder.hpp"
+#include "Child.hpp"
+#include "CleanHelp.hpp"
+#include "Files.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Varnel::Testing::TTestFolder;
+using TestSupport::TRun;
+using TestSupport::TTempDir;
 
-struct TRun {
-    int Status;
-    std::string Out;
-    std::string Err;
-};
-
-TRun Varnel(std::vector<std::string> arguments)
-{
-    TTestFolder capture;
-    arguments.insert(arguments.begin(), VARNEL_PROGRAM);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (capture / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (capture / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        throw std::runtime_error("Unable to start " + arguments[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Varnel::Testing::ReadWhole(capture / "out"),
-            Varnel::Testing::ReadWhole(capture / "err")};
-}
+TRun Varnel(const std::vector<std::string>& arguments) { return TestSupport::Run(VARNEL_PROGRAM, arguments); }
 
 TEST(VarnelTool, PacksChecksListsAndShows)
 {
-    TTestFolder sources, out;
+    TTempDir sources, out;
     sources.Write(Varnel::Testing::CleanHelp());
     const std::string file = out / "Help.varnel";
 
@@ -73,39 +43,39 @@ TEST(VarnelTool, PacksChecksListsAndShows)
 
 TEST(VarnelTool, PackingIntoTheSourceFolderLeavesTheOldOutputOut)
 {
-    TTestFolder sources;
+    TTempDir sources;
     sources.Write(Varnel::Testing::CleanHelp());
     EXPECT_EQ(Varnel({"pack", sources.Path(), "-o", sources / "Help.varnel"}).Status, 0);
-    const std::string first = Varnel::Testing::ReadWhole(sources / "Help.varnel");
+    const std::string first = TestSupport::ReadWhole(sources / "Help.varnel");
     EXPECT_EQ(Varnel({"pack", sources.Path(), "-o", sources / "Help.varnel"}).Status, 0);
-    EXPECT_EQ(Varnel::Testing::ReadWhole(sources / "Help.varnel"), first);
+    EXPECT_EQ(TestSupport::ReadWhole(sources / "Help.varnel"), first);
 }
 
 TEST(VarnelTool, RefusesABrokenFolderAndKeepsTheOldFile)
 {
-    TTestFolder sources, out;
+    TTempDir sources, out;
     sources.Write(
         Varnel::Testing::With(Varnel::Testing::CleanHelp(),
                               {{"a.html", "<html><body id=\"top\">\n<a href=\"gone.html\">x</a></body></html>"}}));
     out.Write({{"Help.varnel", "the old file"}});
     const TRun pack = Varnel({"pack", sources.Path(), "-o", out / "Help.varnel"});
     EXPECT_EQ(pack.Status, 1);
-    EXPECT_EQ(pack.Err, sources.Path() +
+    EXPECT_EQ(pack.Err, sources.Path().string() +
                             "/a.html:2: error: the link \"gone.html\" leads nowhere: there is no entry \"gone.html\"\n"
                             "varnel: 1 error, 0 warnings\nvarnel: " +
                             out / "Help.varnel" + " not written\n");
-    EXPECT_EQ(Varnel::Testing::ReadWhole(out / "Help.varnel"), "the old file");
+    EXPECT_EQ(TestSupport::ReadWhole(out / "Help.varnel"), "the old file");
     EXPECT_EQ(std::distance(fs::directory_iterator(out.Path()), fs::directory_iterator()), 1);
 }
 
 TEST(VarnelTool, StrictMakesWarningsErrors)
 {
-    TTestFolder sources, out;
+    TTempDir sources, out;
     sources.Write(Varnel::Testing::With(Varnel::Testing::CleanHelp(), {{"orphan.html", "<p>alone</p>"}}));
     const TRun lenient = Varnel({"pack", sources.Path(), "-o", out / "1.varnel"});
     EXPECT_EQ(lenient.Status, 0);
     EXPECT_EQ(lenient.Err,
-              sources.Path() +
+              sources.Path().string() +
                   "/orphan.html: warning: no link, contents entry, index keyword or context leads to this page\n"
                   "varnel: 0 errors, 1 warning\n");
     EXPECT_EQ(Varnel({"check", out / "1.varnel"}).Status, 0);
@@ -136,7 +106,7 @@ TEST(VarnelTool, UsageFaultsExitWithTwo)
 
 TEST(VarnelTool, UnreadableFilesFailWithOne)
 {
-    TTestFolder out;
+    TTempDir out;
     out.Write({{"junk.varnel", "not a zip archive"}});
     const TRun check = Varnel({"check", out / "junk.varnel"});
     EXPECT_EQ(check.Status, 1);

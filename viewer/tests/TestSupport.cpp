@@ -1,20 +1,6 @@
 #include "TestSupport.hpp"
 
-#include <fstream>
-
 namespace TestSupport {
-
-TTempDir::~TTempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(FPath, ignored);
-}
-
-String TTempDir::File(const std::string& name) const
-{
-    std::ofstream(FPath / name).put('x');
-    return U(name);
-}
 
 TLaunchRecorder::TLaunchRecorder()
 {

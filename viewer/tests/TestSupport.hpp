@@ -1,53 +1,22 @@
-// Fixtures shared by the bridge's tests.
+// Fixtures shared by the bridge's tests, beside the library every test shares.
 #pragma once
 
 #include "System.Process.hpp"
 #include "System.SysUtils.hpp"
 #include "Vcl.VarnelHelpViewer.hpp"
 
+#include "Eventually.hpp"
+#include "ScopedEnv.hpp"
+#include "TempDir.hpp"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <optional>
-#include <string>
-#include <thread>
 #include <vector>
 
 namespace TestSupport {
 
 using System::String;
-
-// A private directory, removed with everything in it. Made by the system's part.
-class TTempDir {
-public:
-    TTempDir();
-    ~TTempDir();
-    TTempDir(const TTempDir&) = delete;
-    TTempDir& operator=(const TTempDir&) = delete;
-    const std::filesystem::path& Path() const { return FPath; }
-    // The path of `name` inside, as the bridge spells paths.
-    String U(const std::string& name) const { return (FPath / name).u16string(); }
-    // Creates an empty regular file and returns its path.
-    String File(const std::string& name) const;
-
-private:
-    std::filesystem::path FPath;
-};
-
-// Sets an environment variable for the scope, for this process and the programs
-// it starts. Made by the system's part.
-class TScopedEnv {
-public:
-    TScopedEnv(const char* name, const std::optional<std::string>& value);
-    ~TScopedEnv();
-    TScopedEnv(const TScopedEnv&) = delete;
-    TScopedEnv& operator=(const TScopedEnv&) = delete;
-
-private:
-    std::string FName;
-    std::optional<std::string> FOld;
-};
 
 // Records every program start instead of starting anything.
 class TLaunchRecorder {
@@ -99,17 +68,5 @@ public:
 };
 
 std::vector<String> Texts(const System::Classes::TStringList& list);
-
-// Waits up to a few seconds for `condition`.
-template <class F>
-bool Eventually(F condition)
-{
-    for (int i = 0; i < 500; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
 
 }  // namespace TestSupport

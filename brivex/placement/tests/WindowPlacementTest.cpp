@@ -5,12 +5,16 @@
 #include <climits>
 #include <ostream>
 
-namespace Brivex {
+namespace Desktop::Types {
 
 void PrintTo(const TDeviceRect& r, std::ostream* out)
 {
     *out << r.Left << "," << r.Top << " " << r.Width << "x" << r.Height;
 }
+
+}  // namespace Desktop::Types
+
+namespace Brivex {
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include "PresenceShare.hpp"
 
+#include "RuntimeFiles.hpp"
 #include "WireFormat.hpp"
+
+#include "TempDir.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -21,14 +23,6 @@ namespace fs = std::filesystem;
 
 class PresenceShare : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "presence-share-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
-        FDirectory = pattern;
-    }
-    void TearDown() override { fs::remove_all(FDirectory); }
-
     // Whether another open of `file` could take its lock now.
     static bool IsFree(const fs::path& file)
     {
@@ -38,7 +32,8 @@ protected:
         return free;
     }
 
-    fs::path FDirectory;
+    TestSupport::TTempDir FFolder;
+    const fs::path& FDirectory = FFolder.Path();
 };
 
 TEST_F(PresenceShare, TheHandedOverDescriptorHoldsTheSameLock)
@@ -84,18 +79,17 @@ TEST_F(PresenceShare, NobodyListeningHandsOverNothing)
 
 TEST_F(PresenceShare, OneInstancePerDisplay)
 {
-    const std::string socketPath = (FDirectory / (DisplayInstanceName("Brivex.exe", "x11::1") + ".socket")).string();
-    EXPECT_EQ(fs::path(socketPath).filename(), "Brivex.exe.x11__1.socket");
-    const auto first = TryElectInstance(socketPath);
+    const std::string lockPath = TRuntimeFiles(FDirectory, "Brivex.exe", "x11::1").ElectionLock();
+    const auto first = TryElectInstance(lockPath);
     ASSERT_TRUE(first);
-    EXPECT_FALSE(TryElectInstance(socketPath)) << "a second start on the same display";
-    const std::string other = (FDirectory / (DisplayInstanceName("Brivex.exe", "x11::2") + ".socket")).string();
+    EXPECT_FALSE(TryElectInstance(lockPath)) << "a second start on the same display";
+    const std::string other = TRuntimeFiles(FDirectory, "Brivex.exe", "x11::2").ElectionLock();
     const auto second = TryElectInstance(other);
     EXPECT_TRUE(second) << "another display";
     ::close(*first);
     if (second)
         ::close(*second);
-    const auto again = TryElectInstance(socketPath);
+    const auto again = TryElectInstance(lockPath);
     EXPECT_TRUE(again) << "after the instance ended";
     if (again)
         ::close(*again);

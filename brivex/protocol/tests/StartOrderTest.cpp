@@ -1,14 +1,13 @@
 #include "StartOrder.hpp"
 
+#include "Child.hpp"
+#include "TempDir.hpp"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <csignal>
 #include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace Brivex {
 namespace {
@@ -45,21 +44,24 @@ TEST(StartOrder, AProcessStartedLaterComesLater)
 {
     const auto self = StartOrderOf(::getpid());
     ASSERT_TRUE(self);
-    pid_t child = 0;
-    char program[] = "/bin/sleep", argument[] = "1";
-    char* argv[] = {program, argument, nullptr};
-    ASSERT_EQ(::posix_spawn(&child, program, nullptr, nullptr, argv, environ), 0);
-    const auto later = StartOrderOf(child);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    std::optional<TStartOrder> later;
+    pid_t pid = 0;
+    {
+        TestSupport::TChild child("/bin/sleep", {"10"});
+        pid = child.Pid();
+        later = StartOrderOf(pid);
+        child.Kill(SIGKILL);
+        ASSERT_TRUE(child.Wait(std::chrono::seconds(10)));
+    }
     ASSERT_TRUE(later);
     EXPECT_TRUE(StartedBefore(*self, *later));
-    EXPECT_FALSE(StartOrderOf(child));  // gone
+    EXPECT_FALSE(StartOrderOf(pid));  // gone
 }
 
 TEST(StartOrder, RecordedClosesKeepTheLatestOfAKeyAndStayBounded)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("closed-" + std::to_string(::getpid()));
+    const TestSupport::TTempDir folder;
+    const auto path = folder.Path() / "closed";
     const auto now = StartOrderOf(::getpid())->Ticks;
     const std::string odd = "/a b/\n\"c\".varnel";
     const auto recorded = [&](const std::string& key) -> std::optional<TStartOrder> {
@@ -78,7 +80,6 @@ TEST(StartOrder, RecordedClosesKeepTheLatestOfAKeyAndStayBounded)
     EXPECT_FALSE(recorded(odd)) << "the oldest records make room";
     EXPECT_EQ(recorded("/many/99"), (TStartOrder{now, 199}));
     EXPECT_EQ(RecordedCloses(path).size(), 64u);
-    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // File names with the Windows delimiters, and file existence on Windows.
 #include "System.SysUtils.hpp"
 
+#include "TempDir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -36,9 +38,8 @@ TEST(FilePath, SplitsAtTheLastBackslashOrColon)
 
 TEST(FileExists, OnlyForAFile)
 {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("pellbrook-files-" + std::to_string(::GetCurrentProcessId()));
-    std::filesystem::create_directory(dir);
+    const TestSupport::TTempDir folder;
+    const std::filesystem::path& dir = folder.Path();
     std::ofstream(dir / "Brivex.exe").put('x');
     std::ofstream(dir / u"Hülfe.exe").put('x');
     const String base = dir.u16string() + u"\\";
@@ -57,5 +58,4 @@ TEST(FileExists, OnlyForAFile)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileExists(c.Path), c.Exists) << c.Name;
-    std::filesystem::remove_all(dir);
 }

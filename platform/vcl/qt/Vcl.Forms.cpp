@@ -1,7 +1,9 @@
 #include "Vcl.Forms.hpp"
 
-#include "Vcl.DesktopFrame.hpp"
 #include "Vcl.HelpKey.hpp"
+
+#include "Desktop.Frame.hpp"
+#include "Desktop.WindowSystem.hpp"
 
 #include <QApplication>
 #include <QFont>
@@ -35,11 +37,17 @@ void TForm::SetActiveControl(Vcl::Controls::TControl* Control)
         widget->setFocus();
 }
 
-bool TForm::FrameOnDesktop(System::Types::TRect& Frame) const { return Vcl::DesktopFrame::FrameOf(*this, Frame); }
+bool TForm::FrameOnDesktop(System::Types::TRect& Frame) const
+{
+    const auto frame = Desktop::Frame::FrameOf(*this);
+    if (frame)
+        Frame = {frame->Left, frame->Top, frame->Left + frame->Width, frame->Top + frame->Height};
+    return frame.has_value();
+}
 
 TApplication::TApplication(int& argc, char** argv)
     : Vcl::Native::TApplicationData{
-          (Vcl::DesktopFrame::PreferWindowSystemThatPlaces(), std::make_unique<QApplication>(argc, argv)), nullptr}
+          (Desktop::WindowSystem::PreferWindowSystemThatPlaces(), std::make_unique<QApplication>(argc, argv)), nullptr}
 {
     assert(!Application);
     Application = this;

@@ -1,10 +1,8 @@
 // Real starts of a recorder program through the bridge.
-#include "ProcessSupport.hpp"
+#include "Child.hpp"
+#include "Processes.hpp"
+#include "Recorder.hpp"
 #include "TestSupport.hpp"
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace TestSupport;
 using System::String;
@@ -13,43 +11,14 @@ using System::SysUtils::Utf16;
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class RealLaunch : public ::testing::Test {
 protected:
-    RealLaunch() : env("RECORDER_DIR", records.Path().string())
-    {
-        // A relative program path works from the current directory, as a
-        // bare file name would; copy the recorder where a blank is in the path.
-        std::filesystem::copy_file(RECORDER_PATH, programs.Path() / "Brivex viewer.exe");
-        viewer->SetViewerApp(programs.U("Brivex viewer.exe"));
-    }
+    // A relative program path works from the current directory, as a bare
+    // file name would; the recorder goes where a blank is in the path.
+    RealLaunch() : program(recorder.Install("Brivex viewer.exe")) { viewer->SetViewerApp(program.u16string()); }
 
-    // Waits for `count` records and returns them (argument, info) by start order.
-    static std::vector<std::pair<std::string, std::string>> Records(const std::filesystem::path& dir, std::size_t count)
-    {
-        std::vector<std::filesystem::path> infos;
-        Eventually([&] {
-            infos.clear();
-            for (const auto& entry : std::filesystem::directory_iterator(dir))
-                if (entry.path().extension() == ".info")
-                    infos.push_back(entry.path());
-            return infos.size() >= count;
-        });
-        std::vector<std::pair<std::string, std::string>> out;
-        for (const auto& info : infos) {
-            auto arg = info;
-            out.emplace_back(ReadAll(arg.replace_extension(".arg")), ReadAll(info));
-        }
-        return out;
-    }
-
-    TTempDir records, programs;
-    TScopedEnv env;
+    TRecorder recorder;
+    const std::filesystem::path program;
     TFreshViewer viewer;
 };
 
@@ -69,21 +38,19 @@ TEST_F(RealLaunch, TheProgramReceivesTheParameterStringByteForByte)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TTempDir fresh;
-        TScopedEnv into("RECORDER_DIR", fresh.Path().string());
+        recorder.Clear();
         viewer->CallVarnelHelp(c.File, c.Page, c.Context, false);
-        const auto got = Records(fresh.Path(), 1);
+        const auto got = recorder.WaitForRecords(1);
         ASSERT_EQ(got.size(), 1u);
         String expected = u"\"" + c.File + u"\"";
         if (c.Context != 0)
             expected += System::SysUtils::Format(u" %d", {c.Context});
         else if (!c.Page.empty())
             expected += u" \"" + c.Page + u"\"";
-        EXPECT_EQ(got[0].first, System::SysUtils::Utf8(expected));
-        const std::string& info = got[0].second;
+        EXPECT_EQ(got[0].Argument, System::SysUtils::Utf8(expected));
+        const std::string& info = got[0].Info;
         EXPECT_NE(info.find("argc 2\n"), std::string::npos) << info;
-        EXPECT_NE(info.find("argv0 " + (programs.Path() / "Brivex viewer.exe").string() + "\n"), std::string::npos)
-            << info;
+        EXPECT_NE(info.find("argv0 " + program.string() + "\n"), std::string::npos) << info;
         EXPECT_NE(info.find("fds 0 1 2\n"), std::string::npos) << info;
     }
 }
@@ -91,17 +58,18 @@ TEST_F(RealLaunch, TheProgramReceivesTheParameterStringByteForByte)
 TEST_F(RealLaunch, ARelativeViewerPathIsTakenFromTheCurrentDirectory)
 {
     const auto saved = std::filesystem::current_path();
-    std::filesystem::current_path(programs.Path());
+    std::filesystem::current_path(program.parent_path());
     viewer->SetViewerApp(u"Brivex viewer.exe");
     viewer->CallVarnelHelp(u"x.varnel", u"", 0, false);
     std::filesystem::current_path(saved);
-    const auto records_ = Records(records.Path(), 1);
-    ASSERT_EQ(records_.size(), 1u);
-    EXPECT_EQ(records_[0].first, "\"x.varnel\"");
+    const auto records = recorder.WaitForRecords(1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Argument, "\"x.varnel\"");
 }
 
 TEST_F(RealLaunch, BadProgramsAndParametersAreRefusedWithTheReason)
 {
+    const TTempDir programs;
     const String notRunnable = programs.File("not-runnable.exe");
     std::filesystem::permissions(programs.Path() / "not-runnable.exe", std::filesystem::perms::owner_read);
     const struct {
@@ -164,7 +132,8 @@ TEST(RealLaunchLeaks, NoZombieWhenTheProcessLimitIsNear)
     const std::string user = std::to_string(60000 + ::getpid() % 5000);
     for (const int limit : {2, 3, 4}) {
         SCOPED_TRACE("limit " + std::to_string(limit));
-        const pid_t helper = Spawn(START_UNDER_PROCESS_LIMIT_PATH, {user, std::to_string(limit), "/bin/true", "5"});
-        EXPECT_EQ(WaitForExit(helper), 0);
+        const TRun helper = TestSupport::Run(START_UNDER_PROCESS_LIMIT_PATH,
+                                             {user, std::to_string(limit), "/bin/true", "5"});
+        EXPECT_EQ(helper.Status, 0) << helper.Out << helper.Err;
     }
 }

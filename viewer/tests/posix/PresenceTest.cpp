@@ -1,81 +1,45 @@
 // The presence object: real holder processes, crashes, other users' directories
 // and holders, and names that must never become paths.
-#include "ProcessSupport.hpp"
+#include "Child.hpp"
+#include "Processes.hpp"
 #include "TestSupport.hpp"
 
 #include "System.Presence.hpp"
 
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace TestSupport;
+using namespace std::chrono_literals;
 using System::String;
 using System::Presence::EPresenceError;
 using System::Presence::Exists;
 using System::Presence::THold;
 
-extern char** environ;
-
 namespace {
 
-// A holder process with a pipe to its standard input; closing it stops the holder.
+// A holder process; closing its standard input stops it.
 class THolderProcess {
 public:
     explicit THolderProcess(const std::string& name, bool asNobody = false)
+        : FChild(PRESENCE_HOLDER_PATH, asNobody ? std::vector<std::string>{name, "--as-nobody"} : std::vector{name},
+                 {.Input = TStream::Pipe(), .Output = TStream::Pipe()}),
+          FSaid(FChild.ReadLine(10s))
     {
-        int input[2], output[2];
-        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-        ::posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-        std::string program = PRESENCE_HOLDER_PATH;
-        std::vector<char*> argv{program.data(), const_cast<char*>(name.c_str())};
-        std::string flag = "--as-nobody";
-        if (asNobody)
-            argv.push_back(flag.data());
-        argv.push_back(nullptr);
-        const int error = ::posix_spawn(&FPid, program.c_str(), &actions, nullptr, argv.data(), environ);
-        ::posix_spawn_file_actions_destroy(&actions);
-        ::close(input[0]);
-        ::close(output[1]);
-        FInput = input[1];
-        if (error != 0)
-            throw std::runtime_error("cannot start the holder");
-        char buffer[256];
-        const ssize_t n = ::read(output[0], buffer, sizeof buffer);
-        ::close(output[0]);
-        FSaid = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
     }
-    ~THolderProcess()
-    {
-        Stop();
-        if (FPid > 0)
-            WaitForExit(FPid);
-    }
-    THolderProcess(const THolderProcess&) = delete;
-    THolderProcess& operator=(const THolderProcess&) = delete;
 
     const std::string& Said() const { return FSaid; }
-    void Stop()
-    {
-        if (FInput >= 0)
-            ::close(std::exchange(FInput, -1));
-    }
+    void Stop() { FChild.CloseInput(); }
     int Kill()
     {
-        ::kill(FPid, SIGKILL);
-        return WaitForExit(std::exchange(FPid, 0));
+        FChild.Kill(SIGKILL);
+        return Wait();
     }
-    int Wait() { return WaitForExit(std::exchange(FPid, 0)); }
+    int Wait() { return FChild.Wait(10s).value_or(-1); }
 
 private:
-    pid_t FPid = 0;
-    int FInput = -1;
+    TChild FChild;
     std::string FSaid;
 };
 
@@ -107,7 +71,7 @@ TEST_F(Presence, AKilledHolderStopsCountingAtOnce)
 {
     THolderProcess holder("Brivex.exe");
     ASSERT_TRUE(Exists(u"Brivex.exe"));
-    EXPECT_EQ(holder.Kill(), -SIGKILL);
+    EXPECT_EQ(holder.Kill(), 128 + SIGKILL);
     EXPECT_FALSE(Exists(u"Brivex.exe"));
     // And the object can be held again.
     EXPECT_EQ(THolderProcess("Brivex.exe").Said(), "held\n");

@@ -1,0 +1,38 @@
+// The files the viewer's instances keep in the user's runtime directory
+// (System::Presence::UserRuntimeDirectory), named here alone. Users and tests
+// find them by these names:
+//   <program>.<display>.socket  where the display's instance takes requests
+//   <program>.<display>.lock    held by the display's instance for its life
+//   <program>.closed            closes that found no instance, one record for
+//                               all displays (StartOrder.hpp)
+// <display> is the display key (Desktop::WindowSystem::TDisplay::Key) with
+// every character a file name should not hold replaced by '_'.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Brivex {
+
+class TRuntimeFiles {
+public:
+    // For the program file `program` started on `display`; raises
+    // ESocketError when the socket's path is too long for a socket.
+    TRuntimeFiles(const std::string& directory, const std::string& program, const std::string& display);
+
+    const std::string& Socket() const { return FSocket; }
+    const std::string& ElectionLock() const { return FElectionLock; }
+    const std::string& ClosesRecord() const { return FClosesRecord; }
+    // The sockets of the program's instances on the other displays, as the
+    // directory holds them now.
+    std::vector<std::string> OtherDisplaySockets() const;
+
+private:
+    std::string FDirectory;
+    std::string FProgram;
+    std::string FSocket;
+    std::string FElectionLock;
+    std::string FClosesRecord;
+};
+
+}  // namespace Brivex

@@ -1,0 +1,78 @@
+#include "System.Posix.hpp"
+
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace System::Posix {
+
+std::string ErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+void Close(int fd) noexcept
+{
+    if (fd < 0)
+        return;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+}
+
+void TDescriptor::Reset(int fd) noexcept
+{
+    if (fd != FFd)
+        Close(std::exchange(FFd, fd));
+}
+
+TDescriptor Open(const char* path, int flags, mode_t mode)
+{
+    return TDescriptor(RetryInterrupted([&] { return ::open(path, flags | O_CLOEXEC, mode); }));
+}
+
+TDescriptor OpenAt(int directory, const char* path, int flags, mode_t mode)
+{
+    return TDescriptor(RetryInterrupted([&] { return ::openat(directory, path, flags | O_CLOEXEC, mode); }));
+}
+
+std::optional<sockaddr_un> LocalAddress(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return std::nullopt;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return address;
+}
+
+TDescriptor LocalSocket() { return TDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)); }
+
+bool Connect(int socket, const sockaddr_un& address)
+{
+    return RetryInterrupted(
+               [&] { return ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address); }) == 0;
+}
+
+bool Bind(int socket, const sockaddr_un& address)
+{
+    return ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+TReadiness WaitUntil(int fd, short events, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return TReadiness::TimedOut;
+        pollfd wait{fd, events, 0};
+        const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+        if (ready > 0)
+            return TReadiness::Ready;
+        if (ready < 0 && errno != EINTR)
+            return TReadiness::Failed;
+    }
+}
+
+}  // namespace System::Posix

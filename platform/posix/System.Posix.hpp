@@ -1,0 +1,85 @@
+// The operating-system calls every POSIX part of the program makes, each made
+// one way: a descriptor has one owner that closes it once, every descriptor
+// opened is close-on-exec, a call a signal interrupted is made again, and a
+// system error reads the same everywhere. Private to this tree: no installed
+// header names it.
+#pragma once
+
+#include <cerrno>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <sys/un.h>
+#include <utility>
+
+namespace System::Posix {
+
+// The system's words for the errno value `error`.
+std::string ErrorText(int error);
+
+// Makes `call`, a system call that fails with -1 and errno, again for as long
+// as a signal interrupts it; returns what the last call returned. Not for
+// close: Linux frees the descriptor even when close reports EINTR, and by
+// then another thread may have been given the same number.
+template <class TCall>
+auto RetryInterrupted(TCall&& call)
+{
+    for (;;) {
+        const auto result = call();
+        if (result != -1 || errno != EINTR)
+            return result;
+    }
+}
+
+// Closes `fd` once, and leaves errno as it was, so that the reason for a
+// failure met before the close still reads right after it.
+void Close(int fd) noexcept;
+
+// The one owner of an open descriptor, closing it when it ends; none (-1)
+// after a failed open, which leaves errno saying why.
+class TDescriptor {
+public:
+    TDescriptor() noexcept = default;
+    explicit TDescriptor(int fd) noexcept : FFd(fd) {}
+    TDescriptor(TDescriptor&& other) noexcept : FFd(other.Release()) {}
+    TDescriptor& operator=(TDescriptor&& other) noexcept
+    {
+        Reset(other.Release());
+        return *this;
+    }
+    ~TDescriptor() { Reset(); }
+
+    explicit operator bool() const noexcept { return FFd >= 0; }
+    int Get() const noexcept { return FFd; }
+    // Hands the descriptor to the caller, who closes it from then on.
+    int Release() noexcept { return std::exchange(FFd, -1); }
+    // Closes the descriptor held, if any, and owns `fd` instead.
+    void Reset(int fd = -1) noexcept;
+
+private:
+    int FFd = -1;
+};
+
+// open and openat, always close-on-exec, made again when interrupted (opening
+// a FIFO or a device may wait).
+TDescriptor Open(const char* path, int flags, mode_t mode = 0);
+TDescriptor OpenAt(int directory, const char* path, int flags, mode_t mode = 0);
+
+// The address of the local socket file `path`; none when the path is longer
+// than a local socket address can hold.
+std::optional<sockaddr_un> LocalAddress(const std::string& path);
+// A new local stream socket, close-on-exec; none when the system has none to give.
+TDescriptor LocalSocket();
+// False when the call failed; errno says why. A local socket's connect that a
+// signal interrupted has not begun, so it is simply made again.
+bool Connect(int socket, const sockaddr_un& address);
+bool Bind(int socket, const sockaddr_un& address);
+
+enum class TReadiness { Ready, TimedOut, Failed };
+// Waits until `fd` has one of poll's `events` (or an error or hang-up to
+// report), or until `deadline`. A wait a signal interrupts goes on for the
+// time that is left. Failed: errno says why.
+TReadiness WaitUntil(int fd, short events, std::chrono::steady_clock::time_point deadline);
+
+}  // namespace System::Posix

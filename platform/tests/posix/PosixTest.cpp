@@ -1,0 +1,123 @@
+// The POSIX calls as the tree makes them: one owner per descriptor, close-on-exec,
+// interrupted calls made again.
+#include "System.Posix.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+using namespace System::Posix;
+using namespace std::chrono_literals;
+
+namespace {
+
+bool IsOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+
+TEST(Posix, ADescriptorHasOneOwnerThatClosesItOnce)
+{
+    int fd = -1;
+    {
+        TDescriptor first = Open("/dev/null", O_RDONLY);
+        ASSERT_TRUE(first);
+        fd = first.Get();
+        TDescriptor second(std::move(first));
+        EXPECT_FALSE(first);
+        EXPECT_EQ(second.Get(), fd);
+        TDescriptor third;
+        third = std::move(second);
+        EXPECT_TRUE(IsOpen(fd)) << "moving closed it";
+        // The reason for a failure met before the owner ends still reads right after it.
+        errno = ENOENT;
+    }
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(IsOpen(fd));
+
+    TDescriptor owner = Open("/dev/null", O_RDONLY);
+    fd = owner.Get();
+    const int released = owner.Release();
+    EXPECT_FALSE(owner);
+    EXPECT_EQ(released, fd);
+    EXPECT_TRUE(IsOpen(fd)) << "the caller closes what was released";
+    owner.Reset(released);
+    const int next = Open("/dev/null", O_RDONLY).Release();
+    owner.Reset(next);
+    EXPECT_FALSE(IsOpen(fd)) << "a reset closes the descriptor held before";
+    owner.Reset(next);
+    EXPECT_TRUE(IsOpen(next)) << "a reset to the descriptor held keeps it";
+}
+
+TEST(Posix, WhatItOpensIsCloseOnExec)
+{
+    const TDescriptor file = Open("/dev/null", O_RDONLY);
+    const TDescriptor directory = Open("/", O_RDONLY | O_DIRECTORY);
+    const TDescriptor inDirectory = OpenAt(directory.Get(), "dev", O_RDONLY | O_DIRECTORY);
+    const TDescriptor socket = LocalSocket();
+    for (const TDescriptor* opened : {&file, &directory, &inDirectory, &socket}) {
+        ASSERT_TRUE(*opened);
+        EXPECT_NE(::fcntl(opened->Get(), F_GETFD) & FD_CLOEXEC, 0);
+    }
+    const TDescriptor missing = Open("/nonexistent/file", O_RDONLY);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(ErrorText(ENOENT), "No such file or directory");
+}
+
+TEST(Posix, ALocalAddressHoldsAPathShorterThanItsRoom)
+{
+    const std::size_t room = sizeof(sockaddr_un::sun_path);
+    const auto fits = LocalAddress("/" + std::string(room - 2, 's'));
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->sun_family, AF_UNIX);
+    EXPECT_EQ(std::string(fits->sun_path), "/" + std::string(room - 2, 's'));
+    EXPECT_FALSE(LocalAddress("/" + std::string(room - 1, 's'))) << "no room left for the terminating NUL";
+}
+
+TEST(Posix, AnInterruptedCallIsMadeAgain)
+{
+    int calls = 0;
+    EXPECT_EQ(RetryInterrupted([&] {
+                  errno = EINTR;
+                  return ++calls < 3 ? -1 : 7;
+              }),
+              7);
+    EXPECT_EQ(calls, 3);
+
+    calls = 0;
+    EXPECT_EQ(RetryInterrupted([&] {
+                  ++calls;
+                  errno = EBADF;
+                  return -1L;
+              }),
+              -1L);
+    EXPECT_EQ(calls, 1) << "another failure is the caller's";
+}
+
+TEST(Posix, AWaitEndsWhenReadyOrAtItsDeadline)
+{
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    const TDescriptor reader(pair[0]), writer(pair[1]);
+
+    // A signal arriving meanwhile, which ends poll with EINTR, does not end the wait.
+    struct sigaction ignore {};
+    ignore.sa_handler = [](int) {};
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGALRM, &ignore, &previous), 0);
+    itimerval alarm{};
+    alarm.it_value.tv_usec = 10'000;
+    ASSERT_EQ(::setitimer(ITIMER_REAL, &alarm, nullptr), 0);
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(WaitUntil(reader.Get(), POLLIN, began + 200ms), TReadiness::TimedOut);
+    EXPECT_GE(std::chrono::steady_clock::now() - began, 199ms);
+    ::sigaction(SIGALRM, &previous, nullptr);
+
+    ASSERT_EQ(::write(writer.Get(), "x", 1), 1);
+    EXPECT_EQ(WaitUntil(reader.Get(), POLLIN, std::chrono::steady_clock::now() + 10s), TReadiness::Ready);
+}
+
+}  // namespace
