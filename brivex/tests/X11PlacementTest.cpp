@@ -230,8 +230,6 @@ protected:
         }
         // xdotool moves the window inside the frame: once to learn the
         // frame's offset, once to put the frame where it should be.
-        // xdotool moves the window inside the frame: once to learn the
-        // frame's offset, once to put the frame where it should be.
         const int left = right - before->Width, top = 30;
         const auto moveTo = [&](int x, int y, const std::function<bool(const TFrame&)>& done) {
             TChild move("/usr/bin/xdotool",
