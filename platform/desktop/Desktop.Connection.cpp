@@ -35,8 +35,8 @@ std::string XcbProblem(int error)
 std::string X11Problem(const std::string& name)
 {
     int screen = 0;
-    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(
-        xcb_connect(name.c_str(), &screen), xcb_disconnect);
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(xcb_connect(name.c_str(), &screen),
+                                                                                    xcb_disconnect);
     std::string why;
     if (const int error = xcb_connection_has_error(connection.get()))
         why = XcbProblem(error);

@@ -24,9 +24,8 @@ TEST(InstanceSocket, StartsWaitingOnAFailedStartLearnWhy)
     const struct {
         const char* Name;
         std::string Sent;
-    } waiting[] = {{"a whole request", request},
-                   {"half a request", request.substr(0, request.size() / 2)},
-                   {"nothing", ""}};
+    } waiting[] = {
+        {"a whole request", request}, {"half a request", request.substr(0, request.size() / 2)}, {"nothing", ""}};
     std::vector<System::Posix::TDescriptor> starts;
     for (const auto& start : waiting) {
         starts.push_back(System::Posix::LocalSocket());

@@ -31,10 +31,12 @@ TEST(Connection, SaysWhichDisplayCannotBeReached)
         std::string Said;  // empty: reachable
     } cases[] = {
         {"no X server there", {TWindowSystem::X11, ":65500"}, "Unable to reach the X display \":65500\""},
-        {"an X display's name of 300 characters", {TWindowSystem::X11, longName},
+        {"an X display's name of 300 characters",
+         {TWindowSystem::X11, longName},
          "Unable to reach the X display \"" + longName + "\""},
         {"an X display's name that is none", {TWindowSystem::X11, "::::"}, "Unable to reach the X display \"::::\""},
-        {"no compositor there", {TWindowSystem::Wayland, "wayland-3"},
+        {"no compositor there",
+         {TWindowSystem::Wayland, "wayland-3"},
          "Unable to reach the Wayland display \"wayland-3\""},
         {"a compositor's socket by its path", {TWindowSystem::Wayland, runtime / "wayland-7"}, ""},
         {"a compositor's socket in the runtime directory", {TWindowSystem::Wayland, "wayland-7"}, ""},
