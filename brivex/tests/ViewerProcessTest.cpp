@@ -347,7 +347,12 @@ TEST_F(ViewerProcess, SilentInstancesOfOtherDisplaysDoNotHoldUpAStart)
     ::setenv("QT_QPA_PLATFORM", "minimal", 1);
     TViewerProcess there(Quoted(help));
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // It holds the presence object a moment before it listens; a start that
+    // came in between would find no instance to hand the hold over.
     ASSERT_TRUE(PresenceBecomes(true));
+    const auto thereAddress = System::Posix::LocalAddress((FDirectory / "run" / "Brivex.exe.minimal.socket").string());
+    ASSERT_TRUE(TestSupport::Eventually(
+        [&] { return System::Posix::Connect(System::Posix::LocalSocket().Get(), *thereAddress); }, 10s));
     // Made after the instance's, so that a start that lists the directory
     // meets them first.
     std::vector<System::Posix::TDescriptor> silent;
