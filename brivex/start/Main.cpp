@@ -46,6 +46,10 @@ constexpr auto SettleTime = 5s;
 constexpr auto RetryPause = 2ms;
 // How long the instance may take to show a page, loading the GUI included.
 constexpr auto AnswerPatience = 15s;
+// How long one round of asking other displays' instances for their hold
+// waits: an instance that holds it but does not listen yet is asked again in
+// the next round, however many others never answer.
+constexpr auto AskPatience = 500ms;
 // The exit status of a command line the program does not take, as tools use it.
 constexpr int UsageStatus = 2;
 
@@ -228,7 +232,9 @@ int Run(int argc, char** argv)
             // Another display's instance holds the presence object: share its
             // hold. Those asked may not answer; the wait is the start's, once.
             if (!hold && request.Action != TRequestAction::Close)
-                if (const auto shared = AskForPresence(files.OtherDisplaySockets(), TimeLeft(deadline)))
+                if (const auto shared = AskForPresence(
+                        files.OtherDisplaySockets(),
+                        std::min(TimeLeft(deadline), std::chrono::milliseconds(AskPatience))))
                     hold = System::Presence::THold::Adopt(*shared);
             if (hold) {
                 const TLeaveNothingBehind tidy(files, name, hold);

@@ -2,6 +2,7 @@
 // instance, and help files it must refuse.
 #include "BoundedText.hpp"
 #include "InstanceSocket.hpp"
+#include "PresenceShare.hpp"
 #include "RuntimeFiles.hpp"
 #include "TestArchive.hpp"
 #include "WireFormat.hpp"
@@ -382,6 +383,49 @@ TEST_F(ViewerProcess, SilentInstancesOfOtherDisplaysDoNotHoldUpAStart)
     EXPECT_EQ(close.Wait(3s), 0) << close.ErrorOutput();
     EXPECT_EQ(here.Wait(10s), 0);
     EXPECT_EQ(there.Wait(10s), 0);
+}
+
+// Another display's instance holds the presence object a moment before it
+// listens: a start that asked only silent sockets meanwhile asks again, and
+// takes the hold once that instance answers, within its own time.
+TEST_F(ViewerProcess, AStartAsksAgainForAHoldNotYetOffered)
+{
+    const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
+    const auto held = System::Presence::THold::TryAcquire(PresenceName);
+    ASSERT_TRUE(held);
+    const auto listen = [&](const char* name) {
+        System::Posix::TDescriptor socket = System::Posix::LocalSocket();
+        const auto address = System::Posix::LocalAddress((FDirectory / "run" / name).string());
+        EXPECT_TRUE(System::Posix::Bind(socket.Get(), *address));
+        EXPECT_EQ(::listen(socket.Get(), 8), 0);
+        return socket;
+    };
+    const System::Posix::TDescriptor silent = listen("Brivex.exe.x11__71.socket");
+
+    TViewerProcess here(Quoted(help));
+    // Once the start has asked the silent socket, the other instance listens.
+    ASSERT_TRUE(TestSupport::Eventually(
+        [&] {
+            pollfd asked{silent.Get(), POLLIN, 0};
+            return ::poll(&asked, 1, 0) == 1;
+        },
+        10s));
+    const System::Posix::TDescriptor other = listen("Brivex.exe.x11__72.socket");
+    std::thread instance([&] {
+        if (System::Posix::WaitUntil(other.Get(), POLLIN, std::chrono::steady_clock::now() + 10s) !=
+            System::Posix::TReadiness::Ready)
+            return;
+        const System::Posix::TDescriptor connection(::accept4(other.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        std::string ask(64, '\0');
+        ask.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(connection.Get(), ask.data(), ask.size()))));
+        EXPECT_EQ(ask, PresenceAskFrame());
+        EXPECT_TRUE(HandOverPresence(connection.Get(), static_cast<int>(held->Handle())));
+    });
+    const bool serving = TestSupport::Eventually(
+        [&] { return Send(Request(TRequestAction::Contents, help), 1s).has_value(); }, 10s);
+    instance.join();
+    ASSERT_TRUE(serving) << here.ErrorOutput();
+    CloseLastWindow(help, here);
 }
 
 // Another user reaches the instance only where the directory lets them in; the
