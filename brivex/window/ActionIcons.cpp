@@ -74,9 +74,9 @@ void DrawPageArrow(QPainter& p, bool down)
 
 void DrawPrinter(QPainter& p)
 {
-    p.drawRect(QRectF(4.5, 1.5, 7, 4));           // the paper going in
+    p.drawRect(QRectF(4.5, 1.5, 7, 4));                    // the paper going in
     p.drawRoundedRect(QRectF(1.5, 5.5, 13, 6), 1.5, 1.5);  // the body
-    p.drawRect(QRectF(4.5, 9.5, 7, 5));           // the sheet coming out
+    p.drawRect(QRectF(4.5, 9.5, 7, 5));                    // the sheet coming out
     p.drawLine(QPointF(6, 12), QPointF(10, 12));
 }
 
@@ -148,8 +148,8 @@ void Draw(QPainter& p, TActionIcon icon, bool rightToLeft)
         p.drawLine(QPointF(6.5, 4.5), QPointF(6.5, 8.5));
         break;
     case TActionIcon::Bookmark:
-        p.drawPolygon(QPolygonF({QPointF(3.5, 1.5), QPointF(12.5, 1.5), QPointF(12.5, 14.5), QPointF(8, 10.5),
-                                 QPointF(3.5, 14.5)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(3.5, 1.5), QPointF(12.5, 1.5), QPointF(12.5, 14.5), QPointF(8, 10.5), QPointF(3.5, 14.5)}));
         break;
     }
 }

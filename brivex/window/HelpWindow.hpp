@@ -110,7 +110,7 @@ private:
     void ExportPdfWithDialog();
     void ShowAbout();
     void LinkHovered(const QUrl& link);
-    void UpdatePageActions();
+    void UpdatePageActions(const QUrl& source);
     const TContentsOrder& ContentsOrder();
     void PageShown(const QUrl& source);
     void RestoreState();

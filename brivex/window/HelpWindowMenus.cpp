@@ -78,8 +78,9 @@ void THelpWindow::MakeActions()
                 [this] { FindBar()->Open(); });
     a.FindNext = on(MakeAction(this, tr("Find &Next"), Keys({Qt::Key_F3}, QKeySequence::FindNext)),
                     [this] { FindBar()->FindNext(); });
-    a.FindPrevious = on(MakeAction(this, tr("Find Pre&vious"), Keys({Qt::SHIFT | Qt::Key_F3}, QKeySequence::FindPrevious)),
-                        [this] { FindBar()->FindPrevious(); });
+    a.FindPrevious = on(
+        MakeAction(this, tr("Find Pre&vious"), Keys({Qt::SHIFT | Qt::Key_F3}, QKeySequence::FindPrevious)),
+        [this] { FindBar()->FindPrevious(); });
     a.Preferences = on(MakeAction(this, tr("Pr&eferences\u2026"), Keys({}, QKeySequence::Preferences)),
                        [this] { EditPreferences(); });
 
@@ -98,10 +99,10 @@ void THelpWindow::MakeActions()
     a.ZoomReset = on(MakeAction(this, TActionIcon::ZoomReset, tr("&Normal Size"), {QKeySequence(Qt::CTRL | Qt::Key_0)}),
                      [this] { FZoom->Reset(); });
 
-    a.Back = on(MakeAction(this, TActionIcon::Back, tr("&Back"),
-                           {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace),
-                            QKeySequence(Qt::Key_Back)}),
-                [this] { FBrowser->backward(); });
+    a.Back = on(
+        MakeAction(this, TActionIcon::Back, tr("&Back"),
+                   {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Back)}),
+        [this] { FBrowser->backward(); });
     a.Forward = on(MakeAction(this, TActionIcon::Forward, tr("&Forward"),
                               {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)}),
                    [this] { FBrowser->forward(); });
@@ -110,18 +111,20 @@ void THelpWindow::MakeActions()
     a.PreviousPage = on(MakeAction(this, TActionIcon::PreviousPage, tr("&Previous Page"),
                                    {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left)}),
                         [this] { ShowPreviousPage(); });
-    a.NextPage = on(MakeAction(this, TActionIcon::NextPage, tr("&Next Page"),
-                               {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right)}),
-                    [this] { ShowNextPage(); });
+    a.NextPage = on(
+        MakeAction(this, TActionIcon::NextPage, tr("&Next Page"), {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right)}),
+        [this] { ShowNextPage(); });
     a.Back->setEnabled(false);
     a.Forward->setEnabled(false);
     connect(FBrowser, &QTextBrowser::backwardAvailable, a.Back, &QAction::setEnabled);
     connect(FBrowser, &QTextBrowser::forwardAvailable, a.Forward, &QAction::setEnabled);
 
-    a.AddBookmark = on(MakeAction(this, TActionIcon::Bookmark, tr("&Add Bookmark"), {QKeySequence(Qt::CTRL | Qt::Key_D)}),
-                       [this] { BookmarkThisPage(); });
-    a.ManageBookmarks = on(MakeAction(this, tr("&Manage Bookmarks\u2026"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)}),
-                           [this] { ManageBookmarks(); });
+    a.AddBookmark = on(
+        MakeAction(this, TActionIcon::Bookmark, tr("&Add Bookmark"), {QKeySequence(Qt::CTRL | Qt::Key_D)}),
+        [this] { BookmarkThisPage(); });
+    a.ManageBookmarks = on(
+        MakeAction(this, tr("&Manage Bookmarks\u2026"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)}),
+        [this] { ManageBookmarks(); });
     a.About = on(MakeAction(this, tr("&About Brivex"), {}), [this] { ShowAbout(); });
 
     // What the tool bar shows says what the command does; its tip adds the key.

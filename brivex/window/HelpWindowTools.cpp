@@ -84,7 +84,8 @@ void THelpWindow::PageShown(const QUrl& source)
     const QString page = FBrowser->documentTitle().trimmed();
     const QString file = FileTitle();
     setWindowTitle(page.isEmpty() || page == file ? file : page + " - " + file);
-    UpdatePageActions();
+    // The view takes the new source as its own only after saying so.
+    UpdatePageActions(source);
 }
 
 const TContentsOrder& THelpWindow::ContentsOrder()
@@ -97,13 +98,13 @@ const TContentsOrder& THelpWindow::ContentsOrder()
     return *FContentsOrder;
 }
 
-void THelpWindow::UpdatePageActions()
+void THelpWindow::UpdatePageActions(const QUrl& source)
 {
     // The contents is read with the pane, after the first page is up; until
     // then both stay offered, and find out when used.
     if (!FContentsOrder)
         return;
-    const QString page = FBrowser->source().path().mid(1);
+    const QString page = source.path().mid(1);
     FActions.NextPage->setEnabled(FContentsOrder->After(page).has_value());
     FActions.PreviousPage->setEnabled(FContentsOrder->Before(page).has_value());
 }
@@ -112,14 +113,14 @@ void THelpWindow::ShowNextPage()
 {
     if (const auto next = ContentsOrder().After(FBrowser->source().path().mid(1)))
         OpenChosen(*next, {});
-    UpdatePageActions();
+    UpdatePageActions(FBrowser->source());
 }
 
 void THelpWindow::ShowPreviousPage()
 {
     if (const auto previous = ContentsOrder().Before(FBrowser->source().path().mid(1)))
         OpenChosen(*previous, {});
-    UpdatePageActions();
+    UpdatePageActions(FBrowser->source());
 }
 
 TBookmarks& THelpWindow::Bookmarks()
@@ -255,7 +256,7 @@ TNavigationPane* THelpWindow::Pane()
     if (const QUrl source = FBrowser->source(); source.isValid())
         FPane->Contents()->Follow(source.path().mid(1), source.fragment());
     ContentsOrder();
-    UpdatePageActions();
+    UpdatePageActions(FBrowser->source());
     return FPane;
 }
 

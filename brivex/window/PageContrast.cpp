@@ -32,8 +32,7 @@ QColor Darkened(const QColor& colour)
     if (!IsLight(colour))
         return colour;
     const QColor hsl = colour.toHsl();
-    return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF() * 0.6, (1.0 - hsl.lightnessF()) * 0.5,
-                            hsl.alphaF());
+    return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF() * 0.6, (1.0 - hsl.lightnessF()) * 0.5, hsl.alphaF());
 }
 
 bool HasColour(const QBrush& brush) { return brush.style() == Qt::SolidPattern; }

@@ -63,7 +63,10 @@ void ExportPdf(const QTextDocument& page, const QString& title, const QString& p
                                                   "it is a symbolic link; choose a file name of its own")));
     if (target.exists() && !target.isFile())
         Refuse(path, Translated(QT_TRANSLATE_NOOP("Brivex::PagePrinting", "it is not a regular file")));
-    if (target.exists() && !target.isWritable())
+    // Marked read-only is refused even where the user could write it anyway (as root).
+    constexpr QFileDevice::Permissions Writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup |
+                                                  QFileDevice::WriteOther;
+    if (target.exists() && (!target.isWritable() || !(target.permissions() & Writable)))
         Refuse(path, Translated(QT_TRANSLATE_NOOP("Brivex::PagePrinting", "the file is read-only")));
     // Written aside in the same folder and renamed over the name at the end:
     // a failure leaves any earlier file whole, and the rename replaces the

@@ -9,8 +9,8 @@ namespace Brivex {
 enum class TAppearance { System, Light, Dark };
 
 struct TPreferences {
-    QString FontFamily;     // empty: the desktop's font
-    double FontSize = 0;    // in points; 0: the desktop's size
+    QString FontFamily;   // empty: the desktop's font
+    double FontSize = 0;  // in points; 0: the desktop's size
     TAppearance Appearance = TAppearance::System;
     friend bool operator==(const TPreferences&, const TPreferences&) = default;
 };
