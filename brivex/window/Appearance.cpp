@@ -58,6 +58,9 @@ void ApplyAppearance(TAppearance appearance)
         QApplication::setPalette(IsDark(desktop) ? desktop : DarkPalette());
         break;
     }
+    // The widgets take the new palette from events still to come; pages
+    // recoloured next read it from them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
 }
 
 }  // namespace Brivex

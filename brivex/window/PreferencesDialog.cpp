@@ -43,6 +43,9 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QF
     FAppearance->setAccessibleDescription(
         tr("Light or dark windows; in a dark appearance pages are recoloured to stay readable"));
     lookForm->addRow(tr("&Colours:"), FAppearance);
+    // Only what the reader changes is kept, so that the rest follows the desktop.
+    connect(FFamily, &QFontComboBox::currentFontChanged, this, [this] { FFamilyChosen = true; });
+    connect(FSize, &QDoubleSpinBox::valueChanged, this, [this] { FSizeChosen = true; });
 
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults, this);
@@ -59,7 +62,11 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QF
 
 void TPreferencesDialog::Show(const TPreferences& preferences)
 {
-    FFamily->setCurrentFont(QFont(preferences.FontFamily.isEmpty() ? FPageFont.family() : preferences.FontFamily));
+    const QSignalBlocker quietFamily(FFamily);
+    const QSignalBlocker quietSize(FSize);
+    FFamilyChosen = !preferences.FontFamily.isEmpty();
+    FSizeChosen = preferences.FontSize > 0;
+    FFamily->setCurrentFont(preferences.FontFamily.isEmpty() ? FPageFont : QFont(preferences.FontFamily));
     FSize->setValue(preferences.FontSize > 0 ? preferences.FontSize : FPageFont.pointSizeF());
     FAppearance->setCurrentIndex(static_cast<int>(preferences.Appearance));
 }
@@ -67,10 +74,9 @@ void TPreferencesDialog::Show(const TPreferences& preferences)
 TPreferences TPreferencesDialog::Chosen() const
 {
     TPreferences chosen;
-    // What the page has anyway is not kept, so that it follows the desktop's font.
-    if (FFamily->currentFont().family() != FPageFont.family())
+    if (FFamilyChosen)
         chosen.FontFamily = FFamily->currentFont().family();
-    if (!qFuzzyCompare(FSize->value(), FPageFont.pointSizeF()))
+    if (FSizeChosen)
         chosen.FontSize = FSize->value();
     chosen.Appearance = static_cast<TAppearance>(FAppearance->currentIndex());
     return chosen;

@@ -29,6 +29,8 @@ private:
     void Show(const TPreferences& preferences);
 
     QFont FPageFont;
+    bool FFamilyChosen = false;
+    bool FSizeChosen = false;
     QFontComboBox* FFamily;
     QDoubleSpinBox* FSize;
     QComboBox* FAppearance;

@@ -119,8 +119,8 @@ private slots:
         QHash<QKeySequence, QString> owners;
         for (QAction* action : inMenus)
             for (const QKeySequence& key : action->shortcuts()) {
-                QVERIFY2(!owners.contains(key), qPrintable(key.toString() + ": " + owners.value(key) + " and " +
-                                                           action->text()));
+                QVERIFY2(!owners.contains(key),
+                         qPrintable(key.toString() + ": " + owners.value(key) + " and " + action->text()));
                 owners.insert(key, action->text());
             }
         // The tool bar is a subset of the menus, each tool with an icon that
@@ -287,7 +287,8 @@ private slots:
             window->BookmarkThisPage();
         }
         QString opened;
-        TBookmarksDialog dialog(window->Bookmarks(), [&](const QString& address) { opened = address; }, window.get());
+        TBookmarksDialog dialog(
+            window->Bookmarks(), [&](const QString& address) { opened = address; }, window.get());
         dialog.show();
         QListWidget* list = dialog.List();
         QCOMPARE(list->count(), 3);
