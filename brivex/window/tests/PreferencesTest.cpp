@@ -1,10 +1,10 @@
 // The reader's preferences, offscreen with real widgets: the page's font and
 // size through the dialog, kept for the next window, and the dark appearance
 // that keeps a page readable whatever colours its author chose.
+#include "Preferences.hpp"
 #include "Appearance.hpp"
 #include "PageContrast.hpp"
 #include "PageZoom.hpp"
-#include "Preferences.hpp"
 #include "PreferencesDialog.hpp"
 #include "WindowTestSupport.hpp"
 
