@@ -20,13 +20,35 @@ std::string ZipErrorText(int code)
 
 namespace {
 
-std::string Unusable(const std::string& path, const Manifest::EManifestError& e)
+// The pattern with %1 to %9 replaced by the arguments.
+std::string Filled(const char* pattern, const std::vector<std::string>& arguments)
 {
-    return "The manifest of the help file \"" + path + "\" is unusable: " + std::string(Manifest::ManifestEntry) +
-           (e.Line() > 0 ? ":" + std::to_string(e.Line()) : "") + ": " + e.what();
+    std::string text;
+    for (const char* at = pattern; *at; ++at) {
+        if (at[0] == '%' && at[1] >= '1' && at[1] <= '9' && std::size_t(at[1] - '1') < arguments.size()) {
+            text += arguments[std::size_t(at[1] - '1')];
+            ++at;
+        } else {
+            text += *at;
+        }
+    }
+    return text;
+}
+
+EHelpFileError Unusable(const std::string& path, const Manifest::EManifestError& e)
+{
+    return EHelpFileError(
+        VARNEL_TRANSLATABLE("Varnel::HelpFile", "The manifest of the help file \"%1\" is unusable: %2"),
+        {path, std::string(Manifest::ManifestEntry) + (e.Line() > 0 ? ":" + std::to_string(e.Line()) : "") + ": " +
+                   e.what()});
 }
 
 }  // namespace
+
+EHelpFileError::EHelpFileError(const char* pattern, std::vector<std::string> arguments)
+    : std::runtime_error(Filled(pattern, arguments)), FPattern(pattern), FArguments(std::move(arguments))
+{
+}
 
 TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_discard)
 {
@@ -35,14 +57,18 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
     // regular file, checked on what was opened, is read.
     System::Posix::TDescriptor fd = System::Posix::Open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     if (!fd)
-        throw EHelpFileError("Unable to open the help file \"" + path + "\": " + System::Posix::ErrorText(errno));
+        throw EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile", "Unable to open the help file \"%1\": %2"),
+                             {path, System::Posix::ErrorText(errno)});
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw EHelpFileError("The help file \"" + path + "\" is not a regular file");
+        throw EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file \"%1\" is not a regular file"),
+                             {path});
     int code = 0;
     zip* archive = zip_fdopen(fd.Get(), 0, &code);
     if (!archive)
-        throw EHelpFileError("The help file \"" + path + "\" is not a readable help archive: " + ZipErrorText(code));
+        throw EHelpFileError(
+            VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file \"%1\" is not a readable help archive: %2"),
+            {path, ZipErrorText(code)});
     // The archive closes the descriptor from here on.
     FZip.reset(archive);
     fd.Release();
@@ -78,7 +104,9 @@ std::string TArchive::Read(std::string_view entry, std::uint64_t limit) const
 {
     const std::string name(entry);
     const auto refuse = [&](const std::string& why) {
-        throw EHelpFileError("Unable to read \"" + name + "\" from the help file \"" + FPath + "\": " + why);
+        throw EHelpFileError(
+            VARNEL_TRANSLATABLE("Varnel::HelpFile", "Unable to read \"%1\" from the help file \"%2\": %3"),
+            {name, FPath, why});
     };
     zip_stat_t info;
     zip_stat_init(&info);
@@ -114,7 +142,8 @@ THelpFile::THelpFile(const std::string& path, TOpen open) : FArchive(path)
 {
     const std::string manifest(Manifest::ManifestEntry);
     if (!FArchive.Contains(manifest))
-        throw EHelpFileError("The help file \"" + path + "\" has no manifest " + manifest);
+        throw EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file \"%1\" has no manifest %2"),
+                             {path, manifest});
     std::string text = FArchive.Read(manifest);
     try {
         if (open == TOpen::Whole)
@@ -122,18 +151,20 @@ THelpFile::THelpFile(const std::string& path, TOpen open) : FArchive(path)
         else
             FEssentials = Manifest::ParseEssentials(text);
     } catch (const Manifest::EManifestError& e) {
-        throw EHelpFileError(Unusable(path, e));
+        throw Unusable(path, e);
     }
     if (!FArchive.Contains(Start()))
-        throw EHelpFileError("The manifest of the help file \"" + path +
-                             "\" has no \"start\" naming a page in the file");
+        throw EHelpFileError(
+            VARNEL_TRANSLATABLE("Varnel::HelpFile",
+                                "The manifest of the help file \"%1\" has no \"start\" naming a page in the file"),
+            {path});
     if (open == TOpen::Essentials)
         FManifestText = std::move(text);
 }
 
 const Manifest::TManifest& THelpFile::Manifest() const
 {
-    if (!FManifest && FManifestFault.empty()) {
+    if (!FManifest && !FManifestFault) {
         try {
             FManifest = Manifest::Parse(FManifestText);
         } catch (const Manifest::EManifestError& e) {
@@ -142,7 +173,7 @@ const Manifest::TManifest& THelpFile::Manifest() const
         std::string().swap(FManifestText);
     }
     if (!FManifest)
-        throw EHelpFileError(FManifestFault);
+        throw *FManifestFault;
     return *FManifest;
 }
 
