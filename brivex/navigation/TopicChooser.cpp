@@ -20,9 +20,9 @@ TTopicChooser::TTopicChooser(const TIndexEntry& entry, std::function<void(const 
     setWindowTitle(tr("Choose a Topic"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(tr("The keyword \u201c%1\u201d is on several pages. &Choose one to show:")
-                                 .arg(entry.Keyword.toHtmlEscaped()),
-                             this);
+    auto* label = new QLabel(
+        tr("The keyword \u201c%1\u201d is on several pages. &Choose one to show:").arg(entry.Keyword), this);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     FTopics = new QListWidget(this);
     FTopics->setAccessibleName(tr("Topics"));
