@@ -1,6 +1,7 @@
 #include "ViewerInstance.hpp"
 
 #include "BoundedText.hpp"
+#include "ErrorText.hpp"
 #include "HelpWindow.hpp"
 #include "InstanceLog.hpp"
 #include "PresenceShare.hpp"
@@ -136,7 +137,7 @@ TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, s
             delete window;
         }
         if (showErrors)
-            ReportError(QString::fromUtf8(e.what()), false);
+            ReportError(ErrorText(e), false);
         return TReply{false, e.what()};
     }
 }

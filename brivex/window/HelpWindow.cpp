@@ -2,6 +2,7 @@
 
 #include "ArchiveNavigation.hpp"
 #include "Bookmarks.hpp"
+#include "ErrorText.hpp"
 #include "ExternalLinks.hpp"
 #include "FindBar.hpp"
 #include "NavigationPane.hpp"
@@ -191,7 +192,7 @@ void THelpWindow::FollowLink(const QUrl& link)
     try {
         ShowAddress(EntryOf(url) + (url.hasFragment() ? "#" + url.fragment() : QString()));
     } catch (const Varnel::HelpFile::EHelpFileError& e) {
-        FNotice->Show(QString::fromStdString(e.what()));
+        FNotice->Show(ErrorText(e));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ArchiveNavigation.hpp"
 #include "Bookmarks.hpp"
 #include "BookmarksDialog.hpp"
+#include "ErrorText.hpp"
 #include "FindBar.hpp"
 #include "HelpWindow.hpp"
 #include "NavigationPane.hpp"
@@ -59,7 +60,7 @@ void THelpWindow::OpenChosen(const QString& address, const QStringList& highligh
         FPendingHighlights = highlights;
         ShowAddress(address);
     } catch (const Varnel::HelpFile::EHelpFileError& e) {
-        FNotice->Show(QString::fromStdString(e.what()));
+        FNotice->Show(ErrorText(e));
     }
     FPendingHighlights.clear();
 }
