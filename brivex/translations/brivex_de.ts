@@ -105,11 +105,11 @@
     </message>
     <message>
         <source>Match &amp;case</source>
-        <translation>&amp;Groß-/Kleinschreibung</translation>
+        <translation>Groß-/&amp;Kleinschreibung</translation>
     </message>
     <message>
         <source>&amp;Whole words</source>
-        <translation>&amp;Ganze Wörter</translation>
+        <translation>Ganze &amp;Wörter</translation>
     </message>
     <message>
         <source>Close the find bar</source>
@@ -271,7 +271,7 @@
     </message>
     <message>
         <source>&amp;Later Pages</source>
-        <translation>&amp;Spätere Seiten</translation>
+        <translation>S&amp;pätere Seiten</translation>
     </message>
     <message>
         <source>&amp;Bookmarks</source>
@@ -466,7 +466,7 @@
     </message>
     <message>
         <source>&amp;Font:</source>
-        <translation>&amp;Schriftart:</translation>
+        <translation>Schrift&amp;art:</translation>
     </message>
     <message>
         <source>Font &amp;size:</source>

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,6 +31,11 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QF
     FSize->setSuffix(tr(" pt"));
     FSize->setAccessibleName(tr("Font size"));
     FSize->setAccessibleDescription(tr("In points, at the normal zoom"));
+    // The fields inside them are what the keys reach.
+    for (QLineEdit* field : {FFamily->lineEdit(), FSize->findChild<QLineEdit*>()})
+        if (field)
+            field->setAccessibleName(field == FFamily->lineEdit() ? FFamily->accessibleName()
+                                                                  : FSize->accessibleName());
     pageForm->addRow(tr("&Font:"), FFamily);
     pageForm->addRow(tr("Font &size:"), FSize);
 
