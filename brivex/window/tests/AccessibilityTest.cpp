@@ -157,10 +157,11 @@ private slots:
         // The dialogs too.
         TBookmarks& bookmarks = window->Bookmarks();
         window->BookmarkThisPage();
-        TBookmarksDialog bookmarksDialog(bookmarks, [](const QString&) {}, window.get());
+        TBookmarksDialog bookmarksDialog(
+            bookmarks, [](const QString&) {}, window.get());
         TPreferencesDialog preferences({}, window->Browser()->font(), window.get());
-        TTopicChooser chooser({"two pages", {{"Start", "index.html"}, {"Other", "other.html"}}},
-                              [](const QString&) {}, window.get());
+        TTopicChooser chooser(
+            {"two pages", {{"Start", "index.html"}, {"Other", "other.html"}}}, [](const QString&) {}, window.get());
         for (QDialog* dialog : std::initializer_list<QDialog*>{&bookmarksDialog, &preferences, &chooser}) {
             dialog->show();
             const QStringList unnamed = UnnamedIn(*dialog);
@@ -200,8 +201,8 @@ private slots:
 
         // A command without a key of its own is one Alt and two letters away; the
         // tool bar's commands have keys.
-        for (QAction* action : window->Actions().Back->parent()->findChildren<QAction*>(QString(),
-                                                                                        Qt::FindDirectChildrenOnly))
+        for (QAction* action :
+             window->Actions().Back->parent()->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
             if (action->isVisible() && !action->text().isEmpty() && action->shortcuts().isEmpty())
                 QVERIFY2(!Mnemonic(action->text()).isNull(), qPrintable(action->text()));
     }
