@@ -139,10 +139,17 @@ protected:
     // Only this display, runtime directory and buses, in English.
     std::vector<std::string> Environment() const
     {
-        return {"DISPLAY=" + FServer.Display(), "XDG_RUNTIME_DIR=" + FFolder.Path().string(),
-                "XDG_CONFIG_HOME=" + (FFolder.Path() / "config").string(), "DBUS_SESSION_BUS_ADDRESS=" + FAddress,
-                "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "LANG=en_GB.UTF-8",
-                "LC_ALL=", "LC_MESSAGES=", "LANGUAGE="};
+        return {"DISPLAY=" + FServer.Display(),
+                "XDG_RUNTIME_DIR=" + FFolder.Path().string(),
+                "XDG_CONFIG_HOME=" + (FFolder.Path() / "config").string(),
+                "DBUS_SESSION_BUS_ADDRESS=" + FAddress,
+                "QT_QPA_PLATFORM=xcb",
+                "WAYLAND_DISPLAY=",
+                "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
+                "LANG=en_GB.UTF-8",
+                "LC_ALL=",
+                "LC_MESSAGES=",
+                "LANGUAGE="};
     }
 
     TestSupport::TTempDir FFolder;
@@ -158,9 +165,9 @@ TEST_F(AtSpiTree, TheWindowsControlsReachAssistiveToolsByName)
     ASSERT_TRUE(TestSupport::Eventually([&] { return fs::exists(FFolder.Path() / "session-bus"); }, Patience));
     QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(FAddress), "session");
     ASSERT_TRUE(bus.isConnected()) << bus.lastError().message().toStdString();
-    const QDBusMessage reply =
-        bus.call(QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"),
-                 QDBus::Block, 5000);
+    const QDBusMessage reply = bus.call(
+        QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"), QDBus::Block,
+        5000);
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     QDBusConnection accessibility = QDBusConnection::connectToBus(reply.arguments().front().toString(), "a11y");
     ASSERT_TRUE(accessibility.isConnected()) << accessibility.lastError().message().toStdString();
@@ -168,12 +175,11 @@ TEST_F(AtSpiTree, TheWindowsControlsReachAssistiveToolsByName)
     TChild viewer(Program, {"\"" + HelpFile + "\""},
                   {.Environment = Environment(), .Output = TestSupport::TStream::Null()});
     const std::vector<TNode> expected = {
-        {"menu bar", "Menu bar"},    {"menu item", "File"},    {"menu item", "Go"},
-        {"menu item", "Bookmarks"},  {"menu item", "Help"},    {"page tab", "Contents"},
-        {"page tab", "Index"},       {"page tab", "Search"},   {"tree", "Contents"},
-        {"text", "Keyword"},         {"list", "Keywords"},     {"text", "Search words"},
-        {"tool bar", "Tools"},       {"button menu", "Back"},  {"push button", "Next Page"},
-        {"status bar", "Status bar"}, {"label", "Zoom"},
+        {"menu bar", "Menu bar"}, {"menu item", "File"},    {"menu item", "Go"},          {"menu item", "Bookmarks"},
+        {"menu item", "Help"},    {"page tab", "Contents"}, {"page tab", "Index"},        {"page tab", "Search"},
+        {"tree", "Contents"},     {"text", "Keyword"},      {"list", "Keywords"},         {"text", "Search words"},
+        {"tool bar", "Tools"},    {"button menu", "Back"},  {"push button", "Next Page"}, {"status bar", "Status bar"},
+        {"label", "Zoom"},
     };
     const TAccessibleTree tree(accessibility);
     std::vector<TNode> nodes;
@@ -183,7 +189,8 @@ TEST_F(AtSpiTree, TheWindowsControlsReachAssistiveToolsByName)
             nodes = tree.Of("Brivex.exe");
             missing.clear();
             for (const TNode& node : expected)
-                if (std::ranges::none_of(nodes, [&](const TNode& n) { return n.Role == node.Role && n.Name == node.Name; }))
+                if (std::ranges::none_of(nodes,
+                                         [&](const TNode& n) { return n.Role == node.Role && n.Name == node.Name; }))
                     missing.push_back(node);
             return !nodes.empty() && missing.empty();
         },

@@ -568,32 +568,36 @@
 <context>
     <name>Varnel::HelpFile</name>
     <message>
-        <source>The manifest of the help file &quot;%1&quot; is unusable: %2</source>
-        <translation>Das Manifest der Hilfedatei „%1“ ist unbrauchbar: %2</translation>
+        <source>The manifest of the help file %1 is unusable: %2</source>
+        <translation>Das Manifest der Hilfedatei %1 ist unbrauchbar: %2</translation>
     </message>
     <message>
-        <source>Unable to open the help file &quot;%1&quot;: %2</source>
-        <translation>Die Hilfedatei „%1“ kann nicht geöffnet werden: %2</translation>
+        <source>Unable to open the help file %1: %2</source>
+        <translation>Die Hilfedatei %1 kann nicht geöffnet werden: %2</translation>
     </message>
     <message>
-        <source>The help file &quot;%1&quot; is not a regular file</source>
-        <translation>Die Hilfedatei „%1“ ist keine gewöhnliche Datei</translation>
+        <source>The help file %1 is not a regular file</source>
+        <translation>Die Hilfedatei %1 ist keine gewöhnliche Datei</translation>
     </message>
     <message>
-        <source>The help file &quot;%1&quot; is not a readable help archive: %2</source>
-        <translation>Die Hilfedatei „%1“ ist kein lesbares Hilfearchiv: %2</translation>
+        <source>The help file %1 is not a readable help archive: %2</source>
+        <translation>Die Hilfedatei %1 ist kein lesbares Hilfearchiv: %2</translation>
     </message>
     <message>
-        <source>Unable to read &quot;%1&quot; from the help file &quot;%2&quot;: %3</source>
-        <translation>„%1“ kann nicht aus der Hilfedatei „%2“ gelesen werden: %3</translation>
+        <source>The help file %1 holds more than one entry named %2</source>
+        <translation>Die Hilfedatei %1 enthält mehr als einen Eintrag namens %2</translation>
     </message>
     <message>
-        <source>The help file &quot;%1&quot; has no manifest %2</source>
-        <translation>Die Hilfedatei „%1“ hat kein Manifest %2</translation>
+        <source>Unable to read %1 from the help file %2: %3</source>
+        <translation>%1 kann nicht aus der Hilfedatei %2 gelesen werden: %3</translation>
     </message>
     <message>
-        <source>The manifest of the help file &quot;%1&quot; has no &quot;start&quot; naming a page in the file</source>
-        <translation>Das Manifest der Hilfedatei „%1“ hat kein „start“, das eine Seite der Datei nennt</translation>
+        <source>The help file %1 has no manifest %2</source>
+        <translation>Die Hilfedatei %1 hat kein Manifest %2</translation>
+    </message>
+    <message>
+        <source>The manifest of the help file %1 has no &quot;start&quot; naming a page in the file</source>
+        <translation>Das Manifest der Hilfedatei %1 hat kein „start“, das eine Seite der Datei nennt</translation>
     </message>
 </context>
 </TS>

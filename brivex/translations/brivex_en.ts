@@ -568,31 +568,35 @@
 <context>
     <name>Varnel::HelpFile</name>
     <message>
-        <source>The manifest of the help file &quot;%1&quot; is unusable: %2</source>
+        <source>The manifest of the help file %1 is unusable: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unable to open the help file &quot;%1&quot;: %2</source>
+        <source>Unable to open the help file %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The help file &quot;%1&quot; is not a regular file</source>
+        <source>The help file %1 is not a regular file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The help file &quot;%1&quot; is not a readable help archive: %2</source>
+        <source>The help file %1 is not a readable help archive: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unable to read &quot;%1&quot; from the help file &quot;%2&quot;: %3</source>
+        <source>The help file %1 holds more than one entry named %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The help file &quot;%1&quot; has no manifest %2</source>
+        <source>Unable to read %1 from the help file %2: %3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The manifest of the help file &quot;%1&quot; has no &quot;start&quot; naming a page in the file</source>
+        <source>The help file %1 has no manifest %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The manifest of the help file %1 has no &quot;start&quot; naming a page in the file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

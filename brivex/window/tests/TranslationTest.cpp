@@ -108,9 +108,9 @@ private slots:
             QFAIL("a missing file opened");
         } catch (const Varnel::HelpFile::EHelpFileError& e) {
             const QString text = ErrorText(e);
-            QVERIFY2(text.startsWith("Die Hilfedatei \u201e/nonexistent/%2/help.varnel\u201c kann nicht ge\u00f6ffnet "
-                                     "werden: "),
-                     qPrintable(text));
+            QVERIFY2(
+                text.startsWith("Die Hilfedatei \"/nonexistent/%2/help.varnel\" kann nicht ge\u00f6ffnet werden: "),
+                qPrintable(text));
             QVERIFY(QString::fromUtf8(e.what()).startsWith("Unable to open the help file"));
         }
     }
