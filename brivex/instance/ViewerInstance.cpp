@@ -166,8 +166,11 @@ void TViewerInstance::Cascade(THelpWindow& window) const
         return;
     // A step of a title bar, as the window manager draws it, shows the one below.
     const int step = frame.top() > 0 ? frame.top() : FallbackCascadeStep;
-    const QScreen* screen = window.screen();
     const QRect inner = window.geometry();
+    // The screen of the place the window returns to, which need not be the one it was made on.
+    const QScreen* screen = QGuiApplication::screenAt(inner.center());
+    if (!screen)
+        screen = window.screen();
     const QPoint at = CascadedPosition(inner.topLeft(), inner.size(), taken,
                                        screen ? screen->availableGeometry().marginsRemoved(frame) : QRect(), step);
     if (at != inner.topLeft())
