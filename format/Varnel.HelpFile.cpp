@@ -25,13 +25,34 @@ std::string ZipErrorText(int code)
 
 namespace {
 
-std::string Unusable(const std::string& path, const Manifest::EManifestError& e)
+// The pattern with %1 to %9 replaced by the arguments.
+std::string Filled(const char* pattern, const std::vector<std::string>& arguments)
 {
-    return "The manifest of the help file " + Quoted(path) + " is unusable: " + std::string(Manifest::ManifestEntry) +
-           (e.Line() > 0 ? ":" + std::to_string(e.Line()) : "") + ": " + e.what();
+    std::string text;
+    for (const char* at = pattern; *at; ++at) {
+        if (at[0] == '%' && at[1] >= '1' && at[1] <= '9' && std::size_t(at[1] - '1') < arguments.size()) {
+            text += arguments[std::size_t(at[1] - '1')];
+            ++at;
+        } else {
+            text += *at;
+        }
+    }
+    return text;
+}
+
+EHelpFileError Unusable(const std::string& path, const Manifest::EManifestError& e)
+{
+    return EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile", "The manifest of the help file %1 is unusable: %2"),
+                          {Quoted(path), std::string(Manifest::ManifestEntry) +
+                                             (e.Line() > 0 ? ":" + std::to_string(e.Line()) : "") + ": " + e.what()});
 }
 
 }  // namespace
+
+EHelpFileError::EHelpFileError(const char* pattern, std::vector<std::string> arguments)
+    : std::runtime_error(Filled(pattern, arguments)), FPattern(pattern), FArguments(std::move(arguments))
+{
+}
 
 TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_discard)
 {
@@ -40,15 +61,18 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
     // regular file, checked on what was opened, is read.
     System::Posix::TDescriptor fd = System::Posix::Open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     if (!fd)
-        throw EHelpFileError("Unable to open the help file " + Quoted(path) + ": " + System::Posix::ErrorText(errno));
+        throw EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile", "Unable to open the help file %1: %2"),
+                             {Quoted(path), System::Posix::ErrorText(errno)});
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw EHelpFileError("The help file " + Quoted(path) + " is not a regular file");
+        throw EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 is not a regular file"),
+                             {Quoted(path)});
     int code = 0;
     zip* archive = zip_fdopen(fd.Get(), 0, &code);
     if (!archive)
-        throw EHelpFileError("The help file " + Quoted(path) +
-                             " is not a readable help archive: " + ZipErrorText(code));
+        throw EHelpFileError(
+            VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 is not a readable help archive: %2"),
+            {Quoted(path), ZipErrorText(code)});
     // The archive closes the descriptor from here on.
     FZip.reset(archive);
     fd.Release();
@@ -59,7 +83,9 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
     for (zip_int64_t i = 0; i < count; ++i)
         if (const char* name = zip_get_name(FZip.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
             name && !FIndex.emplace(name, static_cast<zip_uint64_t>(i)).second)
-            throw EHelpFileError("The help file " + Quoted(path) + " holds more than one entry named " + Quoted(name));
+            throw EHelpFileError(
+                VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 holds more than one entry named %2"),
+                {Quoted(path), Quoted(name)});
 }
 
 TArchive::~TArchive() = default;
@@ -97,7 +123,8 @@ std::string TArchive::Read(std::string_view entry, std::uint64_t limit) const
 {
     const std::string name(entry);
     const auto refuse = [&](const std::string& why) {
-        throw EHelpFileError("Unable to read " + Quoted(name) + " from the help file " + Quoted(FPath) + ": " + why);
+        throw EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile", "Unable to read %1 from the help file %2: %3"),
+                             {Quoted(name), Quoted(FPath), why});
     };
     zip_stat_t info;
     zip_stat_init(&info);
@@ -133,7 +160,8 @@ THelpFile::THelpFile(const std::string& path, TOpen open) : FArchive(path)
 {
     const std::string manifest(Manifest::ManifestEntry);
     if (!FArchive.Contains(manifest))
-        throw EHelpFileError("The help file " + Quoted(path) + " has no manifest " + manifest);
+        throw EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 has no manifest %2"),
+                             {Quoted(path), manifest});
     std::string text = FArchive.Read(manifest);
     try {
         if (open == TOpen::Whole)
@@ -141,18 +169,20 @@ THelpFile::THelpFile(const std::string& path, TOpen open) : FArchive(path)
         else
             FEssentials = Manifest::ParseEssentials(text);
     } catch (const Manifest::EManifestError& e) {
-        throw EHelpFileError(Unusable(path, e));
+        throw Unusable(path, e);
     }
     if (!FArchive.Contains(Start()))
-        throw EHelpFileError("The manifest of the help file " + Quoted(path) +
-                             " has no \"start\" naming a page in the file");
+        throw EHelpFileError(
+            VARNEL_TRANSLATABLE("Varnel::HelpFile",
+                                "The manifest of the help file %1 has no \"start\" naming a page in the file"),
+            {Quoted(path)});
     if (open == TOpen::Essentials)
         FManifestText = std::move(text);
 }
 
 const Manifest::TManifest& THelpFile::Manifest() const
 {
-    if (!FManifest && FManifestFault.empty()) {
+    if (!FManifest && !FManifestFault) {
         try {
             FManifest = Manifest::Parse(FManifestText);
         } catch (const Manifest::EManifestError& e) {
@@ -161,7 +191,7 @@ const Manifest::TManifest& THelpFile::Manifest() const
         std::string().swap(FManifestText);
     }
     if (!FManifest)
-        throw EHelpFileError(FManifestFault);
+        throw *FManifestFault;
     return *FManifest;
 }
 

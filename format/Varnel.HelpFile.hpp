@@ -37,11 +37,25 @@ namespace Varnel::HelpFile {
 // index, built by the tool, has a limit of its own.)
 constexpr std::uint64_t MaxEntrySize = std::uint64_t{16} << 20;
 
+// Marks a message pattern that the viewer shows in the reader's language: the
+// pattern itself, found by the viewer's translation tool under `context`.
+#define VARNEL_TRANSLATABLE(context, pattern) pattern
+
 // A file that cannot be read: missing, not an archive, an entry that is
 // damaged or too large, or (from THelpFile) a manifest that cannot be used.
+// The message is a pattern with %1, %2... filled in, in English; the viewer
+// fills the pattern in the reader's language.
 class EHelpFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    EHelpFileError(const char* pattern, std::vector<std::string> arguments);
+
+    // A pattern marked with VARNEL_TRANSLATABLE("Varnel::HelpFile", ...).
+    const char* Pattern() const { return FPattern; }
+    const std::vector<std::string>& Arguments() const { return FArguments; }
+
+private:
+    const char* FPattern;
+    std::vector<std::string> FArguments;
 };
 
 // The archive library's words for one of its error codes, for every message
@@ -117,7 +131,7 @@ private:
     Manifest::TManifest FEssentials;    // opened for its essentials: what they read
     mutable std::string FManifestText;  // until the rest is read
     mutable std::optional<Manifest::TManifest> FManifest;
-    mutable std::string FManifestFault;  // why the rest was refused
+    mutable std::optional<EHelpFileError> FManifestFault;  // why the rest was refused
 };
 
 }  // namespace Varnel::HelpFile

@@ -1,7 +1,9 @@
 #include "WindowModule.hpp"
 
+#include "ErrorText.hpp"
 #include "InstanceSocket.hpp"
 #include "StandardError.hpp"
+#include "Translations.hpp"
 #include "ViewerInstance.hpp"
 #include "WireFormat.hpp"
 
@@ -38,6 +40,7 @@ try {
     QApplication application(arguments.Count, arguments.Values);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallTranslations(QLocale(), TranslationsBeside(QString::fromLocal8Bit(programPath)));
     // Every line the instance writes, the toolkit's own and those of the
     // rooms' logging categories ("varnel.brivex.*"; debug output when
     // QT_LOGGING_RULES asks for it), goes this one way, which never waits for
@@ -69,7 +72,7 @@ try {
             return first.Succeeded ? 0 : 1;
         }
     } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()), true);
+        ReportError(ErrorText(e), true);
         viewer.StopListening();
         return 1;
     }
@@ -85,6 +88,7 @@ try {
     TApplicationArguments arguments(programPath);
     QApplication application(arguments.Count, arguments.Values);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
+    InstallTranslations(QLocale(), TranslationsBeside(QString::fromLocal8Bit(programPath)));
     ShowErrorBox(QString::fromUtf8(message), true);
 } catch (...) {
     // The message is on standard error already.

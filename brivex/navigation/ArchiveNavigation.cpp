@@ -3,9 +3,9 @@
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Page.hpp"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QLoggingCategory>
-#include <QObject>
 
 #include <optional>
 
@@ -59,6 +59,8 @@ QStringList HighlightsOf(const QString& query)
 
 // Contents, index and search from the help file's manifest and search index.
 class TFormatNavigation : public IHelpNavigation {
+    Q_DECLARE_TR_FUNCTIONS(Brivex::ArchiveNavigation)
+
 public:
     explicit TFormatNavigation(const Format::HelpFile::THelpFile& file) : FFile(file)
     {
@@ -88,7 +90,7 @@ public:
             FSearchIndex = FFile.LoadSearchIndex();
         } catch (const std::exception& e) {
             // A damaged index costs the file its search, nothing more.
-            FProblem = QObject::tr("The search index of this help file is damaged, so search is not available: %1")
+            FProblem = tr("The search index of this help file is damaged, so search is not available: %1")
                            .arg(QString::fromUtf8(e.what()));
             qCWarning(NavigationLog).noquote() << QString::fromStdString(FFile.Archive().Path()) + ": " + e.what();
         }
@@ -99,7 +101,7 @@ public:
         PrepareSearch();
         TSearchResults results;
         if (!FSearchIndex) {
-            results.Problem = FProblem.isEmpty() ? QObject::tr("This help file has no search index.") : FProblem;
+            results.Problem = FProblem.isEmpty() ? tr("This help file has no search index.") : FProblem;
             return results;
         }
         results.Highlights = HighlightsOf(query);

@@ -106,13 +106,17 @@ TSearchTab::TSearchTab(const IHelpNavigation& navigation, TOpen open, QWidget* p
     FQuery = new QLineEdit(this);
     FQuery->setPlaceholderText(tr("Words, or \"a phrase\""));
     FQuery->setClearButtonEnabled(true);
+    FQuery->setAccessibleName(tr("Search words"));
+    FQuery->setAccessibleDescription(tr("Searches the pages as you type; Enter shows the selected result"));
     FQuery->installEventFilter(this);
     FStatus = new QLabel(this);
     FStatus->setWordWrap(true);
+    FStatus->setAccessibleName(tr("Search status"));
     FResults = new QListWidget(this);
     FResults->setItemDelegate(new THitDelegate(FResults));
     FResults->setWordWrap(true);
     FResults->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    FResults->setAccessibleName(tr("Search results"));
     layout->addWidget(FQuery);
     layout->addWidget(FStatus);
     layout->addWidget(FResults, 1);

@@ -17,6 +17,8 @@ class QListWidget;
 namespace Brivex {
 
 class TSearchTab : public QWidget {
+    Q_OBJECT
+
 public:
     using TOpen = std::function<void(const QString& address, const QStringList& highlights)>;
     TSearchTab(const IHelpNavigation& navigation, TOpen open, QWidget* parent);

@@ -4,6 +4,7 @@
 // user types and marks the words on the page opened.
 #include "NavigationPane.hpp"
 #include "FindBar.hpp"
+#include "TopicChooser.hpp"
 #include "WindowTestSupport.hpp"
 
 #include <QLineEdit>
@@ -186,17 +187,27 @@ private slots:
         QTest::keyClick(index.Filter(), Qt::Key_Down);
         QTest::keyClick(index.Filter(), Qt::Key_Return);  // "band", one page
         QCOMPARE(TWindowFixture::PageOf(*window), QString("chapter.html"));
-        QVERIFY(index.Choices()->isHidden());
+        QVERIFY(!index.Chooser());
 
         index.Filter()->clear();
         QTest::keyClicks(index.Filter(), "apple");
         QTest::keyClick(index.Filter(), Qt::Key_Return);  // two pages: the user chooses
         QCOMPARE(TWindowFixture::PageOf(*window), QString("chapter.html"));
-        QVERIFY(index.Choices()->isVisible());
-        QCOMPARE(index.Choices()->count(), 2);
-        QCOMPARE(index.Choices()->item(1)->text(), QString("Other"));
-        QTest::keyClick(index.Choices(), Qt::Key_Down);
-        QTest::keyClick(index.Choices(), Qt::Key_Return);
+        QPointer<TTopicChooser> chooser = index.Chooser();
+        QVERIFY(chooser && chooser->isVisible());
+        QCOMPARE(chooser->windowTitle(), QString("Choose a Topic"));
+        QCOMPARE(chooser->Topics()->count(), 2);
+        QCOMPARE(chooser->Topics()->item(1)->text(), QString("Other"));
+        QTest::keyClick(chooser->Topics(), Qt::Key_Down);
+        QTest::keyClick(chooser->Topics(), Qt::Key_Return);
+        QCOMPARE(TWindowFixture::PageOf(*window), QString("other.html"));
+        QTRY_VERIFY(!chooser);
+
+        // Escape leaves the page as it was.
+        QTest::keyClick(index.Filter(), Qt::Key_Return);
+        QVERIFY(index.Chooser());
+        QTest::keyClick(index.Chooser(), Qt::Key_Escape);
+        QTRY_VERIFY(!index.Chooser());
         QCOMPARE(TWindowFixture::PageOf(*window), QString("other.html"));
 
         // A double click on a keyword opens it too.

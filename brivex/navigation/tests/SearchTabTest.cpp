@@ -4,6 +4,7 @@
 // whose index is missing or damaged, and files whose navigation data the
 // reader refuses.
 #include "NavigationPane.hpp"
+#include "TopicChooser.hpp"
 #include "WindowTestSupport.hpp"
 
 #include "Varnel.Page.hpp"
@@ -197,9 +198,12 @@ private slots:
         index.Filter()->clear();
         QTest::keyClicks(index.Filter(), "anchor");
         QTest::keyClick(index.Filter(), Qt::Key_Return);
-        QCOMPARE(index.Choices()->count(), 2);
-        QCOMPARE(index.Choices()->item(0)->text(), QString("Jumping inside a page"));
-        QCOMPARE(index.Choices()->item(1)->text(), QString("The main window"));
+        QVERIFY(index.Chooser());
+        QCOMPARE(index.Chooser()->Topics()->count(), 2);
+        QCOMPARE(index.Chooser()->Topics()->item(0)->text(), QString("Jumping inside a page"));
+        QCOMPARE(index.Chooser()->Topics()->item(1)->text(), QString("The main window"));
+        QTest::keyClick(index.Chooser(), Qt::Key_Escape);
+        QTRY_VERIFY(!index.Chooser());
     }
 };
 
