@@ -526,21 +526,26 @@ void TChecker::CheckSearchIndex()
     const TEntry* entry = Find(name);
     if (!entry)
         return;
+    std::uint32_t layout = 0;
     try {
-        SearchIndex::TSearchIndex(entry->Data).CheckAll();
+        const SearchIndex::TSearchIndex index(entry->Data);
+        index.CheckAll();
+        layout = index.Layout();
     } catch (const SearchIndex::ESearchIndexError& e) {
         Report(TSeverity::Error, name, 0, e.what());
         return;
     }
-    if (entry->Data != BuildSearchIndex(FFindings.Pages))
+    // An index of an older layout is read as it is; only the current one is built again.
+    if (layout == SearchIndex::LayoutVersion &&
+        entry->Data != BuildSearchIndex(FFindings.Pages, FFindings.Manifest ? FFindings.Manifest->Language : ""))
         Report(TSeverity::Warning, name, 0, "does not match the pages: it was built from others, or by another tool");
 }
 
 }  // namespace
 
-std::string BuildSearchIndex(const std::map<std::string, Page::TScan>& pages)
+std::string BuildSearchIndex(const std::map<std::string, Page::TScan>& pages, std::string_view language)
 {
-    SearchIndex::TSearchIndexBuilder builder;
+    SearchIndex::TSearchIndexBuilder builder(language);
     for (const auto& [name, scan] : pages)
         builder.AddPage(name, scan.Title, scan.Text);
     return builder.Build();

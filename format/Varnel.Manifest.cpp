@@ -300,6 +300,24 @@ std::vector<TIndexEntry> ReadIndex(const json& list, const TPath& path, bool sub
     return entries;
 }
 
+// A BCP 47 tag as far as a reader needs it: a language of letters, then
+// parts of letters and digits, joined by hyphens.
+bool IsLanguageTag(std::string_view tag)
+{
+    std::size_t start = 0;
+    for (std::size_t part = 0; start <= tag.size(); ++part) {
+        const std::size_t end = std::min(tag.find('-', start), tag.size());
+        const std::string_view piece = tag.substr(start, end - start);
+        const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (piece.empty() || piece.size() > 8 ||
+            !std::all_of(piece.begin(), piece.end(), [&](char c) { return letter(c) || (part > 0 && digit(c)); }))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 // How much of the manifest is read, and how strictly.
 enum class TPart {
     Whole,
@@ -352,6 +370,11 @@ TManifest Read(const json& document, TPart part)
     ReadEssentials(document, manifest, part);
     if (manifest.Version < 2)
         return manifest;
+    if (manifest.Version >= 3) {
+        manifest.Language = Text(document, "language", nullptr, false);
+        if (!manifest.Language.empty() && !IsLanguageTag(manifest.Language))
+            Refuse({nullptr, "language"}, "must be a language tag such as \"en\" or \"de-CH\"");
+    }
 
     if (const json* contents = Array(document, "contents", nullptr))
         manifest.Contents = ReadContents(*contents, {nullptr, "contents"}, 1);

@@ -16,7 +16,7 @@ namespace Varnel::Manifest {
 constexpr std::string_view ManifestEntry = "varnel.json";
 // The newest manifest version this reader knows; a file that claims a newer one
 // may hold data it would misread.
-constexpr int NewestVersion = 2;
+constexpr int NewestVersion = 3;
 // No contents tree is deeper than this; a deeper one is a damaged or hostile file.
 constexpr int MaxContentsDepth = 32;
 
@@ -50,6 +50,7 @@ struct TManifest {
     std::map<std::int32_t, std::string> Contexts;
     std::vector<TContentsEntry> Contents;  // empty in version 1
     std::vector<TIndexEntry> Index;        // empty in version 1
+    std::string Language;                  // a BCP 47 tag, from version 3; empty: not said
 };
 
 // Reads the manifest's bytes. Raises EManifestError naming what is wrong, with

@@ -117,7 +117,7 @@ int PackCommand(const std::string& folder, const std::string& output, bool stric
         return Failed;
     }
     progress.Step("building the search index");
-    const std::string index = Checks::BuildSearchIndex(findings.Pages);
+    const std::string index = Checks::BuildSearchIndex(findings.Pages, findings.Manifest->Language);
     Pack::WriteHelpFile(output, entries, index, progress.Callback());
     return Clean;
 }
