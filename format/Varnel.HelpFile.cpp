@@ -20,6 +20,57 @@ std::string ZipErrorText(int code)
 
 namespace {
 
+std::uint32_t Little(std::string_view bytes, std::size_t at, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+// Where the data of the stored entry `name` of `size` bytes lies in the
+// archive `file`, from its central directory and the entry's local header;
+// nothing for an entry compressed, or where the archive says anything a
+// writer of ours would not (the entry is then read as usual).
+std::optional<std::uint64_t> StoredDataAt(std::string_view file, std::string_view name, std::uint64_t size)
+{
+    constexpr std::size_t EndRecord = 22, DirectoryRecord = 46, LocalRecord = 30;
+    if (file.size() < EndRecord)
+        return std::nullopt;
+    std::size_t end = file.size() - EndRecord;
+    const std::size_t lowest = end > 0xFFFF ? end - 0xFFFF : 0;
+    while (Little(file, end, 4) != 0x06054b50) {
+        if (end == lowest)
+            return std::nullopt;
+        --end;
+    }
+    const std::uint32_t entries = Little(file, end + 10, 2);
+    const std::uint64_t directory = Little(file, end + 16, 4), directorySize = Little(file, end + 12, 4);
+    if (entries == 0xFFFF || directory == 0xFFFFFFFF || directory + directorySize > end)
+        return std::nullopt;  // a 64-bit archive: read as usual
+    std::uint64_t at = directory;
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        if (at + DirectoryRecord > directory + directorySize || Little(file, at, 4) != 0x02014b50)
+            return std::nullopt;
+        const std::uint32_t nameLength = Little(file, at + 28, 2), extra = Little(file, at + 30, 2),
+                            comment = Little(file, at + 32, 2);
+        if (at + DirectoryRecord + nameLength > directory + directorySize)
+            return std::nullopt;
+        if (file.substr(at + DirectoryRecord, nameLength) == name) {
+            const std::uint64_t local = Little(file, at + 42, 4);
+            if (Little(file, at + 10, 2) != 0 || Little(file, at + 20, 4) != size || Little(file, at + 24, 4) != size ||
+                local + LocalRecord > file.size() || Little(file, local, 4) != 0x04034b50)
+                return std::nullopt;
+            const std::uint64_t data = local + LocalRecord + Little(file, local + 26, 2) + Little(file, local + 28, 2);
+            if (data + size > directory)
+                return std::nullopt;
+            return data;
+        }
+        at += DirectoryRecord + nameLength + extra + comment;
+    }
+    return std::nullopt;
+}
+
 std::string Unusable(const std::string& path, const Manifest::EManifestError& e)
 {
     return "The manifest of the help file \"" + path + "\" is unusable: " + std::string(Manifest::ManifestEntry) +
@@ -39,6 +90,8 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         throw EHelpFileError("The help file \"" + path + "\" is not a regular file");
+    FFileSize = static_cast<std::uint64_t>(st.st_size);
+    System::Posix::TDescriptor own = System::Posix::Duplicate(fd.Get());
     int code = 0;
     zip* archive = zip_fdopen(fd.Get(), 0, &code);
     if (!archive)
@@ -46,12 +99,36 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
     // The archive closes the descriptor from here on.
     FZip.reset(archive);
     fd.Release();
+    FFile = own.Release();
 }
 
-TArchive::~TArchive() = default;
+TArchive::~TArchive() { System::Posix::Close(FFile); }
+
+std::optional<std::pair<std::shared_ptr<const void>, std::string_view>> TArchive::Mapped(std::string_view entry,
+                                                                                         std::uint64_t limit) const
+{
+    const std::lock_guard lock(FLock);
+    zip_stat_t info;
+    zip_stat_init(&info);
+    const std::string name(entry);
+    if (FFile < 0 || zip_stat(FZip.get(), name.c_str(), ZIP_FL_ENC_RAW, &info) != 0 || !(info.valid & ZIP_STAT_SIZE) ||
+        !(info.valid & ZIP_STAT_COMP_METHOD) || info.comp_method != ZIP_CM_STORE || info.size > limit ||
+        info.size == 0 || FFileSize > SIZE_MAX)
+        return std::nullopt;
+    std::shared_ptr<const void> mapping = System::Posix::MapReadOnly(FFile, static_cast<std::size_t>(FFileSize));
+    if (!mapping)
+        return std::nullopt;
+    const std::string_view file(static_cast<const char*>(mapping.get()), static_cast<std::size_t>(FFileSize));
+    const auto at = StoredDataAt(file, name, info.size);
+    if (!at)
+        return std::nullopt;
+    return std::make_pair(std::move(mapping),
+                          file.substr(static_cast<std::size_t>(*at), static_cast<std::size_t>(info.size)));
+}
 
 std::vector<std::string> TArchive::Entries() const
 {
+    const std::lock_guard lock(FLock);
     std::vector<std::string> names;
     const zip_int64_t count = zip_get_num_entries(FZip.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i)
@@ -62,11 +139,13 @@ std::vector<std::string> TArchive::Entries() const
 
 bool TArchive::Contains(std::string_view entry) const
 {
+    const std::lock_guard lock(FLock);
     return !entry.empty() && zip_name_locate(FZip.get(), std::string(entry).c_str(), ZIP_FL_ENC_RAW) >= 0;
 }
 
 std::uint64_t TArchive::SizeOf(std::string_view entry) const
 {
+    const std::lock_guard lock(FLock);
     zip_stat_t info;
     zip_stat_init(&info);
     if (zip_stat(FZip.get(), std::string(entry).c_str(), ZIP_FL_ENC_RAW, &info) != 0 || !(info.valid & ZIP_STAT_SIZE))
@@ -76,6 +155,7 @@ std::uint64_t TArchive::SizeOf(std::string_view entry) const
 
 std::string TArchive::Read(std::string_view entry, std::uint64_t limit) const
 {
+    const std::lock_guard lock(FLock);
     const std::string name(entry);
     const auto refuse = [&](const std::string& why) {
         throw EHelpFileError("Unable to read \"" + name + "\" from the help file \"" + FPath + "\": " + why);
@@ -160,6 +240,8 @@ std::optional<SearchIndex::TSearchIndex> THelpFile::LoadSearchIndex() const
     const std::string entry(SearchIndex::SearchEntry);
     if (!FArchive.Contains(entry))
         return std::nullopt;
+    if (auto mapped = FArchive.Mapped(entry, SearchIndex::MaxIndexSize))
+        return SearchIndex::TSearchIndex(std::move(mapped->first), mapped->second);
     std::string bytes;
     try {
         bytes = FArchive.Read(entry, SearchIndex::MaxIndexSize);

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -47,7 +48,8 @@ public:
 // about a help file it could not open or write.
 std::string ZipErrorText(int code);
 
-// The archive alone, nothing interpreted.
+// The archive alone, nothing interpreted. Its reads may come from several
+// threads at once.
 class TArchive {
 public:
     // `path` in the system's bytes.
@@ -64,10 +66,19 @@ public:
     // The whole entry; raises EHelpFileError when it is missing, larger than
     // `limit`, or its data is damaged.
     std::string Read(std::string_view entry, std::uint64_t limit = MaxEntrySize) const;
+    // A stored (uncompressed) entry's bytes where they lie in the file, mapped
+    // and kept by the pointer returned with them; nothing when the entry is
+    // compressed, or where the archive cannot say where its bytes lie, which
+    // the caller then reads.
+    std::optional<std::pair<std::shared_ptr<const void>, std::string_view>> Mapped(std::string_view entry,
+                                                                                   std::uint64_t limit) const;
 
 private:
     std::string FPath;
     std::unique_ptr<zip, void (*)(zip*)> FZip;
+    int FFile = -1;  // ours, beside the archive library's, for mappings
+    std::uint64_t FFileSize = 0;
+    mutable std::mutex FLock;  // the archive library's state is not for two threads
 };
 
 // How much of the manifest opening a help file reads.
@@ -98,7 +109,8 @@ public:
     // EHelpFileError, every time, when it refuses it.
     const Manifest::TManifest& Manifest() const;
 
-    // The search index, or nothing when the file has none. Raises
+    // The search index, or nothing when the file has none; read in place
+    // where the file stores it uncompressed, as varnel pack does. Raises
     // SearchIndex::ESearchIndexError when it is there but damaged: the caller
     // goes on without search.
     std::optional<SearchIndex::TSearchIndex> LoadSearchIndex() const;

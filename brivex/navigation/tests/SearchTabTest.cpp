@@ -55,7 +55,8 @@ private:
         window.Pane()->setCurrentWidget(&search);
         search.Query()->clear();
         QTest::keyClicks(search.Query(), query);
-        search.SearchNow();
+        if (!QTest::qWaitFor([&] { return !search.Searching(); }))
+            qWarning("the search did not finish");
         return search;
     }
 
@@ -85,6 +86,9 @@ private slots:
         QTest::newRow("words anywhere on the page") << "red balloon" << QStringList{"Phrase", "Apart"};
         QTest::newRow("a phrase only as written") << "\"red balloon\"" << QStringList{"Phrase"};
         QTest::newRow("every word must be there") << "zebra balloon" << QStringList{};
+        QTest::newRow("the word being typed") << "zeb" << QStringList{"Often", "Once"};
+        QTest::newRow("titles that begin with it, first") << "on" << QStringList{"Once", "Often"};
+        QTest::newRow("a word left out") << "balloon -blue" << QStringList{"Phrase"};
     }
     void searchRanksAndMatchesPhrases()
     {
@@ -96,6 +100,17 @@ private slots:
         if (titles.size() == 2 && query == "red balloon")  // ranked alike: the order is the index's own
             shown.sort(), titles.sort();
         QCOMPARE(shown, titles);
+    }
+
+    void aQueryBeyondTheLimitsSaysSoAndSearchGoesOn()
+    {
+        auto window = FFixture.Window(FHelp);
+        TSearchTab& search = Typed(*window, "a b c d e f g h i j k l m n o p q");
+        QCOMPARE(search.Status(), QString("This search has 17 different words and phrases; search for at most 16."));
+        QCOMPARE(search.Results()->count(), 0);
+        QVERIFY(search.Query()->isEnabled());
+        Typed(*window, "zebra");
+        QCOMPARE(search.Results()->count(), 2);
     }
 
     void aHitShowsItsSnippetAndMarksTheWordsOnItsPage()
