@@ -269,31 +269,47 @@ private:
         return {};
     }
 
-    void CheckAddress(const std::string& where, const std::string& address)
+    // Where the manifest's addresses are written: varnel.json, or the entry
+    // of its own that a version-3 file keeps a part in.
+    struct TSource {
+        std::string Entry;
+        std::string_view Text;
+    };
+
+    void CheckAddress(const TSource& source, const std::string& where, const std::string& address)
     {
         if (const std::string fault = AddressFault(address); !fault.empty())
-            Report(TSeverity::Error, std::string(Manifest::ManifestEntry), Manifest::LineOf(FManifestText, where),
+            Report(TSeverity::Error, source.Entry, Manifest::LineOf(source.Text, where),
                    "\"" + where + "\" leads to \"" + address + "\", but " + fault);
     }
 
-    void CheckContents(const std::vector<Manifest::TContentsEntry>& entries, const std::string& path)
+    void CheckContents(const TSource& source, const std::vector<Manifest::TContentsEntry>& entries,
+                       const std::string& path)
     {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const std::string at = path + "[" + std::to_string(i) + "]";
             if (!entries[i].Address.empty())
-                CheckAddress(at + ".page", entries[i].Address);
-            CheckContents(entries[i].Children, at + ".children");
+                CheckAddress(source, at + ".page", entries[i].Address);
+            CheckContents(source, entries[i].Children, at + ".children");
         }
     }
 
-    void CheckIndex(const std::vector<Manifest::TIndexEntry>& entries, const std::string& path)
+    void CheckIndex(const TSource& source, const std::vector<Manifest::TIndexEntry>& entries, const std::string& path)
     {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const std::string at = path + "[" + std::to_string(i) + "]";
             for (std::size_t p = 0; p < entries[i].Addresses.size(); ++p)
-                CheckAddress(at + ".pages[" + std::to_string(p) + "]", entries[i].Addresses[p]);
-            CheckIndex(entries[i].SubKeywords, at + ".sub");
+                CheckAddress(source, at + ".pages[" + std::to_string(p) + "]", entries[i].Addresses[p]);
+            CheckIndex(source, entries[i].SubKeywords, at + ".sub");
         }
+    }
+
+    // The source of a part the manifest may hold or leave to an entry of its own.
+    TSource PartSource(std::string_view entry) const
+    {
+        const TEntry* own = FFindings.Manifest->Version >= 3 ? Find(std::string(entry)) : nullptr;
+        return own ? TSource{std::string(entry), own->Data}
+                   : TSource{std::string(Manifest::ManifestEntry), FManifestText};
     }
 
     // Before the manifest: its addresses need the pages' anchors.
@@ -319,9 +335,14 @@ private:
         }
         FManifestText = manifest->Data;
         try {
-            FFindings.Manifest = Manifest::Parse(manifest->Data);
+            Manifest::TManifest whole = Manifest::Parse(manifest->Data);
+            Manifest::ReadParts(whole, [this](std::string_view entry) -> std::optional<std::string> {
+                const TEntry* own = Find(std::string(entry));
+                return own ? std::optional<std::string>(own->Data) : std::nullopt;
+            });
+            FFindings.Manifest = std::move(whole);
         } catch (const Manifest::EManifestError& e) {
-            Report(TSeverity::Error, name, e.Line(), e.what());
+            Report(TSeverity::Error, e.Entry(), e.Line(), e.what());
             return;
         }
         const Manifest::TManifest& m = *FFindings.Manifest;
@@ -330,10 +351,13 @@ private:
                    "\"start\" names \"" + m.Start + "\", which is not a page in the help file");
         else
             FRoots.push_back(m.Start);
+        const TSource manifestSource{name, FManifestText};
         for (const auto& [context, address] : m.Contexts)
-            CheckAddress("contexts." + std::to_string(context), address);
-        CheckContents(m.Contents, "contents");
-        CheckIndex(m.Index, "index");
+            CheckAddress(manifestSource, "contexts." + std::to_string(context), address);
+        const TSource contents = PartSource(Manifest::ContentsEntry);
+        CheckContents(contents, m.Contents, contents.Entry == name ? "contents" : "");
+        const TSource index = PartSource(Manifest::IndexEntry);
+        CheckIndex(index, m.Index, index.Entry == name ? "index" : "");
     }
 
     void CheckPage(const std::string& name)

@@ -73,7 +73,7 @@ std::optional<std::uint64_t> StoredDataAt(std::string_view file, std::string_vie
 
 std::string Unusable(const std::string& path, const Manifest::EManifestError& e)
 {
-    return "The manifest of the help file \"" + path + "\" is unusable: " + std::string(Manifest::ManifestEntry) +
+    return "The manifest of the help file \"" + path + "\" is unusable: " + e.Entry() +
            (e.Line() > 0 ? ":" + std::to_string(e.Line()) : "") + ": " + e.what();
 }
 
@@ -197,10 +197,12 @@ THelpFile::THelpFile(const std::string& path, TOpen open) : FArchive(path)
         throw EHelpFileError("The help file \"" + path + "\" has no manifest " + manifest);
     std::string text = FArchive.Read(manifest);
     try {
-        if (open == TOpen::Whole)
+        if (open == TOpen::Whole) {
             FManifest = Manifest::Parse(text);
-        else
+            ReadParts(*FManifest);
+        } else {
             FEssentials = Manifest::ParseEssentials(text);
+        }
     } catch (const Manifest::EManifestError& e) {
         throw EHelpFileError(Unusable(path, e));
     }
@@ -215,7 +217,9 @@ const Manifest::TManifest& THelpFile::Manifest() const
 {
     if (!FManifest && FManifestFault.empty()) {
         try {
-            FManifest = Manifest::Parse(FManifestText);
+            Manifest::TManifest whole = Manifest::Parse(FManifestText);
+            ReadParts(whole);
+            FManifest = std::move(whole);
         } catch (const Manifest::EManifestError& e) {
             FManifestFault = Unusable(FArchive.Path(), e);
         }
@@ -224,6 +228,15 @@ const Manifest::TManifest& THelpFile::Manifest() const
     if (!FManifest)
         throw EHelpFileError(FManifestFault);
     return *FManifest;
+}
+
+void THelpFile::ReadParts(Manifest::TManifest& manifest) const
+{
+    Manifest::ReadParts(manifest, [this](std::string_view entry) -> std::optional<std::string> {
+        if (!FArchive.Contains(entry))
+            return std::nullopt;
+        return FArchive.Read(entry);
+    });
 }
 
 std::optional<std::string> THelpFile::AddressOf(std::int32_t context) const

@@ -1,5 +1,6 @@
 // A built Varnel help file opened for reading, without Qt: its entries, its
-// manifest (version 1 or 2) and its search index. What the viewer's contents,
+// manifest (versions 1 to 3, with a version-3 file's contents and index where
+// they stand in entries of their own) and its search index. What the viewer's contents,
 // index and search panes, and the authoring tool's check, read.
 //
 // A viewer's use, in short:
@@ -117,6 +118,8 @@ public:
 
 private:
     const Manifest::TManifest& Essentials() const { return FManifest ? *FManifest : FEssentials; }
+    // The contents tree and keyword index a version-3 file keeps in entries of their own.
+    void ReadParts(Manifest::TManifest& manifest) const;
 
     TArchive FArchive;
     Manifest::TManifest FEssentials;    // opened for its essentials: what they read

@@ -44,6 +44,58 @@ TEST(Manifest, ReadsTheLanguageFromVersionThree)
     EXPECT_EQ(Parse(R"({"version": 2, "title": "T", "start": "a.html", "language": "de"})").Language, "");
 }
 
+// A large help file opens quickly when its contents and index stand apart.
+TEST(Manifest, VersionThreeKeepsContentsAndIndexInEntriesOfTheirOwn)
+{
+    const auto parts = [](std::map<std::string, std::string> entries) {
+        return [entries](std::string_view name) -> std::optional<std::string> {
+            const auto found = entries.find(std::string(name));
+            return found == entries.end() ? std::nullopt : std::optional<std::string>(found->second);
+        };
+    };
+    const auto read = parts({{"varnel-contents.json", R"([{"title": "A", "page": "a.html"}])"},
+                             {"varnel-index.json", R"([{"keyword": "k", "pages": ["a.html"]}])"}});
+    TManifest m = Parse(R"({"version": 3, "title": "T", "start": "a.html"})");
+    ReadParts(m, read);
+    ASSERT_EQ(m.Contents.size(), 1u);
+    EXPECT_EQ(m.Contents[0].Title, "A");
+    ASSERT_EQ(m.Index.size(), 1u);
+    EXPECT_EQ(m.Index[0].Addresses, std::vector<std::string>{"a.html"});
+    TManifest two = Parse(R"({"version": 2, "title": "T", "start": "a.html"})");
+    ReadParts(two, read);  // before version 3, entries like any other
+    EXPECT_TRUE(two.Contents.empty());
+
+    const struct {
+        const char* Name;
+        std::string Manifest, Entry, Text, Message;
+        int Line;
+        std::string At;
+    } refused[] = {
+        {"not a list", R"({"version": 3, "title": "T", "start": "a"})", "varnel-contents.json", R"({"title": "A"})",
+         "must be a list", 1, "varnel-contents.json"},
+        {"an entry at fault", R"({"version": 3, "title": "T", "start": "a"})", "varnel-contents.json",
+         "[\n {\"title\": \"A\", \"page\": \"a.html\"},\n {\"title\": \"B\"}]",
+         "\"[1]\" has neither a \"page\" nor \"children\"", 3, "varnel-contents.json"},
+        {"does not parse", R"({"version": 3, "title": "T", "start": "a"})", "varnel-index.json", "[{",
+         "does not parse: syntax error while parsing object key - unexpected end of input; expected string literal", 1,
+         "varnel-index.json"},
+        {"both", R"({"version": 3, "title": "T", "start": "a", "index": [{"keyword": "k", "pages": ["a"]}]})",
+         "varnel-index.json", "[]",
+         "has \"index\" and the entry varnel-index.json as well; a help file has one of each", 0, "varnel.json"},
+    };
+    for (const auto& c : refused) {
+        TManifest manifest = Parse(c.Manifest);
+        try {
+            ReadParts(manifest, parts({{c.Entry, c.Text}}));
+            ADD_FAILURE() << c.Name;
+        } catch (const EManifestError& e) {
+            EXPECT_EQ(std::string(e.what()), c.Message) << c.Name;
+            EXPECT_EQ(e.Line(), c.Line) << c.Name;
+            EXPECT_EQ(e.Entry(), c.At) << c.Name;
+        }
+    }
+}
+
 struct TRefusal {
     const char* Name;
     std::string Json;
