@@ -1,8 +1,6 @@
 #include "Varnel.BitCoding.hpp"
 
-#include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace Varnel::BitCoding {
 
@@ -118,90 +116,16 @@ int RiceParameter(double mean)
 
 void TBitReader::RunsPastEnd() { throw EBitCodingError("a code runs past its end"); }
 
-std::uint64_t TBitReader::Peek() const
-{
-    const std::uint64_t byte = FBit / 8;
-    std::uint64_t word = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        if (byte + 8 <= FBytes.size()) {
-            std::memcpy(&word, FBytes.data() + byte, 8);
-            return word >> (FBit % 8);
-        }
-    }
-    for (std::uint64_t i = byte; i < FBytes.size() && i < byte + 8; ++i)
-        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(FBytes[i])) << (8 * (i - byte));
-    return word >> (FBit % 8);
-}
+void TBitReader::TooLarge() { throw EBitCodingError("a number is larger than it may be"); }
 
-std::uint32_t TBitReader::Get(int bits)
-{
-    if (bits == 0)
-        return 0;
-    if (FBit + static_cast<std::uint64_t>(bits) > 8 * static_cast<std::uint64_t>(FBytes.size()))
-        RunsPastEnd();
-    const auto value = static_cast<std::uint32_t>(Peek() & ((std::uint64_t{1} << bits) - 1));
-    FBit += static_cast<std::uint64_t>(bits);
-    return value;
-}
-
-std::uint64_t TBitReader::Unary()
-{
-    const std::uint64_t end = 8 * static_cast<std::uint64_t>(FBytes.size());
-    std::uint64_t zeros = 0;
-    for (;;) {
-        if (FBit >= end)
-            RunsPastEnd();
-        // Peek has at least 57 bits of this byte and the next ones (zeros past the end).
-        constexpr int Window = 56;
-        const std::uint64_t window = Peek() & ((std::uint64_t{1} << Window) - 1);
-        if (window == 0) {
-            zeros += Window;
-            FBit += Window;
-            continue;
-        }
-        const int z = std::countr_zero(window);
-        zeros += static_cast<std::uint64_t>(z);
-        FBit += static_cast<std::uint64_t>(z) + 1;
-        if (FBit > end)
-            RunsPastEnd();
-        return zeros;
-    }
-}
-
-std::uint32_t TBitReader::Rice(int k)
-{
-    const std::uint64_t high = Unary();
-    if (high >> (32 - k) != 0)
-        throw EBitCodingError("a number is larger than it may be");
-    return static_cast<std::uint32_t>(high << k) | Get(k);
-}
-
-std::uint32_t TBitReader::Gamma()
-{
-    const std::uint64_t high = Unary();
-    if (high > 31)
-        throw EBitCodingError("a number is larger than it may be");
-    return static_cast<std::uint32_t>((std::uint64_t{1} << high) | Get(static_cast<int>(high)));
-}
+void TEliasFanoReader::OutOfOrder() { throw EBitCodingError("a position is out of order or out of range"); }
 
 TEliasFanoReader::TEliasFanoReader(std::string_view bytes, std::uint64_t bit, std::uint32_t count,
                                    std::uint32_t universe)
-    : FCount(count), FUniverse(universe), FLowBits(LowBits(count, universe))
+    : FLowAt(bit), FCount(count), FUniverse(universe), FLowBits(LowBits(count, universe))
 {
     FLow = TBitReader(bytes, bit);
     FHigh = TBitReader(bytes, bit + static_cast<std::uint64_t>(count) * FLowBits);
-}
-
-std::uint32_t TEliasFanoReader::Next()
-{
-    const std::uint32_t low = FLow.Get(FLowBits);
-    FHighValue += FHigh.Unary();
-    const std::uint64_t value = (FHighValue << FLowBits) | low;
-    ++FRead;
-    if (value >= FUniverse || static_cast<std::int64_t>(value) <= FLast)
-        throw EBitCodingError("a position is out of order or out of range");
-    FLast = static_cast<std::int64_t>(value);
-    return static_cast<std::uint32_t>(value);
 }
 
 }  // namespace Varnel::BitCoding

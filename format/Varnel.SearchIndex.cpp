@@ -7,6 +7,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -791,8 +792,38 @@ public:
 
     std::uint32_t Doc() const { return FDoc; }
     std::uint32_t Pages() const { return FWord.Pages; }
-    std::uint32_t Occurrences() const { return FOccurrences[FAt]; }
-    std::uint32_t InTitle() const { return FInTitle[FAt]; }
+    std::uint32_t Occurrences()
+    {
+        Counts();
+        return FOccurrences[FAt];
+    }
+    std::uint32_t InTitle()
+    {
+        Counts();
+        return FInTitle[FAt];
+    }
+
+    // The bound of the score of the block that holds `target`, or would, and
+    // that block's last page, read from the block's entry alone: the blocks a
+    // query passes over are never decoded.
+    std::uint32_t ShallowBest(std::uint32_t target, std::uint32_t& last)
+    {
+        if (FDoc != End && FStarted && FDoc >= target) {
+            last = BlockLast();
+            return BlockBest();
+        }
+        // A look-ahead of its own: the cursor stays where it is, whole, until
+        // NextAtLeast moves it.
+        FShallow = std::max(FShallow, FBlock);
+        while (FShallow < FBlocks.size() && FBlocks[FShallow].Last != End && FBlocks[FShallow].Last < target)
+            ++FShallow;
+        if (FShallow == FBlocks.size()) {
+            last = End;
+            return 0;
+        }
+        last = FBlocks[FShallow].Last != End ? FBlocks[FShallow].Last : FIndex->Pages - 1;
+        return FBlocks[FShallow].Best;
+    }
 
     void NextAtLeast(std::uint32_t target)
     {
@@ -807,6 +838,8 @@ public:
             }
             if (!FDecoded)
                 Decode();
+            if (FTitleOnly)
+                Counts();
             while (FAt < FCount && (FDocs[FAt] < target || (FTitleOnly && FInTitle[FAt] == 0)))
                 ++FAt;
             if (FAt < FCount) {
@@ -829,6 +862,7 @@ public:
     // The positions of the word on the page the cursor is at.
     BitCoding::TEliasFanoReader Positions()
     {
+        Counts();
         if (FPlacesFor != FBlock) {
             std::uint64_t bit = 0;
             for (std::uint32_t i = 0; i < FCount; ++i) {
@@ -872,20 +906,34 @@ private:
         }
         if (block.Last != End && FDocs[FCount - 1] != block.Last)
             Damaged("a block of a word's postings does not end where its word says");
+        FCountsAt = bits.Position();
+        FCounted = false;
+        FDecoded = true;
+        FPlacesFor = End;
+    }
+
+    // How often the word occurs on each page of the block, read when a page
+    // of it is scored.
+    void Counts()
+    {
+        if (FCounted)
+            return;
+        const TBlock& block = FBlocks[FBlock];
+        const bool titled = static_cast<unsigned char>(block.Body[0]) & 0x20;
+        BitCoding::TBitReader bits(block.Body.substr(1), FCountsAt);
         for (std::uint32_t i = 0; i < FCount; ++i) {
             FOccurrences[i] = bits.Gamma();
             if (FOccurrences[i] > FIndex->PageWords(FDocs[i]))
                 Damaged("a word occurs on a page more often than the page has words");
         }
         for (std::uint32_t i = 0; i < FCount; ++i) {
-            FInTitle[i] = head & 0x20 ? bits.Gamma() - 1 : 0;
+            FInTitle[i] = titled ? bits.Gamma() - 1 : 0;
             if (FInTitle[i] > FOccurrences[i] || FInTitle[i] > FIndex->TitleWords(FDocs[i]))
                 Damaged("a word occurs in a title more often than the title has words");
         }
         if ((bits.Position() + 7) / 8 + 1 != block.Body.size())
             Damaged("a block of a word's postings holds bytes that belong to no page");
-        FDecoded = true;
-        FPlacesFor = End;
+        FCounted = true;
     }
 
     const TSearchIndex::TImpl* FIndex;
@@ -893,7 +941,9 @@ private:
     bool FTitleOnly;
     std::vector<TBlock> FBlocks;
     std::uint32_t FBlock = 0, FAt = 0, FCount = 0;
-    bool FDecoded = false, FStarted = false;
+    std::uint32_t FShallow = 0;  // the block ShallowBest looked at last
+    bool FDecoded = false, FStarted = false, FCounted = false;
+    std::uint64_t FCountsAt = 0;  // in the block's bits, after its pages
     std::uint32_t FDoc = End;
     std::uint32_t FPlacesFor = End;
     std::uint32_t FDocs[BlockSize], FOccurrences[BlockSize], FInTitle[BlockSize];
@@ -969,6 +1019,17 @@ public:
             last = std::min(last, cursor.BlockLast());
         return last;
     }
+    // The same for the pages from `target` on, from the blocks' entries alone.
+    double ShallowBound(std::uint32_t target, std::uint32_t& last)
+    {
+        double bound = 0;
+        for (std::size_t i = 0; i < FCursors.size(); ++i) {
+            std::uint32_t blockLast = End;
+            bound += FWeights[i] * BoundScore(FCursors[i].ShallowBest(target, blockLast));
+            last = std::min(last, blockLast);
+        }
+        return bound;
+    }
 
     // The score at `doc`, the page the alternative is at, or a negative one
     // where the phrase is not on it after all; with the matches, if asked.
@@ -1007,36 +1068,50 @@ public:
     }
 
 private:
-    // Where the phrase's words follow each other: its weighted count, walking
-    // each word's positions once.
+    // Where the phrase's words follow each other: its weighted count. The
+    // word the page holds least often leads; the others' positions are
+    // passed over up to where the phrase would need them.
     double PhraseOccurrences(std::uint32_t titleWords, std::vector<TMatch>* matches)
     {
         const std::size_t words = FCursors.size();
-        std::vector<BitCoding::TEliasFanoReader> readers;
-        std::vector<std::int64_t> at(words, -1);
-        for (TCursor& cursor : FCursors)
-            readers.push_back(cursor.Positions());
+        std::array<BitCoding::TEliasFanoReader, SearchQuery::MaxPhraseWords> readers;
+        std::array<std::int64_t, SearchQuery::MaxPhraseWords> at{};
+        std::size_t lead = 0;
+        for (std::size_t k = 0; k < words; ++k) {
+            readers[k] = FCursors[k].Positions();
+            at[k] = -1;
+            if (FCursors[k].Occurrences() < FCursors[lead].Occurrences())
+                lead = k;
+        }
+        constexpr std::int64_t None = std::numeric_limits<std::int64_t>::max();
         double found = 0;
         std::size_t kept = 0;
-        while (!readers[0].Done()) {
-            const std::uint32_t start = readers[0].Next();
+        while (!readers[lead].Done()) {
+            const std::int64_t position = readers[lead].Next();
+            if (position < static_cast<std::int64_t>(lead))
+                continue;
+            const std::int64_t start = position - static_cast<std::int64_t>(lead);
             bool whole = true;
-            for (std::size_t k = 1; k < words && whole; ++k) {
-                const std::int64_t wanted = std::int64_t{start} + static_cast<std::int64_t>(k);
-                while (at[k] < wanted && !readers[k].Done())
-                    at[k] = readers[k].Next();
-                if (at[k] < wanted)
+            for (std::size_t k = 0; k < words && whole; ++k) {
+                if (k == lead)
+                    continue;
+                const std::int64_t wanted = start + static_cast<std::int64_t>(k);
+                if (at[k] < wanted) {
+                    const auto next = readers[k].NextAtLeast(static_cast<std::uint32_t>(wanted));
+                    at[k] = next ? *next : None;
+                }
+                if (at[k] == None)
                     return found;  // a word has no more positions: no more matches
                 whole = at[k] == wanted;
             }
             if (!whole)
                 continue;
-            const bool inTitle = start + words <= titleWords;
+            const bool inTitle = start + static_cast<std::int64_t>(words) <= titleWords;
             if (FTitleOnly && !inTitle)
                 break;
             found += inTitle ? TitleWeight : 1.0;
             if (matches && kept++ < MatchesKept)
-                matches->push_back({start, static_cast<std::uint32_t>(words)});
+                matches->push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(words)});
         }
         return found;
     }
@@ -1083,6 +1158,13 @@ public:
         for (const TAlternative& alternative : FAlternatives)
             last = std::min(last, alternative.BlockLast());
         return last;
+    }
+    double ShallowBound(std::uint32_t target, std::uint32_t& last)
+    {
+        double bound = 0;
+        for (TAlternative& alternative : FAlternatives)
+            bound += alternative.ShallowBound(target, last);
+        return bound;
     }
     // Negative where no alternative matches `doc` after all.
     double Score(std::uint32_t doc, std::vector<TMatch>* matches)
@@ -1303,7 +1385,23 @@ std::vector<TResult> TSearchIndex::Search(std::string_view text, std::size_t lim
             }
             return true;
         };
-        while (agree()) {
+        // Passes over the blocks that cannot hold a page better than the worst
+        // of the best: false once no page is left.
+        const auto passOver = [&] {
+            while (best.size() == limit) {
+                double bound = 0;
+                std::uint32_t last = End;
+                for (TGroup& group : groups)
+                    bound += group.ShallowBound(doc, last);
+                if (bound > best.front().Score)
+                    return true;
+                if (last >= End - 1)
+                    return false;
+                doc = std::max(doc, last) + 1;
+            }
+            return true;
+        };
+        while (passOver() && agree()) {
             if (best.size() == limit) {
                 double bound = 0;
                 std::uint32_t last = End;
