@@ -1,13 +1,18 @@
 #include "Varnel.HelpFile.hpp"
 
+#include "Varnel.Messages.hpp"
+
 #include "System.Posix.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <zip.h>
 
 namespace Varnel::HelpFile {
+
+using Messages::Quoted;
 
 std::string ZipErrorText(int code)
 {
@@ -73,7 +78,7 @@ std::optional<std::uint64_t> StoredDataAt(std::string_view file, std::string_vie
 
 std::string Unusable(const std::string& path, const Manifest::EManifestError& e)
 {
-    return "The manifest of the help file \"" + path + "\" is unusable: " + e.Entry() +
+    return "The manifest of the help file " + Quoted(path) + " is unusable: " + e.Entry() +
            (e.Line() > 0 ? ":" + std::to_string(e.Line()) : "") + ": " + e.what();
 }
 
@@ -86,19 +91,28 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
     // regular file, checked on what was opened, is read.
     System::Posix::TDescriptor fd = System::Posix::Open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     if (!fd)
-        throw EHelpFileError("Unable to open the help file \"" + path + "\": " + System::Posix::ErrorText(errno));
+        throw EHelpFileError("Unable to open the help file " + Quoted(path) + ": " + System::Posix::ErrorText(errno));
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw EHelpFileError("The help file \"" + path + "\" is not a regular file");
+        throw EHelpFileError("The help file " + Quoted(path) + " is not a regular file");
     FFileSize = static_cast<std::uint64_t>(st.st_size);
     System::Posix::TDescriptor own = System::Posix::Duplicate(fd.Get());
     int code = 0;
     zip* archive = zip_fdopen(fd.Get(), 0, &code);
     if (!archive)
-        throw EHelpFileError("The help file \"" + path + "\" is not a readable help archive: " + ZipErrorText(code));
+        throw EHelpFileError("The help file " + Quoted(path) +
+                             " is not a readable help archive: " + ZipErrorText(code));
     // The archive closes the descriptor from here on.
     FZip.reset(archive);
     fd.Release();
+    // Names as the library hands them out, up to a NUL byte, so that they are
+    // the names every lookup finds.
+    const zip_int64_t count = zip_get_num_entries(FZip.get(), 0);
+    FIndex.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char* name = zip_get_name(FZip.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+            name && !FIndex.emplace(name, static_cast<zip_uint64_t>(i)).second)
+            throw EHelpFileError("The help file " + Quoted(path) + " holds more than one entry named " + Quoted(name));
     FFile = own.Release();
 }
 
@@ -111,9 +125,11 @@ std::optional<std::pair<std::shared_ptr<const void>, std::string_view>> TArchive
     zip_stat_t info;
     zip_stat_init(&info);
     const std::string name(entry);
-    if (FFile < 0 || zip_stat(FZip.get(), name.c_str(), ZIP_FL_ENC_RAW, &info) != 0 || !(info.valid & ZIP_STAT_SIZE) ||
-        !(info.valid & ZIP_STAT_COMP_METHOD) || info.comp_method != ZIP_CM_STORE || info.size > limit ||
-        info.size == 0 || FFileSize > SIZE_MAX)
+    const std::int64_t index = IndexOf(name);
+    if (FFile < 0 || index < 0 ||
+        zip_stat_index(FZip.get(), static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW, &info) != 0 ||
+        !(info.valid & ZIP_STAT_SIZE) || !(info.valid & ZIP_STAT_COMP_METHOD) || info.comp_method != ZIP_CM_STORE ||
+        info.size > limit || info.size == 0 || FFileSize > SIZE_MAX)
         return std::nullopt;
     std::shared_ptr<const void> mapping = System::Posix::MapReadOnly(FFile, static_cast<std::size_t>(FFileSize));
     if (!mapping)
@@ -137,18 +153,23 @@ std::vector<std::string> TArchive::Entries() const
     return names;
 }
 
-bool TArchive::Contains(std::string_view entry) const
+std::int64_t TArchive::IndexOf(std::string_view entry) const
 {
-    const std::lock_guard lock(FLock);
-    return !entry.empty() && zip_name_locate(FZip.get(), std::string(entry).c_str(), ZIP_FL_ENC_RAW) >= 0;
+    // The names are indexed once, when the archive opens: no lock needed.
+    const auto found = FIndex.find(std::string(entry));
+    return found == FIndex.end() ? -1 : static_cast<std::int64_t>(found->second);
 }
+
+bool TArchive::Contains(std::string_view entry) const { return !entry.empty() && IndexOf(entry) >= 0; }
 
 std::uint64_t TArchive::SizeOf(std::string_view entry) const
 {
     const std::lock_guard lock(FLock);
+    const std::int64_t index = IndexOf(entry);
     zip_stat_t info;
     zip_stat_init(&info);
-    if (zip_stat(FZip.get(), std::string(entry).c_str(), ZIP_FL_ENC_RAW, &info) != 0 || !(info.valid & ZIP_STAT_SIZE))
+    if (index < 0 || zip_stat_index(FZip.get(), static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW, &info) != 0 ||
+        !(info.valid & ZIP_STAT_SIZE))
         return 0;
     return info.size;
 }
@@ -158,11 +179,11 @@ std::string TArchive::Read(std::string_view entry, std::uint64_t limit) const
     const std::lock_guard lock(FLock);
     const std::string name(entry);
     const auto refuse = [&](const std::string& why) {
-        throw EHelpFileError("Unable to read \"" + name + "\" from the help file \"" + FPath + "\": " + why);
+        throw EHelpFileError("Unable to read " + Quoted(name) + " from the help file " + Quoted(FPath) + ": " + why);
     };
     zip_stat_t info;
     zip_stat_init(&info);
-    const zip_int64_t index = zip_name_locate(FZip.get(), name.c_str(), ZIP_FL_ENC_RAW);
+    const std::int64_t index = IndexOf(name);
     if (index < 0 || zip_stat_index(FZip.get(), static_cast<zip_uint64_t>(index), 0, &info) != 0)
         refuse("no such entry");
     if (!(info.valid & ZIP_STAT_SIZE) || info.size > limit)
@@ -194,7 +215,7 @@ THelpFile::THelpFile(const std::string& path, TOpen open) : FArchive(path)
 {
     const std::string manifest(Manifest::ManifestEntry);
     if (!FArchive.Contains(manifest))
-        throw EHelpFileError("The help file \"" + path + "\" has no manifest " + manifest);
+        throw EHelpFileError("The help file " + Quoted(path) + " has no manifest " + manifest);
     std::string text = FArchive.Read(manifest);
     try {
         if (open == TOpen::Whole) {
@@ -207,8 +228,8 @@ THelpFile::THelpFile(const std::string& path, TOpen open) : FArchive(path)
         throw EHelpFileError(Unusable(path, e));
     }
     if (!FArchive.Contains(Start()))
-        throw EHelpFileError("The manifest of the help file \"" + path +
-                             "\" has no \"start\" naming a page in the file");
+        throw EHelpFileError("The manifest of the help file " + Quoted(path) +
+                             " has no \"start\" naming a page in the file");
     if (open == TOpen::Essentials)
         FManifestText = std::move(text);
 }

@@ -27,6 +27,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct zip;
@@ -53,7 +54,9 @@ std::string ZipErrorText(int code);
 // threads at once.
 class TArchive {
 public:
-    // `path` in the system's bytes.
+    // `path` in the system's bytes. Raises EHelpFileError when it cannot be
+    // read, or when two entries have one name: a reader would see only one of
+    // them, while another reader might take the other.
     explicit TArchive(const std::string& path);
     ~TArchive();
     TArchive(const TArchive&) = delete;
@@ -75,11 +78,15 @@ public:
                                                                                    std::uint64_t limit) const;
 
 private:
+    // The entry of that name, or -1.
+    std::int64_t IndexOf(std::string_view entry) const;
+
     std::string FPath;
     std::unique_ptr<zip, void (*)(zip*)> FZip;
     int FFile = -1;  // ours, beside the archive library's, for mappings
     std::uint64_t FFileSize = 0;
-    mutable std::mutex FLock;  // the archive library's state is not for two threads
+    mutable std::mutex FLock;                               // the archive library's state is not for two threads
+    std::unordered_map<std::string, std::uint64_t> FIndex;  // entry names, as every lookup spells them
 };
 
 // How much of the manifest opening a help file reads.
