@@ -821,7 +821,9 @@ public:
             last = End;
             return 0;
         }
-        last = FBlocks[FShallow].Last != End ? FBlocks[FShallow].Last : FIndex->Pages - 1;
+        // A word whose postings are one block: its bound holds for every page
+        // left, however far the query has come.
+        last = FBlocks[FShallow].Last;
         return FBlocks[FShallow].Best;
     }
 

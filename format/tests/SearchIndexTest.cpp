@@ -275,12 +275,14 @@ TEST(SearchIndex, TheBestPagesAreTheBestOfAll)
         const int length = 5 + static_cast<int>(random() % 300);
         for (int w = 0; w < length; ++w)
             text += std::string(words[std::min<std::size_t>(random() % 8, random() % 8)]) + " ";
+        if (page % 100 == 0 || page == 699)  // a word of one block, on the last page too
+            text += "omega";
         builder.AddPage("p" + std::to_string(page) + ".html", "Page " + std::to_string(page), text);
     }
     const TSearchIndex index(builder.Build());
     index.CheckAll();
     for (const char* query : {"alpha", "theta", "eta beta", "\"alpha beta\"", "zeta OR eta", "gamma -theta",
-                              "\"beta alpha\" delta", "eps*"}) {
+                              "\"beta alpha\" delta", "eps*", "alpha omega", "omega OR zeta"}) {
         const std::vector<TResult> all = index.Search(query, 1000);
         for (const std::size_t limit : {1u, 10u, 50u}) {
             const std::vector<TResult> first = index.Search(query, limit);
