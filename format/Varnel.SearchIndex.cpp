@@ -1247,28 +1247,38 @@ bool Better(const TResult& a, const TResult& b) { return a.Score != b.Score ? a.
 
 TSearchIndex::TSearchIndex(std::string bytes) : FImpl(std::make_unique<TImpl>())
 {
-    if (bytes.size() >= 12 && std::memcmp(bytes.data(), Magic, sizeof Magic) == 0 && GetU32(bytes, AtVersion) == 1) {
-        FImpl->Owned = FromLayout1(bytes);
-        FImpl->Layout = 1;
-    } else {
-        FImpl->Owned = std::move(bytes);
+    try {
+        if (bytes.size() >= 12 && std::memcmp(bytes.data(), Magic, sizeof Magic) == 0 &&
+            GetU32(bytes, AtVersion) == 1) {
+            FImpl->Owned = FromLayout1(bytes);
+            FImpl->Layout = 1;
+        } else {
+            FImpl->Owned = std::move(bytes);
+        }
+        FImpl->Bytes = FImpl->Owned;
+        FImpl->Load();
+    } catch (const EBitCodingError& e) {
+        Damaged(e.what());
     }
-    FImpl->Bytes = FImpl->Owned;
-    FImpl->Load();
 }
 
 TSearchIndex::TSearchIndex(std::shared_ptr<const void> keeper, std::string_view bytes)
     : FImpl(std::make_unique<TImpl>())
 {
-    if (bytes.size() >= 12 && std::memcmp(bytes.data(), Magic, sizeof Magic) == 0 && GetU32(bytes, AtVersion) == 1) {
-        FImpl->Owned = FromLayout1(bytes);
-        FImpl->Bytes = FImpl->Owned;
-        FImpl->Layout = 1;
-    } else {
-        FImpl->Keeper = std::move(keeper);
-        FImpl->Bytes = bytes;
+    try {
+        if (bytes.size() >= 12 && std::memcmp(bytes.data(), Magic, sizeof Magic) == 0 &&
+            GetU32(bytes, AtVersion) == 1) {
+            FImpl->Owned = FromLayout1(bytes);
+            FImpl->Bytes = FImpl->Owned;
+            FImpl->Layout = 1;
+        } else {
+            FImpl->Keeper = std::move(keeper);
+            FImpl->Bytes = bytes;
+        }
+        FImpl->Load();
+    } catch (const EBitCodingError& e) {
+        Damaged(e.what());
     }
-    FImpl->Load();
 }
 
 TSearchIndex::TSearchIndex(TSearchIndex&&) noexcept = default;

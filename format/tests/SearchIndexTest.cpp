@@ -368,6 +368,17 @@ TEST(SearchIndex, ReadsTheFirstLayout)
     index.CheckAll();
     EXPECT_EQ(Found(index, "anchors"), std::vector<std::string>{"topic2.html"});
     EXPECT_EQ(Found(index, "\"jumping inside\""), std::vector<std::string>{"topic1.html"});
+    // Damage in the first layout is refused as damage too, whatever code it cuts short.
+    const std::string bytes = sample.substr(at, sample.size() - at - 1);
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string bad = bytes;
+        bad[random() % bad.size()] ^= static_cast<char>(1 + random() % 255);
+        try {
+            TSearchIndex{bad}.CheckAll();
+        } catch (const ESearchIndexError&) {
+        }
+    }
 }
 
 TEST(SearchIndex, RefusesDamageNeverCrashes)
