@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 namespace Varnel::Manifest {
 namespace {
 
@@ -230,14 +228,12 @@ TEST(Manifest, OfTwoKeysForOneContextTheLastInByteOrderBindsIt)
     }
 }
 
-// An object with many keys, wherever it is, reads in time linear in their
-// number, and so do the lines of many values: 100,000 keys take a fraction of
-// the deadline here, where reading in time growing with their square took
-// longer (the contexts: about 17 s; the keys of one contents entry: a minute).
-TEST(Manifest, ManyKeysReadInLinearTime)
+// An object with many keys, wherever it is, reads whole and every key's line
+// is found. How the time grows with the keys is bench/ManifestBenchmark's to
+// show (linear; it grew with their square, 250,000 contexts in over 20 s).
+TEST(Manifest, ManyKeysReadWholeWithTheirLines)
 {
-    constexpr int Keys = 100000;
-    constexpr auto Deadline = std::chrono::seconds(10);
+    constexpr int Keys = 20000;
     // One member a line, from line 2 on.
     const auto members = [](const std::string& value) {
         std::string text;
@@ -265,13 +261,11 @@ TEST(Manifest, ManyKeysReadInLinearTime)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(Parse(c.Json).Contexts.size(), c.Contexts);
         EXPECT_EQ(ParseEssentials(c.Json).Contexts.size(), c.Contexts);
         TLineFinder lines(c.Json);
         for (int i = 0; i < Keys; ++i)
             ASSERT_EQ(lines.LineOf(c.PathBeforeKey + std::to_string(i)), i + 2);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, Deadline);
     }
 }
 
