@@ -1,5 +1,6 @@
 // A built Varnel help file opened for reading, without Qt: its entries, its
-// manifest (version 1 or 2) and its search index. What the viewer's contents,
+// manifest (versions 1 to 3, with a version-3 file's contents and index where
+// they stand in entries of their own) and its search index. What the viewer's contents,
 // index and search panes, and the authoring tool's check, read.
 //
 // A viewer's use, in short:
@@ -21,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -62,7 +64,8 @@ private:
 // about a help file it could not open or write.
 std::string ZipErrorText(int code);
 
-// The archive alone, nothing interpreted.
+// The archive alone, nothing interpreted. Its reads may come from several
+// threads at once.
 class TArchive {
 public:
     // `path` in the system's bytes. Raises EHelpFileError when it cannot be
@@ -81,6 +84,12 @@ public:
     // The whole entry; raises EHelpFileError when it is missing, larger than
     // `limit`, or its data is damaged.
     std::string Read(std::string_view entry, std::uint64_t limit = MaxEntrySize) const;
+    // A stored (uncompressed) entry's bytes where they lie in the file, mapped
+    // and kept by the pointer returned with them; nothing when the entry is
+    // compressed, or where the archive cannot say where its bytes lie, which
+    // the caller then reads.
+    std::optional<std::pair<std::shared_ptr<const void>, std::string_view>> Mapped(std::string_view entry,
+                                                                                   std::uint64_t limit) const;
 
 private:
     // The entry of that name, or -1.
@@ -88,6 +97,9 @@ private:
 
     std::string FPath;
     std::unique_ptr<zip, void (*)(zip*)> FZip;
+    int FFile = -1;  // ours, beside the archive library's, for mappings
+    std::uint64_t FFileSize = 0;
+    mutable std::mutex FLock;                               // the archive library's state is not for two threads
     std::unordered_map<std::string, std::uint64_t> FIndex;  // entry names, as every lookup spells them
 };
 
@@ -119,13 +131,16 @@ public:
     // EHelpFileError, every time, when it refuses it.
     const Manifest::TManifest& Manifest() const;
 
-    // The search index, or nothing when the file has none. Raises
+    // The search index, or nothing when the file has none; read in place
+    // where the file stores it uncompressed, as varnel pack does. Raises
     // SearchIndex::ESearchIndexError when it is there but damaged: the caller
     // goes on without search.
     std::optional<SearchIndex::TSearchIndex> LoadSearchIndex() const;
 
 private:
     const Manifest::TManifest& Essentials() const { return FManifest ? *FManifest : FEssentials; }
+    // The contents tree and keyword index a version-3 file keeps in entries of their own.
+    void ReadParts(Manifest::TManifest& manifest) const;
 
     TArchive FArchive;
     Manifest::TManifest FEssentials;    // opened for its essentials: what they read

@@ -122,7 +122,12 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     RestoreState();
 }
 
-THelpWindow::~THelpWindow() = default;
+THelpWindow::~THelpWindow()
+{
+    // Before the navigation it searches, which the window's members hold:
+    // the pane's search may be running on it.
+    delete FPane;
+}
 
 QString THelpWindow::FileTitle() const { return QString::fromStdString(FFile->Title()); }
 

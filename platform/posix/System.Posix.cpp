@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <system_error>
 #include <unistd.h>
@@ -34,6 +35,24 @@ TDescriptor Open(const char* path, int flags, mode_t mode)
 TDescriptor OpenAt(int directory, const char* path, int flags, mode_t mode)
 {
     return TDescriptor(RetryInterrupted([&] { return ::openat(directory, path, flags | O_CLOEXEC, mode); }));
+}
+
+TDescriptor Duplicate(int fd) { return TDescriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0)); }
+
+std::shared_ptr<const void> MapReadOnly(int fd, std::size_t length)
+{
+    if (length == 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    void* bytes = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
+    if (bytes == MAP_FAILED)
+        return nullptr;
+    return std::shared_ptr<const void>(bytes, [length](const void* mapped) {
+        const int error = errno;
+        ::munmap(const_cast<void*>(mapped), length);
+        errno = error;
+    });
 }
 
 std::optional<sockaddr_un> LocalAddress(const std::string& path)
