@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     Brivex::TSearchTab& search = *pane.Search();
     const auto indexBegan = TClock::now();
     pane.setCurrentWidget(&search);
-    QApplication::processEvents();  // the tab loads the search index as it comes up
+    QApplication::processEvents();  // the tab asks its thread to load the search index as it comes up
     const double indexLoaded = MillisecondsSince(indexBegan);
     std::vector<double> keystrokes;
     std::vector<double> lastKeys;  // the word complete: the most hits, and their snippets
@@ -72,7 +72,9 @@ int main(int argc, char** argv)
         for (const QChar letter : QString::fromUtf8(argv[word])) {
             const auto typed = TClock::now();
             QTest::keyClick(search.Query(), letter.toLatin1());
-            search.SearchNow();  // what the pending search does once the keys stop coming
+            // The search runs on the tab's thread; the results come back as an event.
+            while (search.Searching())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             search.Results()->viewport()->repaint();
             keystrokes.push_back(MillisecondsSince(typed));
         }

@@ -20,6 +20,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEBIAN_APP_PACKAGE_NAME pellbrook)
 set(CPACK_DEBIAN_APP_PACKAGE_SECTION doc)
+# Qt's own words (buttons, the print and file dialogs) in the user's language.
+set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_APP_DESCRIPTION "Varnel help bridge demo
 Pellbrook is a small desktop program that shows how an application gets
 context help, keyword help, topics and the table of contents from the Varnel

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <map>
 #include <set>
 
 namespace Varnel::Checks {
@@ -274,31 +275,48 @@ private:
         return {};
     }
 
-    void CheckAddress(const std::string& where, const std::string& address)
+    // Where the manifest's addresses are written: varnel.json, or the entry
+    // of its own that a version-3 file keeps a part in.
+    struct TSource {
+        std::string Entry;
+        Manifest::TLineFinder* Lines;
+    };
+
+    void CheckAddress(const TSource& source, const std::string& where, const std::string& address)
     {
         if (const std::string fault = AddressFault(address); !fault.empty())
-            Report(TSeverity::Error, std::string(Manifest::ManifestEntry), FManifestLines->LineOf(where),
+            Report(TSeverity::Error, source.Entry, source.Lines->LineOf(where),
                    Quoted(where) + " leads to " + Quoted(address) + ", but " + fault);
     }
 
-    void CheckContents(const std::vector<Manifest::TContentsEntry>& entries, const std::string& path)
+    void CheckContents(const TSource& source, const std::vector<Manifest::TContentsEntry>& entries,
+                       const std::string& path)
     {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const std::string at = path + "[" + std::to_string(i) + "]";
             if (!entries[i].Address.empty())
-                CheckAddress(at + ".page", entries[i].Address);
-            CheckContents(entries[i].Children, at + ".children");
+                CheckAddress(source, at + ".page", entries[i].Address);
+            CheckContents(source, entries[i].Children, at + ".children");
         }
     }
 
-    void CheckIndex(const std::vector<Manifest::TIndexEntry>& entries, const std::string& path)
+    void CheckIndex(const TSource& source, const std::vector<Manifest::TIndexEntry>& entries, const std::string& path)
     {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const std::string at = path + "[" + std::to_string(i) + "]";
             for (std::size_t p = 0; p < entries[i].Addresses.size(); ++p)
-                CheckAddress(at + ".pages[" + std::to_string(p) + "]", entries[i].Addresses[p]);
-            CheckIndex(entries[i].SubKeywords, at + ".sub");
+                CheckAddress(source, at + ".pages[" + std::to_string(p) + "]", entries[i].Addresses[p]);
+            CheckIndex(source, entries[i].SubKeywords, at + ".sub");
         }
+    }
+
+    // The source of a part the manifest may hold or leave to an entry of its own.
+    TSource PartSource(std::string_view entry)
+    {
+        const TEntry* own = FFindings.Manifest->Version >= 3 ? Find(std::string(entry)) : nullptr;
+        if (!own)
+            return {std::string(Manifest::ManifestEntry), &*FManifestLines};
+        return {std::string(entry), &FPartLines.try_emplace(std::string(entry), own->Data).first->second};
     }
 
     // Before the manifest: its addresses need the pages' anchors.
@@ -324,9 +342,14 @@ private:
         }
         FManifestLines.emplace(manifest->Data);
         try {
-            FFindings.Manifest = Manifest::Parse(manifest->Data);
+            Manifest::TManifest whole = Manifest::Parse(manifest->Data);
+            Manifest::ReadParts(whole, [this](std::string_view entry) -> std::optional<std::string> {
+                const TEntry* own = Find(std::string(entry));
+                return own ? std::optional<std::string>(own->Data) : std::nullopt;
+            });
+            FFindings.Manifest = std::move(whole);
         } catch (const Manifest::EManifestError& e) {
-            Report(TSeverity::Error, name, e.Line(), e.what());
+            Report(TSeverity::Error, e.Entry(), e.Line(), e.what());
             return;
         }
         const Manifest::TManifest& m = *FFindings.Manifest;
@@ -335,10 +358,13 @@ private:
                    "\"start\" names " + Quoted(m.Start) + ", which is not a page in the help file");
         else
             FRoots.push_back(m.Start);
+        const TSource manifestSource{name, &*FManifestLines};
         for (const auto& [context, address] : m.Contexts)
-            CheckAddress("contexts." + std::to_string(context), address);
-        CheckContents(m.Contents, "contents");
-        CheckIndex(m.Index, "index");
+            CheckAddress(manifestSource, "contexts." + std::to_string(context), address);
+        const TSource contents = PartSource(Manifest::ContentsEntry);
+        CheckContents(contents, m.Contents, contents.Entry == name ? "contents" : "");
+        const TSource index = PartSource(Manifest::IndexEntry);
+        CheckIndex(index, m.Index, index.Entry == name ? "index" : "");
     }
 
     void CheckPage(const std::string& name)
@@ -520,6 +546,7 @@ private:
 
     TMode FMode;
     std::optional<Manifest::TLineFinder> FManifestLines;
+    std::map<std::string, Manifest::TLineFinder> FPartLines;  // of the entries a version-3 file keeps parts in
     std::map<std::string, const TEntry*> FEntries;
     std::set<std::string> FRepeated;  // names of more than one entry
     std::vector<std::string> FRoots;
@@ -533,21 +560,26 @@ void TChecker::CheckSearchIndex()
     const TEntry* entry = Find(name);
     if (!entry)
         return;
+    std::uint32_t layout = 0;
     try {
-        SearchIndex::TSearchIndex(entry->Data).CheckAll();
+        const SearchIndex::TSearchIndex index(entry->Data);
+        index.CheckAll();
+        layout = index.Layout();
     } catch (const SearchIndex::ESearchIndexError& e) {
         Report(TSeverity::Error, name, 0, e.what());
         return;
     }
-    if (entry->Data != BuildSearchIndex(FFindings.Pages))
+    // An index of an older layout is read as it is; only the current one is built again.
+    if (layout == SearchIndex::LayoutVersion &&
+        entry->Data != BuildSearchIndex(FFindings.Pages, FFindings.Manifest ? FFindings.Manifest->Language : ""))
         Report(TSeverity::Warning, name, 0, "does not match the pages: it was built from others, or by another tool");
 }
 
 }  // namespace
 
-std::string BuildSearchIndex(const std::map<std::string, Page::TScan>& pages)
+std::string BuildSearchIndex(const std::map<std::string, Page::TScan>& pages, std::string_view language)
 {
-    SearchIndex::TSearchIndexBuilder builder;
+    SearchIndex::TSearchIndexBuilder builder(language);
     for (const auto& [name, scan] : pages)
         builder.AddPage(name, scan.Title, scan.Text);
     return builder.Build();

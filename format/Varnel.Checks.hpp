@@ -58,8 +58,9 @@ TFindings Check(const std::vector<TEntry>& entries, TMode mode);
 // characters. Returns why not, or empty.
 std::string NameFault(const std::string& name);
 
-// The search index of the checked pages, as varnel pack stores it.
-std::string BuildSearchIndex(const std::map<std::string, Page::TScan>& pages);
+// The search index of the checked pages, as varnel pack stores it, with the
+// stems of the help file's language (the manifest's, if it has one).
+std::string BuildSearchIndex(const std::map<std::string, Page::TScan>& pages, std::string_view language = {});
 
 // A page is an entry the viewer shows as HTML.
 bool IsPage(const std::string& name);

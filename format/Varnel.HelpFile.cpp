@@ -25,13 +25,85 @@ std::string ZipErrorText(int code)
 
 namespace {
 
-std::string Unusable(const std::string& path, const Manifest::EManifestError& e)
+// The pattern with %1 to %9 replaced by the arguments.
+std::string Filled(const char* pattern, const std::vector<std::string>& arguments)
 {
-    return "The manifest of the help file " + Quoted(path) + " is unusable: " + std::string(Manifest::ManifestEntry) +
-           (e.Line() > 0 ? ":" + std::to_string(e.Line()) : "") + ": " + e.what();
+    std::string text;
+    for (const char* at = pattern; *at; ++at) {
+        if (at[0] == '%' && at[1] >= '1' && at[1] <= '9' && std::size_t(at[1] - '1') < arguments.size()) {
+            text += arguments[std::size_t(at[1] - '1')];
+            ++at;
+        } else {
+            text += *at;
+        }
+    }
+    return text;
+}
+
+std::uint32_t Little(std::string_view bytes, std::size_t at, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+// Where the data of the stored entry `name` of `size` bytes lies in the
+// archive `file`, from its central directory and the entry's local header;
+// nothing for an entry compressed, or where the archive says anything a
+// writer of ours would not (the entry is then read as usual).
+std::optional<std::uint64_t> StoredDataAt(std::string_view file, std::string_view name, std::uint64_t size)
+{
+    constexpr std::size_t EndRecord = 22, DirectoryRecord = 46, LocalRecord = 30;
+    if (file.size() < EndRecord)
+        return std::nullopt;
+    std::size_t end = file.size() - EndRecord;
+    const std::size_t lowest = end > 0xFFFF ? end - 0xFFFF : 0;
+    while (Little(file, end, 4) != 0x06054b50) {
+        if (end == lowest)
+            return std::nullopt;
+        --end;
+    }
+    const std::uint32_t entries = Little(file, end + 10, 2);
+    const std::uint64_t directory = Little(file, end + 16, 4), directorySize = Little(file, end + 12, 4);
+    if (entries == 0xFFFF || directory == 0xFFFFFFFF || directory + directorySize > end)
+        return std::nullopt;  // a 64-bit archive: read as usual
+    std::uint64_t at = directory;
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        if (at + DirectoryRecord > directory + directorySize || Little(file, at, 4) != 0x02014b50)
+            return std::nullopt;
+        const std::uint32_t nameLength = Little(file, at + 28, 2), extra = Little(file, at + 30, 2),
+                            comment = Little(file, at + 32, 2);
+        if (at + DirectoryRecord + nameLength > directory + directorySize)
+            return std::nullopt;
+        if (file.substr(at + DirectoryRecord, nameLength) == name) {
+            const std::uint64_t local = Little(file, at + 42, 4);
+            if (Little(file, at + 10, 2) != 0 || Little(file, at + 20, 4) != size || Little(file, at + 24, 4) != size ||
+                local + LocalRecord > file.size() || Little(file, local, 4) != 0x04034b50)
+                return std::nullopt;
+            const std::uint64_t data = local + LocalRecord + Little(file, local + 26, 2) + Little(file, local + 28, 2);
+            if (data + size > directory)
+                return std::nullopt;
+            return data;
+        }
+        at += DirectoryRecord + nameLength + extra + comment;
+    }
+    return std::nullopt;
+}
+
+EHelpFileError Unusable(const std::string& path, const Manifest::EManifestError& e)
+{
+    return EHelpFileError(
+        VARNEL_TRANSLATABLE("Varnel::HelpFile", "The manifest of the help file %1 is unusable: %2"),
+        {Quoted(path), e.Entry() + (e.Line() > 0 ? ":" + std::to_string(e.Line()) : "") + ": " + e.what()});
 }
 
 }  // namespace
+
+EHelpFileError::EHelpFileError(const char* pattern, std::vector<std::string> arguments)
+    : std::runtime_error(Filled(pattern, arguments)), FPattern(pattern), FArguments(std::move(arguments))
+{
+}
 
 TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_discard)
 {
@@ -40,15 +112,20 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
     // regular file, checked on what was opened, is read.
     System::Posix::TDescriptor fd = System::Posix::Open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     if (!fd)
-        throw EHelpFileError("Unable to open the help file " + Quoted(path) + ": " + System::Posix::ErrorText(errno));
+        throw EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile", "Unable to open the help file %1: %2"),
+                             {Quoted(path), System::Posix::ErrorText(errno)});
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw EHelpFileError("The help file " + Quoted(path) + " is not a regular file");
+        throw EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 is not a regular file"),
+                             {Quoted(path)});
+    FFileSize = static_cast<std::uint64_t>(st.st_size);
+    System::Posix::TDescriptor own = System::Posix::Duplicate(fd.Get());
     int code = 0;
     zip* archive = zip_fdopen(fd.Get(), 0, &code);
     if (!archive)
-        throw EHelpFileError("The help file " + Quoted(path) +
-                             " is not a readable help archive: " + ZipErrorText(code));
+        throw EHelpFileError(
+            VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 is not a readable help archive: %2"),
+            {Quoted(path), ZipErrorText(code)});
     // The archive closes the descriptor from here on.
     FZip.reset(archive);
     fd.Release();
@@ -59,13 +136,41 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
     for (zip_int64_t i = 0; i < count; ++i)
         if (const char* name = zip_get_name(FZip.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
             name && !FIndex.emplace(name, static_cast<zip_uint64_t>(i)).second)
-            throw EHelpFileError("The help file " + Quoted(path) + " holds more than one entry named " + Quoted(name));
+            throw EHelpFileError(
+                VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 holds more than one entry named %2"),
+                {Quoted(path), Quoted(name)});
+    FFile = own.Release();
 }
 
-TArchive::~TArchive() = default;
+TArchive::~TArchive() { System::Posix::Close(FFile); }
+
+std::optional<std::pair<std::shared_ptr<const void>, std::string_view>> TArchive::Mapped(std::string_view entry,
+                                                                                         std::uint64_t limit) const
+{
+    const std::lock_guard lock(FLock);
+    zip_stat_t info;
+    zip_stat_init(&info);
+    const std::string name(entry);
+    const std::int64_t index = IndexOf(name);
+    if (FFile < 0 || index < 0 ||
+        zip_stat_index(FZip.get(), static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW, &info) != 0 ||
+        !(info.valid & ZIP_STAT_SIZE) || !(info.valid & ZIP_STAT_COMP_METHOD) || info.comp_method != ZIP_CM_STORE ||
+        info.size > limit || info.size == 0 || FFileSize > SIZE_MAX)
+        return std::nullopt;
+    std::shared_ptr<const void> mapping = System::Posix::MapReadOnly(FFile, static_cast<std::size_t>(FFileSize));
+    if (!mapping)
+        return std::nullopt;
+    const std::string_view file(static_cast<const char*>(mapping.get()), static_cast<std::size_t>(FFileSize));
+    const auto at = StoredDataAt(file, name, info.size);
+    if (!at)
+        return std::nullopt;
+    return std::make_pair(std::move(mapping),
+                          file.substr(static_cast<std::size_t>(*at), static_cast<std::size_t>(info.size)));
+}
 
 std::vector<std::string> TArchive::Entries() const
 {
+    const std::lock_guard lock(FLock);
     std::vector<std::string> names;
     const zip_int64_t count = zip_get_num_entries(FZip.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i)
@@ -76,6 +181,7 @@ std::vector<std::string> TArchive::Entries() const
 
 std::int64_t TArchive::IndexOf(std::string_view entry) const
 {
+    // The names are indexed once, when the archive opens: no lock needed.
     const auto found = FIndex.find(std::string(entry));
     return found == FIndex.end() ? -1 : static_cast<std::int64_t>(found->second);
 }
@@ -84,6 +190,7 @@ bool TArchive::Contains(std::string_view entry) const { return !entry.empty() &&
 
 std::uint64_t TArchive::SizeOf(std::string_view entry) const
 {
+    const std::lock_guard lock(FLock);
     const std::int64_t index = IndexOf(entry);
     zip_stat_t info;
     zip_stat_init(&info);
@@ -95,9 +202,11 @@ std::uint64_t TArchive::SizeOf(std::string_view entry) const
 
 std::string TArchive::Read(std::string_view entry, std::uint64_t limit) const
 {
+    const std::lock_guard lock(FLock);
     const std::string name(entry);
     const auto refuse = [&](const std::string& why) {
-        throw EHelpFileError("Unable to read " + Quoted(name) + " from the help file " + Quoted(FPath) + ": " + why);
+        throw EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile", "Unable to read %1 from the help file %2: %3"),
+                             {Quoted(name), Quoted(FPath), why});
     };
     zip_stat_t info;
     zip_stat_init(&info);
@@ -133,36 +242,52 @@ THelpFile::THelpFile(const std::string& path, TOpen open) : FArchive(path)
 {
     const std::string manifest(Manifest::ManifestEntry);
     if (!FArchive.Contains(manifest))
-        throw EHelpFileError("The help file " + Quoted(path) + " has no manifest " + manifest);
+        throw EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 has no manifest %2"),
+                             {Quoted(path), manifest});
     std::string text = FArchive.Read(manifest);
     try {
-        if (open == TOpen::Whole)
+        if (open == TOpen::Whole) {
             FManifest = Manifest::Parse(text);
-        else
+            ReadParts(*FManifest);
+        } else {
             FEssentials = Manifest::ParseEssentials(text);
+        }
     } catch (const Manifest::EManifestError& e) {
-        throw EHelpFileError(Unusable(path, e));
+        throw Unusable(path, e);
     }
     if (!FArchive.Contains(Start()))
-        throw EHelpFileError("The manifest of the help file " + Quoted(path) +
-                             " has no \"start\" naming a page in the file");
+        throw EHelpFileError(
+            VARNEL_TRANSLATABLE("Varnel::HelpFile",
+                                "The manifest of the help file %1 has no \"start\" naming a page in the file"),
+            {Quoted(path)});
     if (open == TOpen::Essentials)
         FManifestText = std::move(text);
 }
 
 const Manifest::TManifest& THelpFile::Manifest() const
 {
-    if (!FManifest && FManifestFault.empty()) {
+    if (!FManifest && !FManifestFault) {
         try {
-            FManifest = Manifest::Parse(FManifestText);
+            Manifest::TManifest whole = Manifest::Parse(FManifestText);
+            ReadParts(whole);
+            FManifest = std::move(whole);
         } catch (const Manifest::EManifestError& e) {
             FManifestFault = Unusable(FArchive.Path(), e);
         }
         std::string().swap(FManifestText);
     }
     if (!FManifest)
-        throw EHelpFileError(FManifestFault);
+        throw *FManifestFault;
     return *FManifest;
+}
+
+void THelpFile::ReadParts(Manifest::TManifest& manifest) const
+{
+    Manifest::ReadParts(manifest, [this](std::string_view entry) -> std::optional<std::string> {
+        if (!FArchive.Contains(entry))
+            return std::nullopt;
+        return FArchive.Read(entry);
+    });
 }
 
 std::optional<std::string> THelpFile::AddressOf(std::int32_t context) const
@@ -179,6 +304,8 @@ std::optional<SearchIndex::TSearchIndex> THelpFile::LoadSearchIndex() const
     const std::string entry(SearchIndex::SearchEntry);
     if (!FArchive.Contains(entry))
         return std::nullopt;
+    if (auto mapped = FArchive.Mapped(entry, SearchIndex::MaxIndexSize))
+        return SearchIndex::TSearchIndex(std::move(mapped->first), mapped->second);
     std::string bytes;
     try {
         bytes = FArchive.Read(entry, SearchIndex::MaxIndexSize);

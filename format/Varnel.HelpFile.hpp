@@ -1,5 +1,6 @@
 // A built Varnel help file opened for reading, without Qt: its entries, its
-// manifest (version 1 or 2) and its search index. What the viewer's contents,
+// manifest (versions 1 to 3, with a version-3 file's contents and index where
+// they stand in entries of their own) and its search index. What the viewer's contents,
 // index and search panes, and the authoring tool's check, read.
 //
 // A viewer's use, in short:
@@ -21,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,18 +39,33 @@ namespace Varnel::HelpFile {
 // index, built by the tool, has a limit of its own.)
 constexpr std::uint64_t MaxEntrySize = std::uint64_t{16} << 20;
 
+// Marks a message pattern that the viewer shows in the reader's language: the
+// pattern itself, found by the viewer's translation tool under `context`.
+#define VARNEL_TRANSLATABLE(context, pattern) pattern
+
 // A file that cannot be read: missing, not an archive, an entry that is
 // damaged or too large, or (from THelpFile) a manifest that cannot be used.
+// The message is a pattern with %1, %2... filled in, in English; the viewer
+// fills the pattern in the reader's language.
 class EHelpFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    EHelpFileError(const char* pattern, std::vector<std::string> arguments);
+
+    // A pattern marked with VARNEL_TRANSLATABLE("Varnel::HelpFile", ...).
+    const char* Pattern() const { return FPattern; }
+    const std::vector<std::string>& Arguments() const { return FArguments; }
+
+private:
+    const char* FPattern;
+    std::vector<std::string> FArguments;
 };
 
 // The archive library's words for one of its error codes, for every message
 // about a help file it could not open or write.
 std::string ZipErrorText(int code);
 
-// The archive alone, nothing interpreted.
+// The archive alone, nothing interpreted. Its reads may come from several
+// threads at once.
 class TArchive {
 public:
     // `path` in the system's bytes. Raises EHelpFileError when it cannot be
@@ -67,6 +84,12 @@ public:
     // The whole entry; raises EHelpFileError when it is missing, larger than
     // `limit`, or its data is damaged.
     std::string Read(std::string_view entry, std::uint64_t limit = MaxEntrySize) const;
+    // A stored (uncompressed) entry's bytes where they lie in the file, mapped
+    // and kept by the pointer returned with them; nothing when the entry is
+    // compressed, or where the archive cannot say where its bytes lie, which
+    // the caller then reads.
+    std::optional<std::pair<std::shared_ptr<const void>, std::string_view>> Mapped(std::string_view entry,
+                                                                                   std::uint64_t limit) const;
 
 private:
     // The entry of that name, or -1.
@@ -74,6 +97,9 @@ private:
 
     std::string FPath;
     std::unique_ptr<zip, void (*)(zip*)> FZip;
+    int FFile = -1;  // ours, beside the archive library's, for mappings
+    std::uint64_t FFileSize = 0;
+    mutable std::mutex FLock;                               // the archive library's state is not for two threads
     std::unordered_map<std::string, std::uint64_t> FIndex;  // entry names, as every lookup spells them
 };
 
@@ -105,19 +131,22 @@ public:
     // EHelpFileError, every time, when it refuses it.
     const Manifest::TManifest& Manifest() const;
 
-    // The search index, or nothing when the file has none. Raises
+    // The search index, or nothing when the file has none; read in place
+    // where the file stores it uncompressed, as varnel pack does. Raises
     // SearchIndex::ESearchIndexError when it is there but damaged: the caller
     // goes on without search.
     std::optional<SearchIndex::TSearchIndex> LoadSearchIndex() const;
 
 private:
     const Manifest::TManifest& Essentials() const { return FManifest ? *FManifest : FEssentials; }
+    // The contents tree and keyword index a version-3 file keeps in entries of their own.
+    void ReadParts(Manifest::TManifest& manifest) const;
 
     TArchive FArchive;
     Manifest::TManifest FEssentials;    // opened for its essentials: what they read
     mutable std::string FManifestText;  // until the rest is read
     mutable std::optional<Manifest::TManifest> FManifest;
-    mutable std::string FManifestFault;  // why the rest was refused
+    mutable std::optional<EHelpFileError> FManifestFault;  // why the rest was refused
 };
 
 }  // namespace Varnel::HelpFile

@@ -70,6 +70,8 @@ void RefuseBeforeParsing(std::string_view text)
 // Where a value sits, as "contents[2].children[0].page"; spelt out only for a
 // message, since a large manifest has tens of thousands of values.
 struct TPath {
+    static constexpr std::size_t Whole = SIZE_MAX;  // the list an entry of its own holds
+
     const TPath* Parent;
     std::string_view Key;  // empty for a list item
     std::size_t Item = 0;
@@ -77,6 +79,8 @@ struct TPath {
     std::string Text() const
     {
         std::string text = Parent ? Parent->Text() : std::string();
+        if (Key.empty() && Item == Whole)
+            return text;
         if (Key.empty())
             return text + "[" + std::to_string(Item) + "]";
         return text + (text.empty() ? "" : ".") + std::string(Key);
@@ -355,6 +359,24 @@ std::vector<TIndexEntry> ReadIndex(const json& list, const TPath& path, bool sub
     return entries;
 }
 
+// A BCP 47 tag as far as a reader needs it: a language of letters, then
+// parts of letters and digits, joined by hyphens.
+bool IsLanguageTag(std::string_view tag)
+{
+    std::size_t start = 0;
+    for (std::size_t part = 0; start <= tag.size(); ++part) {
+        const std::size_t end = std::min(tag.find('-', start), tag.size());
+        const std::string_view piece = tag.substr(start, end - start);
+        const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (piece.empty() || piece.size() > 8 ||
+            !std::all_of(piece.begin(), piece.end(), [&](char c) { return letter(c) || (part > 0 && digit(c)); }))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 // How much of the manifest is read, and how strictly.
 enum class TPart {
     Whole,
@@ -407,6 +429,11 @@ TManifest Read(const json& document, TPart part)
     ReadEssentials(document, manifest, part);
     if (manifest.Version < 2)
         return manifest;
+    if (manifest.Version >= 3) {
+        manifest.Language = Text(document, "language", nullptr, false);
+        if (!manifest.Language.empty() && !IsLanguageTag(manifest.Language))
+            Refuse({nullptr, "language"}, "must be a language tag such as \"en\" or \"de-CH\"");
+    }
 
     if (const json* contents = Array(document, "contents", nullptr))
         manifest.Contents = ReadContents(*contents, {nullptr, "contents"}, 1);
@@ -493,18 +520,15 @@ private:
     bool FInContexts = false;
 };
 
-TManifest Parse(std::string_view text, TPart part)
+// The JSON text parsed whole, or (with `essentials`) into what they hold alone.
+json ParseJson(std::string_view text, TEssentialsBuilder* essentials = nullptr)
 {
     RefuseBeforeParsing(text);
-    json document;
     try {
-        if (part == TPart::Whole) {
-            document = json::parse(text.begin(), text.end());
-        } else {
-            TEssentialsBuilder essentials;
-            json::sax_parse(text.begin(), text.end(), &essentials);
-            document = essentials.IsObject ? std::move(essentials.Document) : json::array();
-        }
+        if (!essentials)
+            return json::parse(text.begin(), text.end());
+        json::sax_parse(text.begin(), text.end(), essentials);
+        return essentials->IsObject ? std::move(essentials->Document) : json::array();
     } catch (const json::parse_error& e) {
         // The library's message names line and column itself; keep only its reason.
         std::string reason = e.what();
@@ -518,6 +542,12 @@ TManifest Parse(std::string_view text, TPart part)
             reason = reason.substr(bracket + 2);
         throw EManifestError("does not parse: " + reason);
     }
+}
+
+TManifest Parse(std::string_view text, TPart part)
+{
+    TEssentialsBuilder essentials;
+    const json document = ParseJson(text, part == TPart::Whole ? nullptr : &essentials);
     if (!document.is_object())
         throw EManifestError("is not a JSON object");
 
@@ -528,11 +558,51 @@ TManifest Parse(std::string_view text, TPart part)
     }
 }
 
+// An entry of its own that holds a list, read by `read` as the manifest's key would be.
+template <class TRead>
+auto ParsePart(std::string_view entry, std::string_view text, TRead read)
+{
+    try {
+        const json document = ParseJson(text);
+        if (!document.is_array())
+            throw EManifestError("must be a list", 1, entry);
+        try {
+            return read(document, TPath{nullptr, {}, TPath::Whole});
+        } catch (const TPathError& e) {
+            throw EManifestError(Messages::Quoted(e.Path) + " " + e.Why, LineOf(text, e.Path), entry);
+        }
+    } catch (const EManifestError& e) {
+        throw EManifestError(e.what(), e.Line(), entry);
+    }
+}
+
 }  // namespace
 
 TManifest Parse(std::string_view text) { return Parse(text, TPart::Whole); }
 
 TManifest ParseEssentials(std::string_view text) { return Parse(text, TPart::Essentials); }
+
+void ReadParts(TManifest& manifest, const std::function<std::optional<std::string>(std::string_view entry)>& read)
+{
+    if (manifest.Version < 3)
+        return;
+    const auto twice = [](std::string_view key, std::string_view entry) {
+        return EManifestError("has \"" + std::string(key) + "\" and the entry " + std::string(entry) +
+                              " as well; a help file has one of each");
+    };
+    if (const auto text = read(ContentsEntry)) {
+        if (!manifest.Contents.empty())
+            throw twice("contents", ContentsEntry);
+        manifest.Contents = ParsePart(ContentsEntry, *text,
+                                      [](const json& list, const TPath& path) { return ReadContents(list, path, 1); });
+    }
+    if (const auto text = read(IndexEntry)) {
+        if (!manifest.Index.empty())
+            throw twice("index", IndexEntry);
+        manifest.Index = ParsePart(IndexEntry, *text,
+                                   [](const json& list, const TPath& path) { return ReadIndex(list, path, false); });
+    }
+}
 
 int LineOf(std::string_view text, std::string_view path) { return TLineFinder(text).LineOf(path); }
 

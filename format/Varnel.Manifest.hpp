@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,21 +17,31 @@
 namespace Varnel::Manifest {
 
 constexpr std::string_view ManifestEntry = "varnel.json";
+// From version 3, the contents tree and the keyword index may each stand in
+// an entry of their own, a JSON list as the manifest's key would hold, so
+// that opening a help file reads only the small manifest.
+constexpr std::string_view ContentsEntry = "varnel-contents.json";
+constexpr std::string_view IndexEntry = "varnel-index.json";
 // The newest manifest version this reader knows; a file that claims a newer one
 // may hold data it would misread.
-constexpr int NewestVersion = 2;
+constexpr int NewestVersion = 3;
 // No contents tree is deeper than this; a deeper one is a damaged or hostile file.
 constexpr int MaxContentsDepth = 32;
 
 // A manifest that cannot be used. `Line()` is where in the manifest the fault
-// is, when a parser can tell (0 otherwise).
+// is, when a parser can tell (0 otherwise); `Entry()` the entry it is in.
 class EManifestError : public std::runtime_error {
 public:
-    EManifestError(const std::string& message, int line = 0) : std::runtime_error(message), FLine(line) {}
+    EManifestError(const std::string& message, int line = 0, std::string_view entry = ManifestEntry)
+        : std::runtime_error(message), FLine(line), FEntry(entry)
+    {
+    }
     int Line() const { return FLine; }
+    const std::string& Entry() const { return FEntry; }
 
 private:
     int FLine;
+    std::string FEntry;
 };
 
 struct TContentsEntry {
@@ -51,6 +63,7 @@ struct TManifest {
     std::map<std::int32_t, std::string> Contexts;
     std::vector<TContentsEntry> Contents;  // empty in version 1
     std::vector<TIndexEntry> Index;        // empty in version 1
+    std::string Language;                  // a BCP 47 tag, from version 3; empty: not said
 };
 
 // Reads the manifest's bytes. Raises EManifestError naming what is wrong, with
@@ -68,6 +81,13 @@ TManifest Parse(std::string_view json);
 // EManifestError when the file cannot be shown: the manifest does not parse,
 // or its title, start or contexts are unusable.
 TManifest ParseEssentials(std::string_view json);
+
+// A version-3 manifest's contents tree and keyword index from their entries
+// of their own, where the file has them: `read` gives an entry's text, or
+// nothing for an entry the file does not have. Raises EManifestError naming
+// the entry, with the JSON path from the list ("[2].children[0].page") and
+// its line, or when the manifest holds the same part as well.
+void ReadParts(TManifest& manifest, const std::function<std::optional<std::string>(std::string_view entry)>& read);
 
 // The line in a manifest that parses where the value at `path` (as the
 // messages spell it, "contents[2].children[0].page") begins; for a value that

@@ -1,32 +1,85 @@
 #include "Varnel.SearchIndex.hpp"
 
+#include "Varnel.BitCoding.hpp"
+#include "Varnel.SearchQuery.hpp"
 #include "Varnel.Words.hpp"
 
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <map>
+#include <mutex>
 #include <numeric>
+#include <optional>
+#include <unordered_map>
 
 namespace Varnel::SearchIndex {
 
 namespace {
 
+using BitCoding::EBitCodingError;
+using BitCoding::GetVarint;
+using BitCoding::PutVarint;
+
 constexpr char Magic[8] = {'V', 'A', 'R', 'N', 'E', 'L', 'S', 'I'};
-constexpr std::size_t HeaderSize = 48;
+constexpr std::size_t HeaderSize = 64;
 constexpr std::size_t PageRecordSize = 24;
-constexpr std::size_t WordRecordSize = 16;
+// Postings are packed in blocks of this many, each with the best score a
+// page in it reaches, so that a query passes over blocks that cannot make its
+// best pages.
+constexpr std::uint32_t BlockSize = 128;
+// The keys of the sorted tables (words, stems, titles) are front coded in
+// blocks of this many; a lookup searches the blocks' first keys, then reads one.
+constexpr std::uint32_t KeysPerBlock = 16;
 constexpr std::size_t MatchesKept = 8;
-// Ranking: BM25 with its usual constants; a match in the title counts double.
+// Ranking: BM25 with its usual constants; a match in the title counts double,
+// another form of a word's stem half.
 constexpr double K1 = 1.2;
 constexpr double B = 0.75;
 constexpr double TitleWeight = 2.0;
+constexpr double OtherFormWeight = 0.5;
+// A word's part of a page's score stays below K1 + 1; the index keeps upper
+// bounds of it in this many steps.
+constexpr double MaxTermScore = K1 + 1;
+constexpr std::uint32_t ScoreSteps = 65535;
+constexpr std::uint32_t End = std::numeric_limits<std::uint32_t>::max();
+
+// Where the header keeps what, in bytes from the start of the index.
+enum THeaderField : std::size_t {
+    AtVersion = 8,
+    AtPages = 12,
+    AtWords = 16,
+    AtStems = 20,
+    AtSize = 24,
+    AtLanguage = 28,
+    // The sections, each at an offset from the start of the index, in this order.
+    AtStrings = 32,
+    AtPageTable = 36,
+    AtDictionary = 40,
+    AtStemTable = 44,
+    AtTitleTable = 48,
+    AtPostings = 52,
+    AtPositions = 56,
+    AtReserved = 60,
+};
+constexpr std::size_t SectionCount = 7;
+
+[[noreturn]] void Damaged(const std::string& why) { throw ESearchIndexError("The search index is damaged: " + why); }
 
 void PutU32(std::string& out, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void PutU32At(std::string& out, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 std::uint32_t GetU32(std::string_view bytes, std::size_t at)
@@ -35,34 +88,6 @@ std::uint32_t GetU32(std::string_view bytes, std::size_t at)
     for (int i = 3; i >= 0; --i)
         value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
     return value;
-}
-
-void PutVarint(std::string& out, std::uint32_t value)
-{
-    while (value >= 0x80) {
-        out.push_back(static_cast<char>((value & 0x7F) | 0x80));
-        value >>= 7;
-    }
-    out.push_back(static_cast<char>(value));
-}
-
-// Reads a varint of at most five bytes from `in`, moving past it; false when
-// it runs off the end or overflows 32 bits.
-bool GetVarint(std::string_view& in, std::uint32_t& value)
-{
-    value = 0;
-    for (int shift = 0, i = 0; i < 5; ++i, shift += 7) {
-        if (in.empty())
-            return false;
-        const auto byte = static_cast<unsigned char>(in.front());
-        in.remove_prefix(1);
-        if (i == 4 && byte > 0x0F)
-            return false;
-        value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
-        if (!(byte & 0x80))
-            return true;
-    }
-    return false;
 }
 
 bool IsUtf8(std::string_view text)
@@ -78,6 +103,207 @@ bool IsUtf8(std::string_view text)
     return true;
 }
 
+double TermScore(double weighted, double length, double average)
+{
+    return weighted * (K1 + 1) / (weighted + K1 * (1 - B + B * length / average));
+}
+
+double WeightedFrequency(std::uint32_t occurrences, std::uint32_t inTitle)
+{
+    return occurrences + (TitleWeight - 1) * inTitle;
+}
+
+// Rounded up, and a step more, so that a score computed again never exceeds it.
+std::uint32_t ScoreBound(double score)
+{
+    return std::min<std::uint32_t>(ScoreSteps,
+                                   static_cast<std::uint32_t>(std::ceil(score / MaxTermScore * ScoreSteps)) + 1);
+}
+
+double BoundScore(std::uint32_t bound) { return bound * MaxTermScore / ScoreSteps; }
+
+double Idf(double pages, double holding) { return std::log(1.0 + (pages - holding + 0.5) / (holding + 0.5)); }
+
+double AverageLength(double words, std::uint32_t pages) { return pages == 0 ? 1.0 : std::max(1.0, words / pages); }
+
+// No key of a sorted table is longer: a title's key keeps its first words.
+constexpr std::size_t MaxKeyBytes = 1024;
+
+// The normal forms of a text's words, one blank between them: how titles are
+// compared with what is typed.
+std::string TitleKey(std::string_view text)
+{
+    std::string key;
+    bool full = false;
+    Words::ForEachWord(text, [&](std::size_t, std::size_t, std::string_view normal) {
+        full = full || key.size() + 1 + normal.size() > MaxKeyBytes;
+        if (normal.empty() || full)
+            return;
+        if (!key.empty())
+            key.push_back(' ');
+        key += normal;
+    });
+    return key;
+}
+
+// ---- sorted tables ------------------------------------------------------------
+//
+// A table: its block count, then for each block its offset in the data and
+// `Extras` numbers of its own, all 32-bit, then the data. A key: the length
+// it shares with the key before it in the block (0 for a block's first), the
+// length of the rest, the rest, then what the table keeps with it.
+
+class TTableWriter {
+public:
+    TTableWriter(std::size_t extras) : FExtras(extras) {}
+
+    // `extras` for a key that begins a block.
+    void Add(std::string_view key, std::string_view payload, const std::vector<std::uint32_t>& extras = {})
+    {
+        std::size_t shared = 0;
+        if (FCount % KeysPerBlock == 0) {
+            FBlocks.push_back(static_cast<std::uint32_t>(FData.size()));
+            for (std::size_t e = 0; e < FExtras; ++e)
+                FBlocks.push_back(extras.at(e));
+        } else {
+            while (shared < key.size() && shared < FPrevious.size() && key[shared] == FPrevious[shared])
+                ++shared;
+        }
+        PutVarint(FData, shared);
+        PutVarint(FData, key.size() - shared);
+        FData.append(key.substr(shared));
+        FData.append(payload);
+        FPrevious.assign(key);
+        ++FCount;
+    }
+
+    std::string Finish() const
+    {
+        std::string out;
+        PutU32(out, static_cast<std::uint32_t>(FBlocks.size() / (1 + FExtras)));
+        for (const std::uint32_t value : FBlocks)
+            PutU32(out, value);
+        return out + FData;
+    }
+
+private:
+    std::size_t FExtras;
+    std::vector<std::uint32_t> FBlocks;
+    std::string FData, FPrevious;
+    std::size_t FCount = 0;
+};
+
+struct TTable {
+    std::string_view Index;  // the blocks' offsets and extras
+    std::string_view Data;
+    std::uint32_t Blocks = 0, Keys = 0;
+    std::size_t Extras = 0;
+    const char* Name = "";
+
+    void Load(std::string_view section, std::uint32_t keys, std::size_t extras, const char* name)
+    {
+        Name = name;
+        Keys = keys;
+        Extras = extras;
+        if (section.size() < 4)
+            Damaged(std::string("its ") + name + " have no block table");
+        Blocks = GetU32(section, 0);
+        const std::uint64_t indexSize = std::uint64_t{Blocks} * 4 * (1 + extras);
+        if (Blocks != (keys + KeysPerBlock - 1) / KeysPerBlock || 4 + indexSize > section.size())
+            Damaged(std::string("its ") + name + " have " + std::to_string(Blocks) + " blocks for " +
+                    std::to_string(keys) + " keys");
+        Index = section.substr(4, static_cast<std::size_t>(indexSize));
+        Data = section.substr(4 + static_cast<std::size_t>(indexSize));
+        std::uint32_t previous = 0;
+        for (std::uint32_t b = 0; b < Blocks; ++b) {
+            const std::uint32_t offset = Offset(b);
+            if ((b == 0 && offset != 0) || offset < previous || offset >= Data.size())
+                Damaged(std::string("the blocks of its ") + name + " are out of order");
+            previous = offset;
+        }
+    }
+    std::uint32_t Offset(std::uint32_t block) const { return GetU32(Index, std::size_t{block} * 4 * (1 + Extras)); }
+    std::uint32_t Extra(std::uint32_t block, std::size_t e) const
+    {
+        return GetU32(Index, (std::size_t{block} * (1 + Extras) + 1 + e) * 4);
+    }
+};
+
+// Reads the keys of one block in order; after each key, `In` holds what the
+// table keeps with it, which the caller reads.
+class TTableBlock {
+public:
+    TTableBlock(const TTable& table, std::uint32_t block, bool equalKeys = false)
+        : FEqualKeys(equalKeys), FName(table.Name)
+    {
+        const std::size_t begin = table.Offset(block);
+        const std::size_t end = block + 1 < table.Blocks ? table.Offset(block + 1) : table.Data.size();
+        In = table.Data.substr(begin, end - begin);
+        FLeft = std::min(KeysPerBlock, table.Keys - block * KeysPerBlock);
+    }
+
+    bool Next()
+    {
+        if (FLeft == 0)
+            return false;
+        --FLeft;
+        const std::uint64_t shared = GetVarint(In), rest = GetVarint(In);
+        if (FFirst ? shared != 0 : shared > Key.size())
+            Damaged(std::string("a key of its ") + FName + " shares more than the key before it has");
+        if (rest > In.size() || shared + rest > MaxKeyBytes)
+            Damaged(std::string("a key of its ") + FName + " runs past its end");
+        const std::string_view tail = In.substr(0, static_cast<std::size_t>(rest));
+        if (!FFirst) {
+            // Ascending, each key told from the one before it at the first byte it does not share.
+            const bool ascending = shared == Key.size()
+                                       ? !tail.empty() || FEqualKeys
+                                       : !tail.empty() &&
+                                             static_cast<unsigned char>(tail[0]) >
+                                                 static_cast<unsigned char>(Key[static_cast<std::size_t>(shared)]);
+            if (!ascending)
+                Damaged(std::string("the keys of its ") + FName + " are out of order");
+        }
+        Key.resize(static_cast<std::size_t>(shared));
+        Key.append(tail);
+        In.remove_prefix(static_cast<std::size_t>(rest));
+        FFirst = false;
+        return true;
+    }
+
+    std::string Key;
+    std::string_view In;
+
+private:
+    std::uint32_t FLeft = 0;
+    bool FFirst = true;
+    bool FEqualKeys;
+    const char* FName;
+};
+
+// The last block whose first key is at most `key`, or the first block.
+std::uint32_t BlockFor(const TTable& table, std::string_view key)
+{
+    std::uint32_t low = 0, high = table.Blocks;
+    while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        TTableBlock block(table, middle);
+        block.Next();
+        if (block.Key <= key)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low == 0 ? 0 : low - 1;
+}
+
+std::uint32_t Count(std::string_view& in, std::uint64_t limit, const char* what)
+{
+    const std::uint64_t value = GetVarint(in);
+    if (value > limit)
+        Damaged(std::string(what) + " is out of range");
+    return static_cast<std::uint32_t>(value);
+}
+
 }  // namespace
 
 // ---- building ---------------------------------------------------------------
@@ -88,71 +314,142 @@ struct TSearchIndexBuilder::TData {
         std::uint32_t Words = 0, TitleWords = 0;
     };
     struct TWord {
-        std::string Postings;
-        std::uint32_t Pages = 0;
-        std::uint32_t LastPage = 0;
+        std::vector<std::uint32_t> Pages, Occurrences, InTitle, Positions;
     };
+    std::string Language;  // the stemmer's, or empty
     std::vector<TPage> Pages;
     std::unordered_map<std::string, std::uint32_t> Ids;
     std::vector<std::string> Words;
     std::vector<TWord> Postings;
+
+    std::uint32_t Intern(std::string_view word)
+    {
+        auto [found, added] = Ids.try_emplace(std::string(word), static_cast<std::uint32_t>(Words.size()));
+        if (added) {
+            Words.emplace_back(word);
+            Postings.emplace_back();
+        }
+        return found->second;
+    }
+
+    // `occurrences`: word and position, in any order.
+    void Add(TPage page, std::vector<std::pair<std::uint32_t, std::uint32_t>>& occurrences)
+    {
+        const auto number = static_cast<std::uint32_t>(Pages.size());
+        std::sort(occurrences.begin(), occurrences.end());
+        for (std::size_t i = 0; i < occurrences.size();) {
+            TWord& word = Postings[occurrences[i].first];
+            std::size_t j = i;
+            std::uint32_t inTitle = 0;
+            for (; j < occurrences.size() && occurrences[j].first == occurrences[i].first; ++j) {
+                word.Positions.push_back(occurrences[j].second);
+                inTitle += occurrences[j].second < page.TitleWords;
+            }
+            word.Pages.push_back(number);
+            word.Occurrences.push_back(static_cast<std::uint32_t>(j - i));
+            word.InTitle.push_back(inTitle);
+            i = j;
+        }
+        Pages.push_back(std::move(page));
+    }
+
+    // The word's postings and positions, and the best score it reaches.
+    std::uint32_t Encode(const TWord& word, double average, std::string& postings, std::string& positions) const
+    {
+        const auto count = static_cast<std::uint32_t>(word.Pages.size());
+        const std::uint32_t blocks = (count + BlockSize - 1) / BlockSize;
+        std::string skips, bodies, places;
+        std::uint32_t best = 0, previousLast = 0;
+        std::size_t position = 0;
+        for (std::uint32_t b = 0; b < blocks; ++b) {
+            const std::uint32_t first = b * BlockSize, end = std::min(count, first + BlockSize);
+            const std::uint32_t base = b == 0 ? 0 : word.Pages[first - 1] + 1;
+            const double meanGap = double(word.Pages[end - 1] - base + 1) / (end - first);
+            const int k = BitCoding::RiceParameter(meanGap);
+            const bool titled = std::any_of(word.InTitle.begin() + first, word.InTitle.begin() + end,
+                                            [](std::uint32_t n) { return n > 0; });
+            std::string body(1, static_cast<char>(k | (titled ? 0x20 : 0)));
+            std::uint32_t blockBest = 0;
+            {
+                BitCoding::TBitWriter bits(body);
+                for (std::uint32_t i = first, next = base; i < end; next = word.Pages[i] + 1, ++i)
+                    bits.Rice(word.Pages[i] - next, k);
+                for (std::uint32_t i = first; i < end; ++i)
+                    bits.Gamma(word.Occurrences[i]);
+                if (titled)
+                    for (std::uint32_t i = first; i < end; ++i)
+                        bits.Gamma(word.InTitle[i] + 1);
+            }
+            const std::size_t placesBefore = places.size();
+            {
+                BitCoding::TBitWriter bits(places);
+                for (std::uint32_t i = first; i < end; ++i) {
+                    const TPage& page = Pages[word.Pages[i]];
+                    bits.EliasFano(word.Positions.data() + position, word.Occurrences[i], page.Words);
+                    position += word.Occurrences[i];
+                    blockBest = std::max(blockBest,
+                                         ScoreBound(TermScore(WeightedFrequency(word.Occurrences[i], word.InTitle[i]),
+                                                              page.Words, average)));
+                }
+            }
+            best = std::max(best, blockBest);
+            if (blocks > 1) {
+                PutVarint(skips, word.Pages[end - 1] - previousLast);
+                PutVarint(skips, body.size());
+                PutVarint(skips, places.size() - placesBefore);
+                PutVarint(skips, blockBest);
+                previousLast = word.Pages[end - 1];
+            }
+            bodies += body;
+        }
+        postings += skips;
+        postings += bodies;
+        positions += places;
+        return best;
+    }
 };
 
-TSearchIndexBuilder::TSearchIndexBuilder() : FData(std::make_unique<TData>()) {}
+TSearchIndexBuilder::TSearchIndexBuilder(std::string_view language) : FData(std::make_unique<TData>())
+{
+    FData->Language = Words::TStemmer::StemmingLanguage(language);
+}
+
 TSearchIndexBuilder::~TSearchIndexBuilder() = default;
 
 void TSearchIndexBuilder::AddPage(const std::string& address, const std::string& title, std::string_view text)
 {
     TData& d = *FData;
-    const auto page = static_cast<std::uint32_t>(d.Pages.size());
-    TData::TPage info{address, title, 0, 0};
+    TData::TPage page{address, title, 0, 0};
     std::vector<std::pair<std::uint32_t, std::uint32_t>> occurrences;  // word, position
     std::uint32_t position = 0;
     Words::ForEachWord(text, [&](std::size_t, std::size_t end, std::string_view normal) {
         if (end <= title.size())
-            ++info.TitleWords;
-        if (!normal.empty()) {
-            auto [found, added] = d.Ids.try_emplace(std::string(normal), static_cast<std::uint32_t>(d.Words.size()));
-            if (added) {
-                d.Words.emplace_back(normal);
-                d.Postings.emplace_back();
-            }
-            occurrences.emplace_back(found->second, position);
-        }
+            ++page.TitleWords;
+        if (!normal.empty())
+            occurrences.emplace_back(d.Intern(normal), position);
         ++position;
     });
-    info.Words = position;
-    std::sort(occurrences.begin(), occurrences.end());
-    std::string positions;
-    for (std::size_t i = 0; i < occurrences.size();) {
-        const std::uint32_t word = occurrences[i].first;
-        std::size_t j = i;
-        positions.clear();
-        std::uint32_t previous = 0;
-        for (; j < occurrences.size() && occurrences[j].first == word; ++j) {
-            PutVarint(positions, occurrences[j].second - previous);
-            previous = occurrences[j].second;
-        }
-        TData::TWord& postings = d.Postings[word];
-        PutVarint(postings.Postings, postings.Pages == 0 ? page : page - postings.LastPage);
-        PutVarint(postings.Postings, static_cast<std::uint32_t>(j - i));
-        PutVarint(postings.Postings, static_cast<std::uint32_t>(positions.size()));
-        postings.Postings += positions;
-        postings.LastPage = page;
-        ++postings.Pages;
-        i = j;
-    }
-    d.Pages.push_back(std::move(info));
+    page.Words = position;
+    d.Add(std::move(page), occurrences);
 }
 
 std::string TSearchIndexBuilder::Build() const
 {
     const TData& d = *FData;
+    const auto fail = [](std::uint64_t total) {
+        throw ESearchIndexError("The search index would take " + std::to_string(total) + " bytes, more than the " +
+                                std::to_string(MaxIndexSize) + " it may have");
+    };
     std::vector<std::uint32_t> order(d.Words.size());
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return d.Words[a] < d.Words[b]; });
 
-    std::string strings, pages, words, postings;
+    double allWords = 0;
+    for (const TData::TPage& page : d.Pages)
+        allWords += page.Words;
+    const double average = AverageLength(allWords, static_cast<std::uint32_t>(d.Pages.size()));
+
+    std::string strings = d.Language, pages;
     const auto addString = [&](const std::string& text) {
         PutU32(pages, static_cast<std::uint32_t>(strings.size()));
         PutU32(pages, static_cast<std::uint32_t>(text.size()));
@@ -164,32 +461,77 @@ std::string TSearchIndexBuilder::Build() const
         PutU32(pages, page.Words);
         PutU32(pages, page.TitleWords);
     }
-    for (const std::uint32_t id : order) {
-        PutU32(words, static_cast<std::uint32_t>(strings.size()));
-        PutU32(words, static_cast<std::uint32_t>(d.Words[id].size()));
-        strings += d.Words[id];
-        PutU32(words, static_cast<std::uint32_t>(postings.size()));
-        PutU32(words, d.Postings[id].Pages);
-        postings += d.Postings[id].Postings;
+
+    // The words, with where their postings and positions lie.
+    std::string postings, positions;
+    TTableWriter dictionary(2);
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+        const std::uint32_t id = order[rank];
+        const std::size_t postingsAt = postings.size(), positionsAt = positions.size();
+        if (postingsAt > UINT32_MAX || positionsAt > UINT32_MAX)
+            fail(postingsAt + positionsAt);
+        const std::uint32_t best = d.Encode(d.Postings[id], average, postings, positions);
+        std::string entry;
+        PutVarint(entry, d.Postings[id].Pages.size());
+        PutVarint(entry, postings.size() - postingsAt);
+        PutVarint(entry, positions.size() - positionsAt);
+        PutVarint(entry, best);
+        dictionary.Add(d.Words[id], entry,
+                       {static_cast<std::uint32_t>(postingsAt), static_cast<std::uint32_t>(positionsAt)});
     }
-    const std::size_t total = HeaderSize + strings.size() + pages.size() + words.size() + postings.size();
+
+    // Stems shared by other words than the stem itself, with the words.
+    TTableWriter stems(0);
+    std::uint32_t stemCount = 0;
+    if (!d.Language.empty()) {
+        const Words::TStemmer stemmer(d.Language);
+        std::map<std::string, std::vector<std::uint32_t>> groups;
+        for (std::size_t rank = 0; rank < order.size(); ++rank)
+            groups[stemmer.Stem(d.Words[order[rank]])].push_back(static_cast<std::uint32_t>(rank));
+        for (const auto& [stem, ranks] : groups) {
+            if (ranks.size() == 1 && d.Words[order[ranks[0]]] == stem)
+                continue;
+            std::string entry;
+            PutVarint(entry, ranks.size());
+            for (std::size_t i = 0; i < ranks.size(); ++i)
+                PutVarint(entry, i == 0 ? ranks[0] : ranks[i] - ranks[i - 1]);
+            stems.Add(stem, entry);
+            ++stemCount;
+        }
+    }
+
+    std::vector<std::pair<std::string, std::uint32_t>> titleKeys;
+    for (std::size_t p = 0; p < d.Pages.size(); ++p)
+        titleKeys.emplace_back(TitleKey(d.Pages[p].Title), static_cast<std::uint32_t>(p));
+    std::sort(titleKeys.begin(), titleKeys.end());
+    TTableWriter titles(0);
+    for (const auto& [key, page] : titleKeys) {
+        std::string entry;
+        PutVarint(entry, page);
+        titles.Add(key, entry);
+    }
+
+    const std::string sections[SectionCount] = {
+        strings, pages, dictionary.Finish(), stems.Finish(), titles.Finish(), postings, positions};
+    std::uint64_t total = HeaderSize;
+    for (const std::string& section : sections)
+        total += section.size();
     if (total > MaxIndexSize || d.Pages.size() > UINT32_MAX)
-        throw ESearchIndexError("The search index would take " + std::to_string(total) + " bytes, more than the " +
-                                std::to_string(MaxIndexSize) + " it may have");
+        fail(total);
 
     std::string out(Magic, sizeof Magic);
-    PutU32(out, LayoutVersion);
-    PutU32(out, static_cast<std::uint32_t>(d.Pages.size()));
-    PutU32(out, static_cast<std::uint32_t>(d.Words.size()));
-    PutU32(out, static_cast<std::uint32_t>(strings.size()));
-    PutU32(out, static_cast<std::uint32_t>(postings.size()));
-    PutU32(out, static_cast<std::uint32_t>(total));
-    out.resize(HeaderSize, '\0');  // reserved, zero
-    out.reserve(total);
-    out += strings;
-    out += pages;
-    out += words;
-    out += postings;
+    out.resize(HeaderSize, '\0');
+    PutU32At(out, AtVersion, LayoutVersion);
+    PutU32At(out, AtPages, static_cast<std::uint32_t>(d.Pages.size()));
+    PutU32At(out, AtWords, static_cast<std::uint32_t>(d.Words.size()));
+    PutU32At(out, AtStems, stemCount);
+    PutU32At(out, AtSize, static_cast<std::uint32_t>(total));
+    PutU32At(out, AtLanguage, static_cast<std::uint32_t>(d.Language.size()));
+    out.reserve(static_cast<std::size_t>(total));
+    for (std::size_t s = 0; s < SectionCount; ++s) {
+        PutU32At(out, AtStrings + 4 * s, static_cast<std::uint32_t>(out.size()));
+        out += sections[s];
+    }
     return out;
 }
 
@@ -197,350 +539,1060 @@ std::string TSearchIndexBuilder::Build() const
 
 namespace {
 
-struct TLayout {
-    std::size_t Strings, Pages, Words, Postings, End;
+// What the dictionary says of a word.
+struct TWordInfo {
+    std::uint32_t Id = 0;
+    std::uint32_t Pages = 0;  // how many hold it
+    std::size_t PostingsAt = 0, PostingsLength = 0, PositionsAt = 0, PositionsLength = 0;
+    std::uint32_t Best = 0;  // the bound of its score
 };
-
-TLayout LayoutOf(std::string_view bytes)
-{
-    const auto refuse = [](const std::string& why) { throw ESearchIndexError("The search index is damaged: " + why); };
-    if (bytes.size() < HeaderSize || std::memcmp(bytes.data(), Magic, sizeof Magic) != 0)
-        refuse("it does not begin with the search index header");
-    if (GetU32(bytes, 8) != LayoutVersion)
-        refuse("its layout version is " + std::to_string(GetU32(bytes, 8)) + ", not " + std::to_string(LayoutVersion));
-    const std::uint64_t pages = GetU32(bytes, 12), words = GetU32(bytes, 16), strings = GetU32(bytes, 20),
-                        postings = GetU32(bytes, 24), total = GetU32(bytes, 28);
-    for (std::size_t at = 32; at < HeaderSize; ++at)
-        if (bytes[at] != '\0')
-            refuse("its header has reserved bytes that are not zero");
-    TLayout layout{};
-    layout.Strings = HeaderSize;
-    layout.Pages = layout.Strings + strings;
-    layout.Words = layout.Pages + pages * PageRecordSize;
-    layout.Postings = layout.Words + words * WordRecordSize;
-    const std::uint64_t end = layout.Postings + postings;
-    if (total != bytes.size() || end != bytes.size())
-        refuse("its sections take " + std::to_string(end) + " bytes and its header says " + std::to_string(total) +
-               ", but it has " + std::to_string(bytes.size()));
-    layout.End = bytes.size();
-    return layout;
-}
 
 }  // namespace
 
-TSearchIndex::TSearchIndex(std::string bytes) : FBytes(std::move(bytes))
+struct TSearchIndex::TImpl {
+    std::shared_ptr<const void> Keeper;
+    std::string Owned;
+    std::string_view Bytes;
+    std::uint32_t Layout = LayoutVersion;
+    std::uint32_t Pages = 0, WordCount = 0, StemCount = 0;
+    std::string_view Language, Strings, PageTable, Postings, Positions;
+    TTable Dictionary, Stems, Titles;
+    double Average = 1;
+    mutable std::mutex StemmerLock;
+    std::unique_ptr<Words::TStemmer> Stemmer;
+
+    void Load();
+    std::uint32_t PageWords(std::uint32_t page) const
+    {
+        return GetU32(PageTable, std::size_t{page} * PageRecordSize + 16);
+    }
+    std::uint32_t TitleWords(std::uint32_t page) const
+    {
+        return GetU32(PageTable, std::size_t{page} * PageRecordSize + 20);
+    }
+    std::string_view String(std::size_t record) const
+    {
+        return Strings.substr(GetU32(PageTable, record), GetU32(PageTable, record + 4));
+    }
+
+    // Calls `visit(info, word)` for each word of a dictionary block from the
+    // first, until it returns false.
+    template <class TVisit>
+    void ScanWords(std::uint32_t block, TVisit&& visit) const
+    {
+        TTableBlock keys(Dictionary, block);
+        std::size_t postingsAt = Dictionary.Extra(block, 0), positionsAt = Dictionary.Extra(block, 1);
+        for (std::uint32_t id = block * KeysPerBlock; keys.Next(); ++id) {
+            TWordInfo info;
+            info.Id = id;
+            info.Pages = Count(keys.In, Pages, "the page count of a word");
+            info.PostingsLength = Count(keys.In, Postings.size(), "the postings of a word");
+            info.PositionsLength = Count(keys.In, Positions.size(), "the positions of a word");
+            info.Best = Count(keys.In, ScoreSteps, "the best score of a word");
+            info.PostingsAt = postingsAt;
+            info.PositionsAt = positionsAt;
+            if (info.Pages == 0 || keys.Key.empty() || keys.Key.size() > Words::MaxWordBytes ||
+                postingsAt + info.PostingsLength > Postings.size() ||
+                positionsAt + info.PositionsLength > Positions.size())
+                Damaged("the word " + std::to_string(id) + " is empty, too long or has postings out of range");
+            if (!visit(info, keys.Key))
+                return;
+            postingsAt += info.PostingsLength;
+            positionsAt += info.PositionsLength;
+        }
+        if (!keys.In.empty())
+            Damaged("a block of its words holds bytes that belong to no word");
+    }
+
+    std::optional<TWordInfo> Find(std::string_view word) const
+    {
+        if (word.empty() || WordCount == 0)
+            return std::nullopt;
+        std::optional<TWordInfo> found;
+        ScanWords(BlockFor(Dictionary, word), [&](const TWordInfo& info, const std::string& key) {
+            if (key == word)
+                found = info;
+            return key < word;
+        });
+        return found;
+    }
+
+    TWordInfo WordAt(std::uint32_t id) const
+    {
+        TWordInfo found;
+        ScanWords(id / KeysPerBlock, [&](const TWordInfo& info, const std::string&) {
+            found = info;
+            return info.Id < id;
+        });
+        return found;
+    }
+
+    // The words beginning with `prefix`, those on the most pages first; at most `limit`.
+    std::vector<std::pair<TWordInfo, std::string>> WithPrefix(std::string_view prefix, std::size_t limit) const
+    {
+        std::vector<std::pair<TWordInfo, std::string>> found;
+        if (prefix.empty() || WordCount == 0)
+            return found;
+        const auto busier = [](const auto& a, const auto& b) { return a.first.Pages > b.first.Pages; };
+        bool past = false;
+        for (std::uint32_t block = BlockFor(Dictionary, prefix); block < Dictionary.Blocks && !past; ++block)
+            ScanWords(block, [&](const TWordInfo& info, const std::string& key) {
+                if (key.starts_with(prefix)) {
+                    found.emplace_back(info, key);
+                    std::push_heap(found.begin(), found.end(), busier);
+                    if (found.size() > limit) {
+                        std::pop_heap(found.begin(), found.end(), busier);
+                        found.pop_back();
+                    }
+                } else if (key > prefix) {
+                    past = true;
+                }
+                return !past;
+            });
+        std::sort_heap(found.begin(), found.end(), busier);
+        return found;
+    }
+
+    // The words sharing `word`'s stem but the word `except`; those on the most pages first.
+    std::vector<TWordInfo> OtherForms(std::string_view word, std::uint32_t except) const
+    {
+        std::vector<TWordInfo> forms;
+        if (!Stemmer || StemCount == 0)
+            return forms;
+        std::string stem;
+        {
+            const std::lock_guard lock(StemmerLock);
+            stem = Stemmer->Stem(word);
+        }
+        TTableBlock keys(Stems, BlockFor(Stems, stem));
+        while (keys.Next()) {
+            const std::uint32_t count = Count(keys.In, WordCount, "the size of a stem's group");
+            std::uint64_t id = 0;
+            std::vector<std::uint32_t> ids;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                const std::uint64_t step = GetVarint(keys.In);
+                id = i == 0 ? step : id + step;
+                if ((i > 0 && step == 0) || id >= WordCount)
+                    Damaged("a stem's group names a word out of order or out of range");
+                ids.push_back(static_cast<std::uint32_t>(id));
+            }
+            if (keys.Key < stem)
+                continue;
+            if (keys.Key == stem)
+                for (const std::uint32_t other : ids)
+                    if (other != except)
+                        if (const TWordInfo info = WordAt(other); info.Id == other)
+                            forms.push_back(info);
+            break;
+        }
+        std::sort(forms.begin(), forms.end(), [](const TWordInfo& a, const TWordInfo& b) { return a.Pages > b.Pages; });
+        if (forms.size() > MaxExpansion)
+            forms.resize(MaxExpansion);
+        return forms;
+    }
+};
+
+void TSearchIndex::TImpl::Load()
 {
-    if (FBytes.size() > MaxIndexSize)
-        throw ESearchIndexError("The search index is damaged: it is larger than " + std::to_string(MaxIndexSize) +
-                                " bytes");
-    Check();
+    const std::string_view bytes = Bytes;
+    if (bytes.size() > MaxIndexSize)
+        Damaged("it is larger than " + std::to_string(MaxIndexSize) + " bytes");
+    if (bytes.size() < HeaderSize || std::memcmp(bytes.data(), Magic, sizeof Magic) != 0)
+        Damaged("it does not begin with the search index header");
+    if (GetU32(bytes, AtVersion) != LayoutVersion)
+        Damaged("its layout version is " + std::to_string(GetU32(bytes, AtVersion)) + ", not " +
+                std::to_string(LayoutVersion));
+    if (GetU32(bytes, AtReserved) != 0)
+        Damaged("its header has reserved bytes that are not zero");
+    Pages = GetU32(bytes, AtPages);
+    WordCount = GetU32(bytes, AtWords);
+    StemCount = GetU32(bytes, AtStems);
+    if (GetU32(bytes, AtSize) != bytes.size())
+        Damaged("its header says it has " + std::to_string(GetU32(bytes, AtSize)) + " bytes, but it has " +
+                std::to_string(bytes.size()));
+    std::string_view sections[SectionCount];
+    for (std::size_t s = 0; s < SectionCount; ++s) {
+        const std::size_t begin = GetU32(bytes, AtStrings + 4 * s);
+        const std::size_t end = s + 1 < SectionCount ? GetU32(bytes, AtStrings + 4 * (s + 1)) : bytes.size();
+        if ((s == 0 && begin != HeaderSize) || begin > end || end > bytes.size())
+            Damaged("its sections are out of order");
+        sections[s] = bytes.substr(begin, end - begin);
+    }
+    Strings = sections[0];
+    PageTable = sections[1];
+    Postings = sections[5];
+    Positions = sections[6];
+    const std::uint32_t languageLength = GetU32(bytes, AtLanguage);
+    if (languageLength > 3 || languageLength > Strings.size())
+        Damaged("its language is not a language");
+    Language = Strings.substr(0, languageLength);
+    if (!std::all_of(Language.begin(), Language.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        Damaged("its language is not a language");
+    if (PageTable.size() != std::uint64_t{Pages} * PageRecordSize)
+        Damaged("its page table does not hold " + std::to_string(Pages) + " pages");
+    double allWords = 0;
+    for (std::uint32_t p = 0; p < Pages; ++p) {
+        const std::size_t record = std::size_t{p} * PageRecordSize;
+        for (const std::size_t field : {record, record + 8}) {
+            const std::uint64_t offset = GetU32(PageTable, field), length = GetU32(PageTable, field + 4);
+            if (offset + length > Strings.size() || !IsUtf8(String(field)))
+                Damaged("the address or title of page " + std::to_string(p) + " lies outside its string table");
+        }
+        if (TitleWords(p) > PageWords(p))
+            Damaged("page " + std::to_string(p) + " has more title words than words");
+        allWords += PageWords(p);
+    }
+    Average = AverageLength(allWords, Pages);
+    Dictionary.Load(sections[2], WordCount, 2, "words");
+    Stems.Load(sections[3], StemCount, 0, "stems");
+    Titles.Load(sections[4], Pages, 0, "titles");
+    if (!Language.empty())
+        Stemmer = std::make_unique<Words::TStemmer>(Language);
+}
+
+namespace {
+
+// The postings of one word, page by page, read a block at a time.
+class TCursor {
+public:
+    TCursor(const TSearchIndex::TImpl& index, const TWordInfo& word, bool titleOnly)
+        : FIndex(&index), FWord(word), FTitleOnly(titleOnly)
+    {
+        const std::uint32_t blocks = (word.Pages + BlockSize - 1) / BlockSize;
+        std::string_view postings = index.Postings.substr(word.PostingsAt, word.PostingsLength);
+        std::size_t positionsAt = word.PositionsAt;
+        if (blocks == 1) {
+            FBlocks.push_back({End, postings, index.Positions.substr(positionsAt, word.PositionsLength), word.Best});
+        } else {
+            std::uint64_t last = 0, bodies = 0, places = 0;
+            std::vector<std::pair<std::uint64_t, std::uint64_t>> sizes;
+            for (std::uint32_t b = 0; b < blocks; ++b) {
+                const std::uint64_t step = GetVarint(postings);
+                last = b == 0 ? step : last + step;
+                if ((b > 0 && step == 0) || last >= index.Pages)
+                    Damaged("the blocks of a word's postings are out of order");
+                const std::uint64_t body = GetVarint(postings), place = GetVarint(postings);
+                const std::uint32_t best = Count(postings, word.Best, "the best score of a block");
+                sizes.emplace_back(body, place);
+                FBlocks.push_back({static_cast<std::uint32_t>(last), {}, {}, best});
+                bodies += body;
+                places += place;
+            }
+            if (bodies != postings.size() || places != word.PositionsLength)
+                Damaged("the blocks of a word's postings do not fill them");
+            for (std::uint32_t b = 0; b < blocks; ++b) {
+                FBlocks[b].Body = postings.substr(0, sizes[b].first);
+                postings.remove_prefix(sizes[b].first);
+                FBlocks[b].Places = index.Positions.substr(positionsAt, sizes[b].second);
+                positionsAt += sizes[b].second;
+            }
+        }
+        NextAtLeast(0);
+    }
+
+    std::uint32_t Doc() const { return FDoc; }
+    std::uint32_t Pages() const { return FWord.Pages; }
+    std::uint32_t Occurrences()
+    {
+        Counts();
+        return FOccurrences[FAt];
+    }
+    std::uint32_t InTitle()
+    {
+        Counts();
+        return FInTitle[FAt];
+    }
+
+    // The bound of the score of the block that holds `target`, or would, and
+    // that block's last page, read from the block's entry alone: the blocks a
+    // query passes over are never decoded.
+    std::uint32_t ShallowBest(std::uint32_t target, std::uint32_t& last)
+    {
+        if (FDoc != End && FStarted && FDoc >= target) {
+            last = BlockLast();
+            return BlockBest();
+        }
+        // A look-ahead of its own: the cursor stays where it is, whole, until
+        // NextAtLeast moves it.
+        FShallow = std::max(FShallow, FBlock);
+        while (FShallow < FBlocks.size() && FBlocks[FShallow].Last != End && FBlocks[FShallow].Last < target)
+            ++FShallow;
+        if (FShallow == FBlocks.size()) {
+            last = End;
+            return 0;
+        }
+        // A word whose postings are one block: its bound holds for every page
+        // left, however far the query has come.
+        last = FBlocks[FShallow].Last;
+        return FBlocks[FShallow].Best;
+    }
+
+    void NextAtLeast(std::uint32_t target)
+    {
+        if (FDoc != End && FStarted && FDoc >= target)
+            return;
+        FStarted = true;
+        while (FBlock < FBlocks.size()) {
+            if (FBlocks[FBlock].Last != End && FBlocks[FBlock].Last < target) {
+                ++FBlock;
+                FDecoded = false;
+                continue;
+            }
+            if (!FDecoded)
+                Decode();
+            if (FTitleOnly)
+                Counts();
+            while (FAt < FCount && (FDocs[FAt] < target || (FTitleOnly && FInTitle[FAt] == 0)))
+                ++FAt;
+            if (FAt < FCount) {
+                FDoc = FDocs[FAt];
+                return;
+            }
+            ++FBlock;
+            FDecoded = false;
+        }
+        FDoc = End;
+    }
+
+    // The bound of the score of the block the cursor is in, and its last page.
+    std::uint32_t BlockBest() const { return FDoc == End ? 0 : FBlocks[FBlock].Best; }
+    std::uint32_t BlockLast() const
+    {
+        return FDoc == End ? End : FBlocks[FBlock].Last != End ? FBlocks[FBlock].Last : FDocs[FCount - 1];
+    }
+
+    // The positions of the word on the page the cursor is at.
+    BitCoding::TEliasFanoReader Positions()
+    {
+        Counts();
+        if (FPlacesFor != FBlock) {
+            std::uint64_t bit = 0;
+            for (std::uint32_t i = 0; i < FCount; ++i) {
+                FPlaceBits[i] = bit;
+                bit += BitCoding::EliasFanoBits(FOccurrences[i], FIndex->PageWords(FDocs[i]));
+            }
+            if ((bit + 7) / 8 != FBlocks[FBlock].Places.size())
+                Damaged("the positions of a word do not fill their block");
+            FPlacesFor = FBlock;
+        }
+        return BitCoding::TEliasFanoReader(FBlocks[FBlock].Places, FPlaceBits[FAt], FOccurrences[FAt],
+                                           FIndex->PageWords(FDoc));
+    }
+
+private:
+    struct TBlock {
+        std::uint32_t Last;  // End where the postings keep it in the block alone
+        std::string_view Body, Places;
+        std::uint32_t Best;
+    };
+
+    void Decode()
+    {
+        const TBlock& block = FBlocks[FBlock];
+        FCount = FBlock + 1 < FBlocks.size() ? BlockSize : FWord.Pages - BlockSize * FBlock;
+        FAt = 0;
+        if (block.Body.empty())
+            Damaged("a block of a word's postings is empty");
+        const auto head = static_cast<unsigned char>(block.Body[0]);
+        if (head & 0xC0)
+            Damaged("a block of a word's postings has an unknown kind");
+        const int k = head & 0x1F;
+        BitCoding::TBitReader bits(block.Body.substr(1));
+        std::uint64_t next = FBlock == 0 ? 0 : std::uint64_t{FBlocks[FBlock - 1].Last} + 1;
+        for (std::uint32_t i = 0; i < FCount; ++i) {
+            const std::uint64_t page = next + bits.Rice(k);
+            if (page >= FIndex->Pages)
+                Damaged("the postings of a word name a page out of range");
+            FDocs[i] = static_cast<std::uint32_t>(page);
+            next = page + 1;
+        }
+        if (block.Last != End && FDocs[FCount - 1] != block.Last)
+            Damaged("a block of a word's postings does not end where its word says");
+        FCountsAt = bits.Position();
+        FCounted = false;
+        FDecoded = true;
+        FPlacesFor = End;
+    }
+
+    // How often the word occurs on each page of the block, read when a page
+    // of it is scored.
+    void Counts()
+    {
+        if (FCounted)
+            return;
+        const TBlock& block = FBlocks[FBlock];
+        const bool titled = static_cast<unsigned char>(block.Body[0]) & 0x20;
+        BitCoding::TBitReader bits(block.Body.substr(1), FCountsAt);
+        for (std::uint32_t i = 0; i < FCount; ++i) {
+            FOccurrences[i] = bits.Gamma();
+            if (FOccurrences[i] > FIndex->PageWords(FDocs[i]))
+                Damaged("a word occurs on a page more often than the page has words");
+        }
+        for (std::uint32_t i = 0; i < FCount; ++i) {
+            FInTitle[i] = titled ? bits.Gamma() - 1 : 0;
+            if (FInTitle[i] > FOccurrences[i] || FInTitle[i] > FIndex->TitleWords(FDocs[i]))
+                Damaged("a word occurs in a title more often than the title has words");
+        }
+        if ((bits.Position() + 7) / 8 + 1 != block.Body.size())
+            Damaged("a block of a word's postings holds bytes that belong to no page");
+        FCounted = true;
+    }
+
+    const TSearchIndex::TImpl* FIndex;
+    TWordInfo FWord;
+    bool FTitleOnly;
+    std::vector<TBlock> FBlocks;
+    std::uint32_t FBlock = 0, FAt = 0, FCount = 0;
+    std::uint32_t FShallow = 0;  // the block ShallowBest looked at last
+    bool FDecoded = false, FStarted = false, FCounted = false;
+    std::uint64_t FCountsAt = 0;  // in the block's bits, after its pages
+    std::uint32_t FDoc = End;
+    std::uint32_t FPlacesFor = End;
+    std::uint32_t FDocs[BlockSize], FOccurrences[BlockSize], FInTitle[BlockSize];
+    std::uint64_t FPlaceBits[BlockSize];
+};
+
+// One way for a group of the query to match: a word in one of its forms (the
+// best first), or a phrase, word after word.
+struct TWay {
+    bool Phrase = false;
+    bool TitleOnly = false;
+    std::vector<std::pair<TWordInfo, double>> Forms;  // with their weights
+};
+
+class TAlternative {
+public:
+    TAlternative(const TSearchIndex::TImpl& index, const TWay& way)
+        : FIndex(index), FPhrase(way.Phrase), FTitleOnly(way.TitleOnly)
+    {
+        for (const auto& [word, weight] : way.Forms) {
+            FCursors.emplace_back(index, word, way.TitleOnly && !way.Phrase);
+            FWeights.push_back(weight * Idf(index.Pages, word.Pages));
+        }
+        NextAtLeast(0);
+    }
+
+    std::uint32_t Doc() const { return FDoc; }
+
+    void NextAtLeast(std::uint32_t target)
+    {
+        if (FStarted && (FDoc == End || FDoc >= target))
+            return;
+        FStarted = true;
+        if (!FPhrase) {
+            FDoc = End;
+            for (TCursor& cursor : FCursors) {
+                cursor.NextAtLeast(target);
+                FDoc = std::min(FDoc, cursor.Doc());
+            }
+            return;
+        }
+        // Pages that hold every word of the phrase.
+        std::uint32_t doc = target;
+        for (bool agreed = false; !agreed;) {
+            agreed = true;
+            for (TCursor& cursor : FCursors) {
+                cursor.NextAtLeast(doc);
+                if (cursor.Doc() == End) {
+                    FDoc = End;
+                    return;
+                }
+                if (cursor.Doc() != doc) {
+                    doc = cursor.Doc();
+                    agreed = false;
+                }
+            }
+        }
+        FDoc = doc;
+    }
+
+    // What the page the cursors are at may score, and the last page for which that holds.
+    double Bound() const
+    {
+        double bound = 0;
+        for (std::size_t i = 0; i < FCursors.size(); ++i)
+            bound += FWeights[i] * BoundScore(FCursors[i].BlockBest());
+        return bound;
+    }
+    std::uint32_t BlockLast() const
+    {
+        std::uint32_t last = End;
+        for (const TCursor& cursor : FCursors)
+            last = std::min(last, cursor.BlockLast());
+        return last;
+    }
+    // The same for the pages from `target` on, from the blocks' entries alone.
+    double ShallowBound(std::uint32_t target, std::uint32_t& last)
+    {
+        double bound = 0;
+        for (std::size_t i = 0; i < FCursors.size(); ++i) {
+            std::uint32_t blockLast = End;
+            bound += FWeights[i] * BoundScore(FCursors[i].ShallowBest(target, blockLast));
+            last = std::min(last, blockLast);
+        }
+        return bound;
+    }
+
+    // The score at `doc`, the page the alternative is at, or a negative one
+    // where the phrase is not on it after all; with the matches, if asked.
+    double Score(std::uint32_t doc, std::vector<TMatch>* matches)
+    {
+        const double length = FIndex.PageWords(doc);
+        const std::uint32_t titleWords = FIndex.TitleWords(doc);
+        if (!FPhrase) {
+            double score = 0;
+            for (std::size_t i = 0; i < FCursors.size(); ++i) {
+                TCursor& cursor = FCursors[i];
+                if (cursor.Doc() != doc)
+                    continue;
+                score += FWeights[i] *
+                         TermScore(WeightedFrequency(cursor.Occurrences(), cursor.InTitle()), length, FIndex.Average);
+                if (matches) {
+                    auto positions = cursor.Positions();
+                    for (std::size_t kept = 0; kept < MatchesKept && !positions.Done();) {
+                        const std::uint32_t position = positions.Next();
+                        if (FTitleOnly && position >= titleWords)
+                            break;
+                        matches->push_back({position, 1});
+                        ++kept;
+                    }
+                }
+            }
+            return score;
+        }
+        const double found = PhraseOccurrences(titleWords, matches);
+        if (found == 0)
+            return -1;
+        double score = 0;
+        for (std::size_t i = 0; i < FCursors.size(); ++i)
+            score += FWeights[i] * TermScore(found, length, FIndex.Average);
+        return score;
+    }
+
+private:
+    // Where the phrase's words follow each other: its weighted count. The
+    // word the page holds least often leads; the others' positions are
+    // passed over up to where the phrase would need them.
+    double PhraseOccurrences(std::uint32_t titleWords, std::vector<TMatch>* matches)
+    {
+        const std::size_t words = FCursors.size();
+        std::array<BitCoding::TEliasFanoReader, SearchQuery::MaxPhraseWords> readers;
+        std::array<std::int64_t, SearchQuery::MaxPhraseWords> at{};
+        std::size_t lead = 0;
+        for (std::size_t k = 0; k < words; ++k) {
+            readers[k] = FCursors[k].Positions();
+            at[k] = -1;
+            if (FCursors[k].Occurrences() < FCursors[lead].Occurrences())
+                lead = k;
+        }
+        constexpr std::int64_t None = std::numeric_limits<std::int64_t>::max();
+        double found = 0;
+        std::size_t kept = 0;
+        while (!readers[lead].Done()) {
+            const std::int64_t position = readers[lead].Next();
+            if (position < static_cast<std::int64_t>(lead))
+                continue;
+            const std::int64_t start = position - static_cast<std::int64_t>(lead);
+            bool whole = true;
+            for (std::size_t k = 0; k < words && whole; ++k) {
+                if (k == lead)
+                    continue;
+                const std::int64_t wanted = start + static_cast<std::int64_t>(k);
+                if (at[k] < wanted) {
+                    const auto next = readers[k].NextAtLeast(static_cast<std::uint32_t>(wanted));
+                    at[k] = next ? *next : None;
+                }
+                if (at[k] == None)
+                    return found;  // a word has no more positions: no more matches
+                whole = at[k] == wanted;
+            }
+            if (!whole)
+                continue;
+            const bool inTitle = start + static_cast<std::int64_t>(words) <= titleWords;
+            if (FTitleOnly && !inTitle)
+                break;
+            found += inTitle ? TitleWeight : 1.0;
+            if (matches && kept++ < MatchesKept)
+                matches->push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(words)});
+        }
+        return found;
+    }
+
+    const TSearchIndex::TImpl& FIndex;
+    bool FPhrase, FTitleOnly;
+    std::vector<TCursor> FCursors;
+    std::vector<double> FWeights;
+    std::uint32_t FDoc = End;
+    bool FStarted = false;
+};
+
+// A group of the query: its alternatives joined by OR.
+class TGroup {
+public:
+    TGroup(const TSearchIndex::TImpl& index, const std::vector<TWay>& ways)
+    {
+        for (const TWay& way : ways)
+            FAlternatives.emplace_back(index, way);
+    }
+
+    std::uint32_t Doc() const
+    {
+        std::uint32_t doc = End;
+        for (const TAlternative& alternative : FAlternatives)
+            doc = std::min(doc, alternative.Doc());
+        return doc;
+    }
+    void NextAtLeast(std::uint32_t target)
+    {
+        for (TAlternative& alternative : FAlternatives)
+            alternative.NextAtLeast(target);
+    }
+    double Bound() const
+    {
+        double bound = 0;
+        for (const TAlternative& alternative : FAlternatives)
+            bound += alternative.Bound();
+        return bound;
+    }
+    std::uint32_t BlockLast() const
+    {
+        std::uint32_t last = End;
+        for (const TAlternative& alternative : FAlternatives)
+            last = std::min(last, alternative.BlockLast());
+        return last;
+    }
+    double ShallowBound(std::uint32_t target, std::uint32_t& last)
+    {
+        double bound = 0;
+        for (TAlternative& alternative : FAlternatives)
+            bound += alternative.ShallowBound(target, last);
+        return bound;
+    }
+    // Negative where no alternative matches `doc` after all.
+    double Score(std::uint32_t doc, std::vector<TMatch>* matches)
+    {
+        double score = -1;
+        for (TAlternative& alternative : FAlternatives)
+            if (alternative.Doc() == doc)
+                if (const double part = alternative.Score(doc, matches); part >= 0)
+                    score = std::max(score, 0.0) + part;
+        return score;
+    }
+
+private:
+    std::vector<TAlternative> FAlternatives;
+};
+
+struct TPlan {
+    std::vector<std::vector<TWay>> Required;
+    std::vector<TWay> Excluded;
+    bool Empty = false;  // a group nothing matches: no page matches
+};
+
+}  // namespace
+
+namespace {
+
+TWay WayOf(const TSearchIndex::TImpl& index, const SearchQuery::TTerm& term)
+{
+    TWay way;
+    way.Phrase = term.Phrase;
+    way.TitleOnly = term.TitleOnly;
+    if (term.Phrase) {
+        for (const std::string& word : term.Words) {
+            const auto found = index.Find(word);
+            if (!found)
+                return {};
+            way.Forms.emplace_back(*found, 1.0);
+        }
+        return way;
+    }
+    const std::string& word = term.Words.front();
+    if (term.Prefix) {
+        for (const auto& [info, key] : index.WithPrefix(word, MaxExpansion))
+            way.Forms.emplace_back(info, key == word ? 1.0 : OtherFormWeight);
+        return way;
+    }
+    const auto found = index.Find(word);
+    if (found)
+        way.Forms.emplace_back(*found, 1.0);
+    if (!word.empty())
+        for (const TWordInfo& form : index.OtherForms(word, found ? found->Id : End))
+            way.Forms.emplace_back(form, OtherFormWeight);
+    return way;
+}
+
+TPlan PlanOf(const TSearchIndex::TImpl& index, const SearchQuery::TQuery& query)
+{
+    TPlan plan;
+    for (const auto& group : query.Required) {
+        std::vector<TWay> ways;
+        for (const SearchQuery::TTerm& term : group)
+            if (TWay way = WayOf(index, term); !way.Forms.empty())
+                ways.push_back(std::move(way));
+        plan.Empty = plan.Empty || ways.empty();
+        plan.Required.push_back(std::move(ways));
+    }
+    for (const SearchQuery::TTerm& term : query.Excluded)
+        if (TWay way = WayOf(index, term); !way.Forms.empty())
+            plan.Excluded.push_back(std::move(way));
+    plan.Empty = plan.Empty || plan.Required.empty();
+    return plan;
+}
+
+// Better first: the higher score, then the earlier page.
+bool Better(const TResult& a, const TResult& b) { return a.Score != b.Score ? a.Score > b.Score : a.Page < b.Page; }
+
+}  // namespace
+
+TSearchIndex::TSearchIndex(std::string bytes) : FImpl(std::make_unique<TImpl>())
+{
+    try {
+        if (bytes.size() >= 12 && std::memcmp(bytes.data(), Magic, sizeof Magic) == 0 &&
+            GetU32(bytes, AtVersion) == 1) {
+            FImpl->Owned = FromLayout1(bytes);
+            FImpl->Layout = 1;
+        } else {
+            FImpl->Owned = std::move(bytes);
+        }
+        FImpl->Bytes = FImpl->Owned;
+        FImpl->Load();
+    } catch (const EBitCodingError& e) {
+        Damaged(e.what());
+    }
+}
+
+TSearchIndex::TSearchIndex(std::shared_ptr<const void> keeper, std::string_view bytes)
+    : FImpl(std::make_unique<TImpl>())
+{
+    try {
+        if (bytes.size() >= 12 && std::memcmp(bytes.data(), Magic, sizeof Magic) == 0 &&
+            GetU32(bytes, AtVersion) == 1) {
+            FImpl->Owned = FromLayout1(bytes);
+            FImpl->Bytes = FImpl->Owned;
+            FImpl->Layout = 1;
+        } else {
+            FImpl->Keeper = std::move(keeper);
+            FImpl->Bytes = bytes;
+        }
+        FImpl->Load();
+    } catch (const EBitCodingError& e) {
+        Damaged(e.what());
+    }
 }
 
 TSearchIndex::TSearchIndex(TSearchIndex&&) noexcept = default;
 TSearchIndex& TSearchIndex::operator=(TSearchIndex&&) noexcept = default;
 TSearchIndex::~TSearchIndex() = default;
 
-std::string_view TSearchIndex::String(std::uint32_t offset, std::uint32_t length) const
+std::uint32_t TSearchIndex::PageCount() const { return FImpl->Pages; }
+std::uint32_t TSearchIndex::WordCount() const { return FImpl->WordCount; }
+std::string_view TSearchIndex::Language() const { return FImpl->Language; }
+std::uint32_t TSearchIndex::Layout() const { return FImpl->Layout; }
+
+TPageInfo TSearchIndex::Page(std::uint32_t page) const
 {
-    return std::string_view(FBytes).substr(HeaderSize + offset, length);
-}
-
-namespace {
-
-[[noreturn]] void Damaged(const std::string& why) { throw ESearchIndexError("The search index is damaged: " + why); }
-
-}  // namespace
-
-void TSearchIndex::Check()
-{
-    const std::string_view bytes = FBytes;
-    const TLayout layout = LayoutOf(bytes);
-    FPageCount = GetU32(bytes, 12);
-    FWordCount = GetU32(bytes, 16);
-    FPagesAt = layout.Pages;
-    FWordsAt = layout.Words;
-    FPostingsAt = layout.Postings;
-    const std::size_t stringsSize = layout.Pages - layout.Strings;
-    const auto checkString = [&](std::size_t record, const char* what, std::uint32_t i) {
-        const std::uint64_t offset = GetU32(bytes, record), length = GetU32(bytes, record + 4);
-        if (offset + length > stringsSize)
-            Damaged(std::string("the ") + what + " " + std::to_string(i) + " lies outside its string table");
-        if (!IsUtf8(String(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length))))
-            Damaged(std::string("the ") + what + " " + std::to_string(i) + " is not UTF-8");
-    };
-
-    std::uint64_t totalWords = 0;
-    for (std::uint32_t p = 0; p < FPageCount; ++p) {
-        const std::size_t record = layout.Pages + p * PageRecordSize;
-        checkString(record, "address of page", p);
-        checkString(record + 8, "title of page", p);
-        if (GetU32(bytes, record + 20) > GetU32(bytes, record + 16))
-            Damaged("page " + std::to_string(p) + " has more title words than words");
-        totalWords += GetU32(bytes, record + 16);
-    }
-    FAverageLength = FPageCount == 0 ? 1.0 : std::max(1.0, static_cast<double>(totalWords) / FPageCount);
-
-    // The words, and where their postings lie: one after the other, from the
-    // start of the postings to their end.
-    const std::size_t postingsSize = layout.End - layout.Postings;
-    std::string_view previousWord;
-    std::uint64_t previousOffset = 0;
-    for (std::uint32_t w = 0; w < FWordCount; ++w) {
-        const std::size_t record = layout.Words + w * WordRecordSize;
-        checkString(record, "word", w);
-        const std::string_view word = String(GetU32(bytes, record), GetU32(bytes, record + 4));
-        if (word.empty() || word.size() > Words::MaxWordBytes || (w > 0 && !(previousWord < word)))
-            Damaged("the word " + std::to_string(w) + " is empty, too long or out of order");
-        previousWord = word;
-        const std::uint64_t offset = GetU32(bytes, record + 8);
-        if ((w == 0 && offset != 0) || offset < previousOffset || offset > postingsSize)
-            Damaged("the postings of word " + std::to_string(w) + " do not follow those before them");
-        previousOffset = offset;
-        const std::uint32_t pages = GetU32(bytes, record + 12);
-        if (pages == 0 || pages > FPageCount)
-            Damaged("word " + std::to_string(w) + " claims " + std::to_string(pages) + " pages");
-    }
-    if (FWordCount == 0 && postingsSize != 0)
-        Damaged("its postings hold bytes that belong to no word");
-    FChecked = std::make_unique<std::atomic<bool>[]>(FWordCount);
-}
-
-void TSearchIndex::CheckPostings(std::uint32_t w) const
-{
-    if (FChecked[w].load(std::memory_order_acquire))
-        return;
-    const std::string_view bytes = FBytes;
-    const std::size_t record = FWordsAt + std::size_t{w} * WordRecordSize;
-    const std::size_t begin = GetU32(bytes, record + 8);
-    const std::size_t end = w + 1 < FWordCount ? GetU32(bytes, record + WordRecordSize + 8)
-                                               : bytes.size() - FPostingsAt;
-    std::string_view in = bytes.substr(FPostingsAt + begin, end - begin);
-    const std::uint32_t pages = GetU32(bytes, record + 12);
-    std::uint64_t page = 0;
-    for (std::uint32_t i = 0; i < pages; ++i) {
-        std::uint32_t delta = 0, count = 0, length = 0;
-        if (!GetVarint(in, delta) || !GetVarint(in, count) || !GetVarint(in, length) || length > in.size())
-            Damaged("the postings of word " + std::to_string(w) + " run past their end");
-        page = i == 0 ? delta : page + delta;
-        if ((i > 0 && delta == 0) || page >= FPageCount)
-            Damaged("the postings of word " + std::to_string(w) + " name a page out of order or out of range");
-        const std::uint32_t words = GetU32(bytes, FPagesAt + static_cast<std::size_t>(page) * PageRecordSize + 16);
-        std::string_view positions = in.substr(0, length);
-        in.remove_prefix(length);
-        std::uint64_t position = 0;
-        for (std::uint32_t k = 0; k < count; ++k) {
-            std::uint32_t step = 0;
-            if (!GetVarint(positions, step))
-                Damaged("the positions of word " + std::to_string(w) + " run past their end");
-            position = k == 0 ? step : position + step;
-            if ((k > 0 && step == 0) || position >= words)
-                Damaged("the positions of word " + std::to_string(w) + " are out of order or out of range");
-        }
-        if (count == 0 || !positions.empty())
-            Damaged("the positions of word " + std::to_string(w) + " do not match their count");
-    }
-    if (!in.empty())
-        Damaged("the postings of word " + std::to_string(w) + " hold bytes that belong to no page");
-    FChecked[w].store(true, std::memory_order_release);
+    if (page >= FImpl->Pages)
+        throw std::out_of_range("No page " + std::to_string(page) + " in the search index");
+    const std::size_t record = std::size_t{page} * PageRecordSize;
+    return {FImpl->String(record), FImpl->String(record + 8)};
 }
 
 void TSearchIndex::CheckAll() const
 {
-    for (std::uint32_t w = 0; w < FWordCount; ++w)
-        CheckPostings(w);
-}
-
-TPageInfo TSearchIndex::Page(std::uint32_t page) const
-{
-    if (page >= FPageCount)
-        throw std::out_of_range("No page " + std::to_string(page) + " in the search index");
-    const std::size_t record = FPagesAt + std::size_t{page} * PageRecordSize;
-    return {String(GetU32(FBytes, record), GetU32(FBytes, record + 4)),
-            String(GetU32(FBytes, record + 8), GetU32(FBytes, record + 12))};
-}
-
-std::int64_t TSearchIndex::FindWord(std::string_view normal) const
-{
-    const std::size_t words = FWordsAt;
-    std::uint32_t low = 0, high = FWordCount;
-    while (low < high) {
-        const std::uint32_t middle = low + (high - low) / 2;
-        const std::size_t record = words + std::size_t{middle} * WordRecordSize;
-        const std::string_view word = String(GetU32(FBytes, record), GetU32(FBytes, record + 4));
-        if (word < normal)
-            low = middle + 1;
-        else if (normal < word)
-            high = middle;
-        else
-            return middle;
-    }
-    return -1;
-}
-
-std::vector<TSearchIndex::TPosting> TSearchIndex::Postings(std::uint32_t word) const
-{
-    CheckPostings(word);
-    const std::size_t record = FWordsAt + std::size_t{word} * WordRecordSize;
-    std::string_view in = std::string_view(FBytes).substr(FPostingsAt + GetU32(FBytes, record + 8));
-    const std::uint32_t pages = GetU32(FBytes, record + 12);
-    std::vector<TPosting> postings;
-    postings.reserve(pages);
-    std::uint32_t page = 0;
-    for (std::uint32_t i = 0; i < pages; ++i) {
-        std::uint32_t delta = 0, count = 0, length = 0;
-        // Checked above; these cannot fail.
-        GetVarint(in, delta);
-        GetVarint(in, count);
-        GetVarint(in, length);
-        page = i == 0 ? delta : page + delta;
-        postings.push_back({page, count, in.substr(0, length)});
-        in.remove_prefix(length);
-    }
-    return postings;
-}
-
-namespace {
-
-std::vector<std::uint32_t> DecodePositions(std::string_view in, std::uint32_t count)
-{
-    std::vector<std::uint32_t> positions(count);
-    std::uint32_t position = 0;
-    for (std::uint32_t k = 0; k < count; ++k) {
-        std::uint32_t step = 0;
-        GetVarint(in, step);
-        position = k == 0 ? step : position + step;
-        positions[k] = position;
-    }
-    return positions;
-}
-
-// A query: words outside quotes each a term, each quoted phrase one term. A
-// word that normalises into several (e-mail) is a phrase.
-std::vector<std::vector<std::string>> ParseQuery(std::string_view query)
-{
-    std::vector<std::vector<std::string>> terms;
-    bool quoted = false;
-    std::size_t start = 0;
-    const auto take = [&](std::string_view part, bool phrase) {
-        std::vector<std::string> words;
-        Words::ForEachWord(part, [&](std::size_t begin, std::size_t end, std::string_view normal) {
-            if (!phrase && !words.empty() && begin > 0 && (part[begin - 1] == ' ' || part[begin - 1] == '\t')) {
-                terms.push_back(std::move(words));
-                words.clear();
-            }
-            (void)end;
-            words.emplace_back(normal);
-        });
-        if (!words.empty())
-            terms.push_back(std::move(words));
-    };
-    for (std::size_t i = 0; i <= query.size(); ++i) {
-        if (i == query.size() || query[i] == '"') {
-            take(query.substr(start, i - start), quoted);
-            quoted = !quoted;
-            start = i + 1;
+    const TImpl& index = *FImpl;
+    try {
+        // Every word, in order, with its postings and positions filling their sections.
+        std::string previous;
+        std::uint32_t words = 0;
+        std::size_t postingsEnd = 0, positionsEnd = 0;
+        for (std::uint32_t block = 0; block < index.Dictionary.Blocks; ++block) {
+            if (index.Dictionary.Extra(block, 0) != postingsEnd || index.Dictionary.Extra(block, 1) != positionsEnd)
+                Damaged("the postings of the words do not follow each other");
+            index.ScanWords(block, [&](const TWordInfo& info, const std::string& key) {
+                if ((words > 0 && !(previous < key)) || !IsUtf8(key))
+                    Damaged("the word " + std::to_string(words) + " is out of order or not UTF-8");
+                previous = key;
+                ++words;
+                postingsEnd = info.PostingsAt + info.PostingsLength;
+                positionsEnd = info.PositionsAt + info.PositionsLength;
+                TCursor cursor(index, info, false);
+                std::uint32_t pages = 0;
+                for (; cursor.Doc() != End; cursor.NextAtLeast(cursor.Doc() + 1), ++pages) {
+                    auto positions = cursor.Positions();
+                    while (!positions.Done())
+                        positions.Next();
+                    if (ScoreBound(TermScore(WeightedFrequency(cursor.Occurrences(), cursor.InTitle()),
+                                             index.PageWords(cursor.Doc()), index.Average)) > cursor.BlockBest())
+                        Damaged("a word's best score is below a score it reaches");
+                }
+                if (pages != info.Pages)
+                    Damaged("the word " + std::to_string(info.Id) + " has postings for other than its pages");
+                return true;
+            });
         }
+        if (words != index.WordCount || postingsEnd != index.Postings.size() || positionsEnd != index.Positions.size())
+            Damaged("its postings hold bytes that belong to no word");
+        // The stems and the titles, in order, naming words and pages it has.
+        for (const TTable* table : {&index.Stems, &index.Titles}) {
+            const bool titles = table == &index.Titles;
+            std::string last;
+            std::uint32_t keys = 0;
+            for (std::uint32_t block = 0; block < table->Blocks; ++block) {
+                TTableBlock entries(*table, block, titles);
+                while (entries.Next()) {
+                    if ((keys++ > 0 && entries.Key < last) || !IsUtf8(entries.Key))
+                        Damaged(std::string("its ") + table->Name + " are out of order or not UTF-8");
+                    last = entries.Key;
+                    const std::uint32_t count = titles ? 1 : Count(entries.In, index.WordCount, "a stem's group");
+                    for (std::uint32_t i = 0; i < count; ++i)
+                        Count(entries.In, titles ? index.Pages - 1 : index.WordCount - 1,
+                              "a word or page of a stem or title");
+                }
+                if (!entries.In.empty())
+                    Damaged(std::string("a block of its ") + table->Name + " holds bytes that belong to no key");
+            }
+        }
+    } catch (const EBitCodingError& e) {
+        Damaged(e.what());
     }
-    return terms;
 }
 
-}  // namespace
-
-struct TSearchIndex::TTermHits {
-    // Per page holding the term, in page order: where each occurrence starts.
-    std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>> Pages;
-    std::uint32_t Words = 1;
-};
-
-std::vector<TResult> TSearchIndex::Search(std::string_view query, std::size_t limit) const
+std::vector<TResult> TSearchIndex::Search(std::string_view text, std::size_t limit, const TSearchOptions& options) const
 {
-    const auto terms = ParseQuery(query);
-    if (terms.empty() || limit == 0)
+    const SearchQuery::TQuery query = SearchQuery::Parse(text, options.LastWordIsPrefix);
+    if (limit == 0)
         return {};
-    std::vector<TTermHits> hits;
-    for (const auto& term : terms) {
-        TTermHits termHits;
-        termHits.Words = static_cast<std::uint32_t>(term.size());
-        std::vector<std::vector<TPosting>> postings;
-        for (const std::string& word : term) {
-            const std::int64_t id = word.empty() ? -1 : FindWord(word);
-            if (id < 0)
-                return {};  // a word no page holds: no page holds them all
-            postings.push_back(Postings(static_cast<std::uint32_t>(id)));
-        }
-        // Pages holding every word of the term, then (for a phrase) where the
-        // words follow each other.
-        std::vector<std::size_t> cursor(postings.size(), 0);
-        for (const TPosting& first : postings[0]) {
-            bool everywhere = true;
-            std::vector<const TPosting*> here{&first};
-            for (std::size_t k = 1; k < postings.size() && everywhere; ++k) {
-                auto& c = cursor[k];
-                while (c < postings[k].size() && postings[k][c].Page < first.Page)
-                    ++c;
-                everywhere = c < postings[k].size() && postings[k][c].Page == first.Page;
-                if (everywhere)
-                    here.push_back(&postings[k][c]);
-            }
-            if (!everywhere)
-                continue;
-            std::vector<std::uint32_t> starts = DecodePositions(first.Positions, first.Count);
-            for (std::size_t k = 1; k < here.size() && !starts.empty(); ++k) {
-                const std::vector<std::uint32_t> next = DecodePositions(here[k]->Positions, here[k]->Count);
-                std::erase_if(starts, [&](std::uint32_t s) {
-                    return !std::binary_search(next.begin(), next.end(), s + static_cast<std::uint32_t>(k));
-                });
-            }
-            if (!starts.empty())
-                termHits.Pages.emplace_back(first.Page, std::move(starts));
-        }
-        hits.push_back(std::move(termHits));
-    }
+    const TImpl& index = *FImpl;
+    try {
+        const TPlan plan = PlanOf(index, query);
+        if (plan.Empty)
+            return {};
+        std::vector<TGroup> groups;
+        for (const auto& ways : plan.Required)
+            groups.emplace_back(index, ways);
+        std::vector<TAlternative> excluded;
+        for (const TWay& way : plan.Excluded)
+            excluded.emplace_back(index, way);
 
-    // Pages every term reaches, scored.
-    std::sort(hits.begin(), hits.end(),
-              [](const TTermHits& a, const TTermHits& b) { return a.Pages.size() < b.Pages.size(); });
-    const std::size_t pagesBase = FPagesAt;
-    std::vector<TResult> results;
-    std::vector<std::size_t> cursor(hits.size(), 0);
-    for (const auto& [page, firstStarts] : hits[0].Pages) {
-        std::vector<const std::vector<std::uint32_t>*> starts{&firstStarts};
-        for (std::size_t t = 1; t < hits.size(); ++t) {
-            auto& c = cursor[t];
-            while (c < hits[t].Pages.size() && hits[t].Pages[c].first < page)
-                ++c;
-            if (c == hits[t].Pages.size() || hits[t].Pages[c].first != page)
+        // The best `limit` pages, the worst of them on top. A page goes
+        // through its positions (phrases) and its score only when the blocks
+        // its words are in could make it one of them.
+        std::vector<TResult> best;
+        const auto worseFirst = [](const TResult& a, const TResult& b) { return Better(a, b); };
+        // Moves every group to the first page from `doc` on that all of them hold.
+        std::uint32_t doc = 0;
+        const auto agree = [&] {
+            for (bool agreed = false; !agreed;) {
+                agreed = true;
+                for (TGroup& group : groups) {
+                    group.NextAtLeast(doc);
+                    if (group.Doc() == End)
+                        return false;
+                    if (group.Doc() != doc) {
+                        doc = group.Doc();
+                        agreed = false;
+                    }
+                }
+            }
+            return true;
+        };
+        // Passes over the blocks that cannot hold a page better than the worst
+        // of the best: false once no page is left.
+        const auto passOver = [&] {
+            while (best.size() == limit) {
+                double bound = 0;
+                std::uint32_t last = End;
+                for (TGroup& group : groups)
+                    bound += group.ShallowBound(doc, last);
+                if (bound > best.front().Score)
+                    return true;
+                if (last >= End - 1)
+                    return false;
+                doc = std::max(doc, last) + 1;
+            }
+            return true;
+        };
+        while (passOver() && agree()) {
+            if (best.size() == limit) {
+                double bound = 0;
+                std::uint32_t last = End;
+                for (const TGroup& group : groups) {
+                    bound += group.Bound();
+                    last = std::min(last, group.BlockLast());
+                }
+                if (bound <= best.front().Score) {
+                    if (last >= End - 1)
+                        break;
+                    doc = std::max(doc, last) + 1;
+                    continue;
+                }
+            }
+            bool left = false;
+            for (TAlternative& out : excluded) {
+                out.NextAtLeast(doc);
+                left = left || (out.Doc() == doc && out.Score(doc, nullptr) >= 0);
+            }
+            double score = 0;
+            for (TGroup& group : groups) {
+                if (left)
+                    break;
+                const double part = group.Score(doc, nullptr);
+                left = part < 0;
+                score += part;
+            }
+            if (!left) {
+                const TResult result{doc, score, {}};
+                if (best.size() < limit) {
+                    best.push_back(result);
+                    std::push_heap(best.begin(), best.end(), worseFirst);
+                } else if (Better(result, best.front())) {
+                    std::pop_heap(best.begin(), best.end(), worseFirst);
+                    best.back() = result;
+                    std::push_heap(best.begin(), best.end(), worseFirst);
+                }
+            }
+            if (doc >= End - 1)
                 break;
-            starts.push_back(&hits[t].Pages[c].second);
+            ++doc;
         }
-        if (starts.size() != hits.size())
-            continue;
-        const std::size_t record = pagesBase + std::size_t{page} * PageRecordSize;
-        const double length = GetU32(FBytes, record + 16);
-        const std::uint32_t titleWords = GetU32(FBytes, record + 20);
-        TResult result{page, 0.0, {}};
-        for (std::size_t t = 0; t < hits.size(); ++t) {
-            double frequency = 0;
-            for (const std::uint32_t s : *starts[t])
-                frequency += s < titleWords ? TitleWeight : 1.0;
-            const double n = static_cast<double>(hits[t].Pages.size());
-            const double idf = std::log(1.0 + (FPageCount - n + 0.5) / (n + 0.5));
-            result.Score += idf * frequency * (K1 + 1) / (frequency + K1 * (1 - B + B * length / FAverageLength));
-            for (std::size_t k = 0; k < std::min(starts[t]->size(), MatchesKept); ++k)
-                result.Matches.push_back({(*starts[t])[k], hits[t].Words});
+        // Where the words are on the pages found, for their snippets: a
+        // second walk, to those pages alone.
+        std::sort(best.begin(), best.end(), [](const TResult& a, const TResult& b) { return a.Page < b.Page; });
+        std::vector<TGroup> again;
+        for (const auto& ways : plan.Required)
+            again.emplace_back(index, ways);
+        for (TResult& result : best) {
+            for (TGroup& group : again) {
+                group.NextAtLeast(result.Page);
+                group.Score(result.Page, &result.Matches);
+            }
+            std::sort(result.Matches.begin(), result.Matches.end(),
+                      [](const TMatch& a, const TMatch& b) { return a.Position < b.Position; });
+            if (result.Matches.size() > MatchesKept)
+                result.Matches.resize(MatchesKept);
         }
-        std::sort(result.Matches.begin(), result.Matches.end(),
-                  [](const TMatch& a, const TMatch& b) { return a.Position < b.Position; });
-        if (result.Matches.size() > MatchesKept)
-            result.Matches.resize(MatchesKept);
-        results.push_back(std::move(result));
+        std::sort(best.begin(), best.end(), Better);
+        return best;
+    } catch (const EBitCodingError& e) {
+        Damaged(e.what());
     }
-    const std::size_t kept = std::min(limit, results.size());
-    std::partial_sort(
-        results.begin(), results.begin() + static_cast<std::ptrdiff_t>(kept), results.end(),
-        [](const TResult& a, const TResult& b) { return a.Score != b.Score ? a.Score > b.Score : a.Page < b.Page; });
-    results.resize(kept);
-    return results;
+}
+
+std::vector<std::uint32_t> TSearchIndex::TitlesStartingWith(std::string_view typed, std::size_t limit) const
+{
+    const TImpl& index = *FImpl;
+    std::vector<std::uint32_t> pages;
+    if (typed.size() > SearchQuery::MaxQueryBytes)
+        return pages;
+    const std::string key = TitleKey(typed);
+    if (key.empty() || limit == 0 || index.Pages == 0)
+        return pages;
+    try {
+        bool past = false;
+        for (std::uint32_t block = BlockFor(index.Titles, key); block < index.Titles.Blocks && !past; ++block) {
+            TTableBlock titles(index.Titles, block, true);
+            while (!past && titles.Next()) {
+                const std::uint32_t page = Count(titles.In, index.Pages - 1, "the page of a title");
+                if (titles.Key.starts_with(key)) {
+                    pages.push_back(page);
+                    past = pages.size() == limit;
+                } else {
+                    past = titles.Key > key;
+                }
+            }
+        }
+    } catch (const EBitCodingError& e) {
+        Damaged(e.what());
+    }
+    return pages;
+}
+
+// ---- layout 1 -------------------------------------------------------------------
+
+// A layout-1 index (help files up to version 2), checked whole and read into
+// the builder; what it holds is searched as a layout-2 index would be.
+std::string TSearchIndex::FromLayout1(std::string_view bytes)
+{
+    constexpr std::size_t OldHeader = 48, OldPage = 24, OldWord = 16;
+    if (bytes.size() < OldHeader)
+        Damaged("it does not begin with the search index header");
+    for (std::size_t at = 32; at < OldHeader; ++at)
+        if (bytes[at] != '\0')
+            Damaged("its header has reserved bytes that are not zero");
+    const std::uint64_t pages = GetU32(bytes, 12), words = GetU32(bytes, 16), strings = GetU32(bytes, 20),
+                        postingsSize = GetU32(bytes, 24), total = GetU32(bytes, 28);
+    const std::uint64_t pagesAt = OldHeader + strings, wordsAt = pagesAt + pages * OldPage,
+                        postingsAt = wordsAt + words * OldWord, end = postingsAt + postingsSize;
+    if (total != bytes.size() || end != bytes.size())
+        Damaged("its sections take " + std::to_string(end) + " bytes and its header says " + std::to_string(total) +
+                ", but it has " + std::to_string(bytes.size()));
+    const auto string = [&](std::size_t record, const char* what, std::uint64_t i) {
+        const std::uint64_t offset = GetU32(bytes, record), length = GetU32(bytes, record + 4);
+        if (offset + length > strings)
+            Damaged(std::string("the ") + what + " " + std::to_string(i) + " lies outside its string table");
+        const std::string_view text = bytes.substr(OldHeader + offset, length);
+        if (!IsUtf8(text))
+            Damaged(std::string("the ") + what + " " + std::to_string(i) + " is not UTF-8");
+        return text;
+    };
+
+    TSearchIndexBuilder builder;
+    TSearchIndexBuilder::TData& d = *builder.FData;
+    std::vector<TSearchIndexBuilder::TData::TPage> pageInfo;
+    for (std::uint64_t p = 0; p < pages; ++p) {
+        const std::size_t record = pagesAt + p * OldPage;
+        TSearchIndexBuilder::TData::TPage page{std::string(string(record, "address of page", p)),
+                                               std::string(string(record + 8, "title of page", p)),
+                                               GetU32(bytes, record + 16), GetU32(bytes, record + 20)};
+        if (page.TitleWords > page.Words)
+            Damaged("page " + std::to_string(p) + " has more title words than words");
+        pageInfo.push_back(std::move(page));
+    }
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> occurrences(pages);
+    std::string_view previous;
+    std::uint64_t previousOffset = 0;
+    for (std::uint64_t w = 0; w < words; ++w) {
+        const std::size_t record = wordsAt + w * OldWord;
+        const std::string_view word = string(record, "word", w);
+        if (word.empty() || word.size() > Words::MaxWordBytes || (w > 0 && !(previous < word)))
+            Damaged("the word " + std::to_string(w) + " is empty, too long or out of order");
+        previous = word;
+        const std::uint64_t offset = GetU32(bytes, record + 8);
+        const std::uint64_t next = w + 1 < words ? GetU32(bytes, record + OldWord + 8) : postingsSize;
+        if ((w == 0 && offset != 0) || offset < previousOffset || next < offset || next > postingsSize)
+            Damaged("the postings of word " + std::to_string(w) + " do not follow those before them");
+        previousOffset = offset;
+        const std::uint32_t holding = GetU32(bytes, record + 12);
+        if (holding == 0 || holding > pages)
+            Damaged("word " + std::to_string(w) + " claims " + std::to_string(holding) + " pages");
+        const std::uint32_t id = d.Intern(word);
+        std::string_view in = bytes.substr(postingsAt + offset, next - offset);
+        std::uint64_t page = 0;
+        for (std::uint32_t i = 0; i < holding; ++i) {
+            const std::uint64_t delta = GetVarint(in), count = GetVarint(in), length = GetVarint(in);
+            page = i == 0 ? delta : page + delta;
+            if ((i > 0 && delta == 0) || page >= pages || length > in.size() || count == 0)
+                Damaged("the postings of word " + std::to_string(w) + " name a page out of order or out of range");
+            std::string_view positions = in.substr(0, length);
+            in.remove_prefix(length);
+            std::uint64_t position = 0;
+            for (std::uint64_t k = 0; k < count; ++k) {
+                const std::uint64_t step = GetVarint(positions);
+                position = k == 0 ? step : position + step;
+                if ((k > 0 && step == 0) || position >= pageInfo[page].Words)
+                    Damaged("the positions of word " + std::to_string(w) + " are out of order or out of range");
+                occurrences[page].emplace_back(id, static_cast<std::uint32_t>(position));
+            }
+            if (!positions.empty())
+                Damaged("the positions of word " + std::to_string(w) + " do not match their count");
+        }
+        if (!in.empty())
+            Damaged("the postings of word " + std::to_string(w) + " hold bytes that belong to no page");
+    }
+    for (std::uint64_t p = 0; p < pages; ++p)
+        d.Add(std::move(pageInfo[p]), occurrences[p]);
+    return builder.Build();
 }
 
 TSnippet MakeSnippet(std::string_view text, const TResult& result, std::size_t wordsAround)

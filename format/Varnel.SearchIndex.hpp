@@ -1,29 +1,33 @@
 // The full-text search index of a help file, entry `varnel-search.idx`: built
-// by the authoring tool, loaded and queried by the viewer without reading the
+// by the authoring tool, read in place by the viewer without reading the
 // pages. The byte layout is described in format/FORMAT.md.
 //
-// Loading checks the layout and the tables; a word's postings are checked the
-// first time a query needs them, so that opening a large file stays quick. A
+// Loading checks the header, the sections and the page table; the rest is
+// checked as a query reads it, so that opening a large file stays quick. A
 // damaged or hostile index raises ESearchIndexError, from the constructor or
-// from a query, and the viewer goes on without search.
+// from a query, and the viewer goes on without search. A query beyond the
+// limits of the query language raises SearchQuery::EQueryError instead: the
+// index is fine, the query is not.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace Varnel::SearchIndex {
 
 constexpr std::string_view SearchEntry = "varnel-search.idx";
-constexpr std::uint32_t LayoutVersion = 1;
+// What the builder writes; layout 1 (help files up to version 2) still reads.
+constexpr std::uint32_t LayoutVersion = 2;
 // An index for the largest help file we expect is a fraction of this.
 constexpr std::size_t MaxIndexSize = std::size_t{256} << 20;
+// The most words a prefix (`word*`, or the word being typed) stands for, and
+// the most forms a word's stem: those on the most pages.
+constexpr std::size_t MaxExpansion = 32;
 
 class ESearchIndexError : public std::runtime_error {
 public:
@@ -33,7 +37,9 @@ public:
 // Collects pages and writes the index. Pages are numbered in the order added.
 class TSearchIndexBuilder {
 public:
-    TSearchIndexBuilder();
+    // `language`: the help file's, a BCP 47 tag; its words get their stems
+    // where the stemmer knows it.
+    explicit TSearchIndexBuilder(std::string_view language = {});
     ~TSearchIndexBuilder();
     // `text` is the page as search sees it (Varnel::Page::TScan::Text), which
     // begins with `title`.
@@ -42,6 +48,7 @@ public:
     std::string Build() const;
 
 private:
+    friend class TSearchIndex;
     struct TData;
     std::unique_ptr<TData> FData;
 };
@@ -67,48 +74,53 @@ struct TSnippet {
     std::vector<std::pair<std::size_t, std::size_t>> Highlights;  // byte ranges in Text
 };
 
+struct TSearchOptions {
+    // The last word, typed up to the end of the query, stands for the words
+    // beginning with it: search as the user types.
+    bool LastWordIsPrefix = false;
+};
+
 class TSearchIndex {
 public:
-    // Takes the index's bytes; raises ESearchIndexError naming the first fault.
+    // The index's bytes, kept by the index; raises ESearchIndexError naming
+    // the first fault.
     explicit TSearchIndex(std::string bytes);
+    // Bytes that `keeper` keeps in memory (a mapping of the help file) for as
+    // long as the index, or a copy of it, lives.
+    TSearchIndex(std::shared_ptr<const void> keeper, std::string_view bytes);
     TSearchIndex(TSearchIndex&&) noexcept;
     TSearchIndex& operator=(TSearchIndex&&) noexcept;
     ~TSearchIndex();
 
-    // Checks every word's postings now (the authoring tool's check does).
+    // Checks every part now (the authoring tool's check does).
     void CheckAll() const;
 
-    std::uint32_t PageCount() const { return FPageCount; }
-    std::uint32_t WordCount() const { return FWordCount; }
+    std::uint32_t PageCount() const;
+    std::uint32_t WordCount() const;
     TPageInfo Page(std::uint32_t page) const;
+    // The language its words were stemmed for (empty: none).
+    std::string_view Language() const;
+    // The layout it was built in; layout 1 is read as it would be in layout 2.
+    std::uint32_t Layout() const;
 
-    // Words and "phrases in double quotes"; a page must hold all of them. Best
-    // first, at most `limit`. A query with no words finds nothing. Raises
-    // ESearchIndexError when the postings it reads are damaged. Queries may
-    // run on several threads at once.
-    std::vector<TResult> Search(std::string_view query, std::size_t limit = 100) const;
+    // The query language of SearchQuery. Best first, at most `limit`. A query
+    // with no words finds nothing. Raises ESearchIndexError when what it
+    // reads is damaged, SearchQuery::EQueryError when the query is beyond its
+    // limits. Queries may run on several threads at once.
+    std::vector<TResult> Search(std::string_view query, std::size_t limit = 100,
+                                const TSearchOptions& options = {}) const;
+
+    // The pages whose titles begin with the words of `typed` (the last one
+    // perhaps not yet whole), in the order of their titles; at most `limit`.
+    std::vector<std::uint32_t> TitlesStartingWith(std::string_view typed, std::size_t limit) const;
+
+    // The reader's own state, for the query's parts in its unit.
+    struct TImpl;
 
 private:
-    struct TPosting {
-        std::uint32_t Page;
-        std::uint32_t Count;
-        std::string_view Positions;  // `Count` varints, delta coded
-    };
-    struct TTermHits;
+    static std::string FromLayout1(std::string_view bytes);
 
-    std::string_view String(std::uint32_t offset, std::uint32_t length) const;
-    std::vector<TPosting> Postings(std::uint32_t word) const;
-    void CheckPostings(std::uint32_t word) const;
-    std::int64_t FindWord(std::string_view normal) const;
-    void Check();
-
-    std::string FBytes;
-    std::uint32_t FPageCount = 0;
-    std::uint32_t FWordCount = 0;
-    std::size_t FPagesAt = 0, FWordsAt = 0, FPostingsAt = 0;
-    double FAverageLength = 1;
-    // Which words' postings are checked already.
-    std::unique_ptr<std::atomic<bool>[]> FChecked;
+    std::unique_ptr<TImpl> FImpl;
 };
 
 // The snippet for a result, from the page's search text (Page::Scan(html).Text):

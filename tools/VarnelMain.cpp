@@ -9,6 +9,7 @@
 #include "Varnel.Page.hpp"
 #include "Varnel.SearchIndex.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -33,7 +34,9 @@ constexpr const char* UsageText = "usage: varnel pack DIR -o FILE.varnel [--stri
                                   "       varnel check FILE.varnel [--strict]\n"
                                   "       varnel list FILE.varnel\n"
                                   "       varnel show FILE.varnel ADDRESS|CONTEXT\n"
-                                  "       varnel search FILE.varnel QUERY\n";
+                                  "       varnel search FILE.varnel QUERY\n"
+                                  "QUERY: words, \"a phrase\", a OR b, -word, title:word, word*; the last word\n"
+                                  "also matches the words it begins, as in the viewer's search tab.\n";
 
 struct EUsage {
     std::string Message;
@@ -120,7 +123,7 @@ int PackCommand(const std::string& folder, const std::string& output, bool stric
         return Failed;
     }
     progress.Step("building the search index");
-    const std::string index = Checks::BuildSearchIndex(findings.Pages);
+    const std::string index = Checks::BuildSearchIndex(findings.Pages, findings.Manifest->Language);
     Pack::WriteHelpFile(output, entries, index, progress.Callback());
     return Clean;
 }
@@ -176,7 +179,11 @@ int ListCommand(const std::string& file)
     try {
         const auto index = help.LoadSearchIndex();
         if (index)
-            std::cout << index->PageCount() << " pages, " << index->WordCount() << " words\n";
+            std::cout << index->PageCount() << " pages, " << index->WordCount() << " words, layout " << index->Layout()
+                      << ", "
+                      << (index->Language().empty() ? std::string("no stems")
+                                                    : "stems of \"" + std::string(index->Language()) + "\"")
+                      << '\n';
         else
             std::cout << "none\n";
     } catch (const SearchIndex::ESearchIndexError& e) {
@@ -227,7 +234,16 @@ int SearchCommand(const std::string& file, const std::string& query)
         std::cerr << "varnel: " << Quoted(file) << " has no search index\n";
         return Failed;
     }
-    for (const SearchIndex::TResult& result : index->Search(query, 20)) {
+    // As the search tab shows them: the pages whose titles begin with the
+    // query, then the hits, the last word standing for the words it begins.
+    const std::vector<std::uint32_t> titles = index->TitlesStartingWith(query, 5);
+    for (const std::uint32_t suggested : titles) {
+        const SearchIndex::TPageInfo page = index->Page(suggested);
+        std::cout << page.Address << " (" << page.Title << ", title)\n";
+    }
+    for (const SearchIndex::TResult& result : index->Search(query, 20, {.LastWordIsPrefix = true})) {
+        if (std::find(titles.begin(), titles.end(), result.Page) != titles.end())
+            continue;
         const SearchIndex::TPageInfo page = index->Page(result.Page);
         const SearchIndex::TSnippet snippet = SearchIndex::MakeSnippet(
             Page::Scan(help.Archive().Read(page.Address)).Text, result);

@@ -1,15 +1,18 @@
 #include "ViewerInstance.hpp"
 
 #include "BoundedText.hpp"
+#include "ErrorText.hpp"
 #include "HelpWindow.hpp"
 #include "InstanceLog.hpp"
 #include "PresenceShare.hpp"
 #include "RequestListener.hpp"
+#include "WindowCascade.hpp"
 #include "WindowKey.hpp"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <algorithm>
 #include <memory>
@@ -21,6 +24,8 @@ namespace {
 // Requests a show or close may still be overtaken by: more than the starts
 // that can be on their way at once.
 constexpr std::size_t RememberedRequests = 256;
+// Where the window manager does not say how tall its title bars are.
+constexpr int FallbackCascadeStep = 32;
 
 bool CanShowMessageBox()
 {
@@ -124,8 +129,10 @@ TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, s
         Navigate(*window, request);
         if (request.Placement)
             window->Place(*request.Placement);
-        else if (opened)
+        else if (opened) {
             window->ShowWhereLeft();
+            Cascade(*window);
+        }
         window->show();
         window->raise();
         window->activateWindow();
@@ -138,9 +145,38 @@ TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, s
             delete window;
         }
         if (showErrors)
-            ReportError(QString::fromUtf8(e.what()), false);
+            ReportError(ErrorText(e), false);
         return TReply{false, e.what()};
     }
+}
+
+void TViewerInstance::Cascade(THelpWindow& window) const
+{
+    // Told apart by their inner areas: a window not shown yet has no frame to
+    // go by, and its restored place is the inner one.
+    QList<QPoint> taken;
+    QMargins frame;
+    for (const auto& [key, other] : FWindows) {
+        if (!other || other == &window || !other->isVisible())
+            continue;
+        taken.append(other->geometry().topLeft());
+        const QRect inner = other->geometry(), outer = other->frameGeometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    if (taken.isEmpty())
+        return;
+    // A step of a title bar, as the window manager draws it, shows the one below.
+    const int step = frame.top() > 0 ? frame.top() : FallbackCascadeStep;
+    const QRect inner = window.geometry();
+    // The screen of the place the window returns to, which need not be the one it was made on.
+    const QScreen* screen = QGuiApplication::screenAt(inner.center());
+    if (!screen)
+        screen = window.screen();
+    const QPoint at = CascadedPosition(inner.topLeft(), inner.size(), taken,
+                                       screen ? screen->availableGeometry().marginsRemoved(frame) : QRect(), step);
+    if (at != inner.topLeft())
+        window.setGeometry(QRect(at, inner.size()));
 }
 
 bool TViewerInstance::Overtaken(const std::string& key, const TStartOrder& order)

@@ -51,6 +51,7 @@ public:
 private:
     THelpWindow& OpenWindow(const std::string& helpFile, const std::string& key);
     void Forget(const std::string& key);
+    void Cascade(THelpWindow& window) const;
     bool Overtaken(const std::string& key, const TStartOrder& order);
 
     std::function<void()> FOnLastWindowClosed;

@@ -1,8 +1,10 @@
 #include "WindowModule.hpp"
 
 #include "BoundedText.hpp"
+#include "ErrorText.hpp"
 #include "InstanceSocket.hpp"
 #include "StandardError.hpp"
+#include "Translations.hpp"
 #include "ViewerInstance.hpp"
 #include "WireFormat.hpp"
 
@@ -41,6 +43,7 @@ try {
     QApplication application(arguments.Count, arguments.Values);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallTranslations(QLocale(), TranslationsBeside(QString::fromLocal8Bit(programPath)));
     // Every line the instance writes, the toolkit's own and those of the
     // rooms' logging categories ("varnel.brivex.*"; debug output when
     // QT_LOGGING_RULES asks for it), goes this one way, which never waits for
@@ -72,7 +75,7 @@ try {
             return first.Succeeded ? 0 : 1;
         }
     } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()), true);
+        ReportError(ErrorText(e), true);
         viewer.StopListening();
         return 1;
     }
@@ -90,6 +93,7 @@ try {
     TApplicationArguments arguments(programPath);
     QApplication application(arguments.Count, arguments.Values);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
+    InstallTranslations(QLocale(), TranslationsBeside(QString::fromLocal8Bit(programPath)));
     ShowErrorBox(QString::fromUtf8(message), true);
 } catch (...) {
     // The message is on standard error already.

@@ -2,11 +2,15 @@
 
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Page.hpp"
+#include "Varnel.SearchQuery.hpp"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QLoggingCategory>
-#include <QObject>
+#include <QRegularExpression>
 
+#include <algorithm>
+#include <mutex>
 #include <optional>
 
 namespace Brivex {
@@ -41,24 +45,66 @@ private:
     std::vector<TIndexEntry> FIndex;
 };
 
-// The words and the quoted phrases of a query, to mark on a page.
+// The words and the quoted phrases of a query, to mark on a page: what the
+// query asks for, without its operators (OR, -word, title:, word*). A word
+// left out is not marked.
 QStringList HighlightsOf(const QString& query)
 {
     QStringList highlights;
     const QStringList parts = query.split('"');
+    bool excluded = false;  // the phrase that comes next is left out
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i % 2 == 1) {
-            if (const QString phrase = parts[i].simplified(); !phrase.isEmpty())
+            if (const QString phrase = parts[i].simplified(); !phrase.isEmpty() && !excluded)
                 highlights.append(phrase);
-        } else {
-            highlights.append(parts[i].split(' ', Qt::SkipEmptyParts));
+            continue;
+        }
+        QStringList words = parts[i].split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        excluded = !parts[i].isEmpty() && !parts[i].back().isSpace() && !words.isEmpty() &&
+                   (words.back() == "-" || words.back().compare("-title:", Qt::CaseInsensitive) == 0);
+        for (QString word : words) {
+            if (word == "OR" || word.startsWith('-'))
+                continue;
+            if (word.startsWith("title:", Qt::CaseInsensitive))
+                word.remove(0, 6);
+            while (word.endsWith('*'))
+                word.chop(1);
+            if (!word.isEmpty())
+                highlights.append(word);
         }
     }
     return highlights;
 }
 
+// A query beyond a limit of the query language, in the user's words.
+QString RefusalOf(const Format::SearchQuery::EQueryError& e)
+{
+    using TKind = Format::SearchQuery::EQueryError::TKind;
+    const int limit = int(e.Limit()), found = int(e.Found());
+    switch (e.Kind()) {
+    case TKind::TooLong:
+        return QCoreApplication::translate("Brivex::ArchiveNavigation",
+                                           "This search is too long: %1 bytes, of at most %2.")
+            .arg(found)
+            .arg(limit);
+    case TKind::TooManyTerms:
+        return QCoreApplication::translate("Brivex::ArchiveNavigation",
+                                           "This search has %1 different words and phrases; search for at most %2.")
+            .arg(found)
+            .arg(limit);
+    case TKind::PhraseTooLong:
+        return QCoreApplication::translate("Brivex::ArchiveNavigation",
+                                           "A phrase in this search has %1 words; a phrase may have at most %2.")
+            .arg(found)
+            .arg(limit);
+    }
+    return QString::fromUtf8(e.what());
+}
+
 // Contents, index and search from the help file's manifest and search index.
 class TFormatNavigation : public IHelpNavigation {
+    Q_DECLARE_TR_FUNCTIONS(Brivex::ArchiveNavigation)
+
 public:
     explicit TFormatNavigation(const Format::HelpFile::THelpFile& file) : FFile(file)
     {
@@ -81,6 +127,7 @@ public:
 
     void PrepareSearch() const override
     {
+        const std::lock_guard lock(FSearchLock);
         if (!FCanSearch || FIndexLoaded)
             return;
         FIndexLoaded = true;
@@ -88,7 +135,7 @@ public:
             FSearchIndex = FFile.LoadSearchIndex();
         } catch (const std::exception& e) {
             // A damaged index costs the file its search, nothing more.
-            FProblem = QObject::tr("The search index of this help file is damaged, so search is not available: %1")
+            FProblem = tr("The search index of this help file is damaged, so search is not available: %1")
                            .arg(QString::fromUtf8(e.what()));
             qCWarning(NavigationLog).noquote() << QString::fromStdString(FFile.Archive().Path()) + ": " + e.what();
         }
@@ -99,19 +146,32 @@ public:
         PrepareSearch();
         TSearchResults results;
         if (!FSearchIndex) {
-            results.Problem = FProblem.isEmpty() ? QObject::tr("This help file has no search index.") : FProblem;
+            results.Problem = FProblem.isEmpty() ? tr("This help file has no search index.") : FProblem;
             return results;
         }
         results.Highlights = HighlightsOf(query);
         const QByteArray utf8 = query.toUtf8();
-        std::size_t snippets = 0;
-        for (const auto& found :
-             FSearchIndex->Search(std::string_view(utf8.constData(), std::size_t(utf8.size())), limit)) {
-            const Format::SearchIndex::TPageInfo page = FSearchIndex->Page(found.Page);
-            TSearchHit hit{Text(page.Title), Text(page.Address), {}, {}};
-            if (snippets++ < SnippetCount)
-                AddSnippet(hit, found);
-            results.Hits.push_back(std::move(hit));
+        const std::string_view text(utf8.constData(), std::size_t(utf8.size()));
+        std::vector<std::uint32_t> suggested;
+        try {
+            suggested = FSearchIndex->TitlesStartingWith(text, SuggestionCount);
+            for (const std::uint32_t page : suggested) {
+                const Format::SearchIndex::TPageInfo info = FSearchIndex->Page(page);
+                results.Suggestions.push_back({Text(info.Title), Text(info.Address), {}, {}});
+            }
+            std::size_t snippets = 0;
+            for (const auto& found : FSearchIndex->Search(text, limit, {.LastWordIsPrefix = true})) {
+                if (std::find(suggested.begin(), suggested.end(), found.Page) != suggested.end())
+                    continue;
+                const Format::SearchIndex::TPageInfo page = FSearchIndex->Page(found.Page);
+                TSearchHit hit{Text(page.Title), Text(page.Address), {}, {}};
+                if (snippets++ < SnippetCount)
+                    AddSnippet(hit, found);
+                results.Hits.push_back(std::move(hit));
+            }
+        } catch (const Format::SearchQuery::EQueryError& e) {
+            results.Suggestions.clear();
+            results.Refusal = RefusalOf(e);
         }
         return results;
     }
@@ -120,6 +180,8 @@ private:
     // About what the tab shows at once: each snippet costs a read of its page
     // (about a millisecond), and search runs at every key.
     static constexpr std::size_t SnippetCount = 15;
+    // Titles above the hits: a few, so that the hits stay in sight.
+    static constexpr std::size_t SuggestionCount = 5;
 
     std::vector<TContentsEntry> Convert(const std::vector<Format::Manifest::TContentsEntry>& entries)
     {
@@ -172,6 +234,7 @@ private:
     std::vector<TIndexEntry> FIndex;
     QHash<QString, QString> FTitles;  // address, and page, to its first title in the contents
     bool FCanSearch = false;
+    mutable std::mutex FSearchLock;  // the search index, loaded on the search's thread
     mutable bool FIndexLoaded = false;
     mutable std::optional<Format::SearchIndex::TSearchIndex> FSearchIndex;
     mutable QString FProblem;

@@ -17,6 +17,7 @@ TContentsTab::TContentsTab(const std::vector<TContentsEntry>& contents, std::fun
     : QTreeWidget(parent), FOpen(std::move(open))
 {
     setHeaderHidden(true);
+    setAccessibleName(tr("Contents"));
     setUniformRowHeights(true);
     setExpandsOnDoubleClick(false);
     Add(contents, nullptr);

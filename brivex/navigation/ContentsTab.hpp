@@ -12,6 +12,8 @@
 namespace Brivex {
 
 class TContentsTab : public QTreeWidget {
+    Q_OBJECT
+
 public:
     TContentsTab(const std::vector<TContentsEntry>& contents, std::function<void(const QString& address)> open,
                  QWidget* parent);

@@ -41,10 +41,16 @@ struct TSearchHit {
 
 struct TSearchResults {
     std::vector<TSearchHit> Hits;  // best first
+    // The pages whose titles begin with what is typed, in the order of their
+    // titles; shown above the hits, which then leave them out.
+    std::vector<TSearchHit> Suggestions;
     // What to mark on a page opened from a hit: the words, and phrases whole.
     QStringList Highlights;
     // Why there is no search after all (a damaged search index), if so.
     QString Problem;
+    // Why this query finds nothing: it goes beyond a limit of the query
+    // language. Search goes on.
+    QString Refusal;
 };
 
 class IHelpNavigation {
@@ -56,8 +62,12 @@ public:
     virtual bool CanSearch() const = 0;
     // Gets the search ready ahead of the first query (the user is about to type one).
     virtual void PrepareSearch() const {}
-    // Words match whole words without regard to case; text in double quotes is
-    // a phrase. At most `limit` hits.
+    // The query language of the help format (format/FORMAT.md): words match
+    // without regard to case, text in double quotes is a phrase, and so on.
+    // The last word, typed up to the end of the query, also matches the words
+    // it begins: the user is typing it. At most `limit` hits. Called on a
+    // thread of the search tab's own, one search at a time, while the window
+    // goes on reading the file.
     virtual TSearchResults Search(const QString& query, std::size_t limit) const = 0;
 };
 

@@ -1,12 +1,12 @@
 #include "IndexTab.hpp"
 
 #include "ListKeys.hpp"
+#include "TopicChooser.hpp"
 
 #include <QAbstractListModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -14,8 +14,6 @@
 namespace Brivex {
 
 namespace {
-
-constexpr int AddressRole = Qt::UserRole;
 
 bool KeywordBefore(const TIndexEntry& a, const TIndexEntry& b)
 {
@@ -74,17 +72,18 @@ TIndexTab::TIndexTab(const std::vector<TIndexEntry>& index, std::function<void(c
     layout->setContentsMargins(4, 4, 4, 4);
     FFilter = new QLineEdit(this);
     FFilter->setPlaceholderText(tr("Type a keyword"));
+    FFilter->setAccessibleName(tr("Keyword"));
+    FFilter->setAccessibleDescription(tr("Narrows the index to the keywords that start with what is typed; Enter "
+                                         "shows the selected keyword's page"));
     FFilter->setClearButtonEnabled(true);
     FFilter->installEventFilter(this);
     FKeywords = new QListView(this);
     FKeywords->setModel(FModel);
     FKeywords->setUniformItemSizes(true);
     FKeywords->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FChoices = new QListWidget(this);
-    FChoices->hide();
+    FKeywords->setAccessibleName(tr("Keywords"));
     layout->addWidget(FFilter);
-    layout->addWidget(FKeywords, 3);
-    layout->addWidget(FChoices, 1);
+    layout->addWidget(FKeywords, 1);
     if (index.empty()) {
         FFilter->setEnabled(false);
         FFilter->setPlaceholderText(tr("This help file has no keyword index"));
@@ -92,13 +91,11 @@ TIndexTab::TIndexTab(const std::vector<TIndexEntry>& index, std::function<void(c
 
     connect(FFilter, &QLineEdit::textChanged, this, &TIndexTab::Narrow);
     connect(FKeywords, &QListView::activated, this, [this] { OpenSelected(); });
-    connect(FChoices, &QListWidget::itemActivated, this, [this] { OpenChoice(); });
     Narrow({});
 }
 
 void TIndexTab::Narrow(const QString& start)
 {
-    FChoices->hide();
     FModel->Narrow(start.trimmed());
     if (FModel->rowCount({}) > 0)
         FKeywords->setCurrentIndex(FModel->index(0));
@@ -119,28 +116,18 @@ void TIndexTab::OpenSelected()
     if (!selected.isValid())
         return;
     const TIndexEntry& entry = FModel->Entry(selected.row());
-    FChoices->clear();
     if (entry.Targets.empty())
         return;
     if (entry.Targets.size() == 1) {
-        FChoices->hide();
         FOpen(entry.Targets.front().Address);
         return;
     }
-    for (const TIndexTarget& target : entry.Targets) {
-        auto* item = new QListWidgetItem(target.Title.isEmpty() ? target.Address : target.Title, FChoices);
-        item->setData(AddressRole, target.Address);
-        item->setToolTip(target.Address);
-    }
-    FChoices->setCurrentRow(0);
-    FChoices->show();
-    FChoices->setFocus(Qt::OtherFocusReason);
-}
-
-void TIndexTab::OpenChoice()
-{
-    if (const QListWidgetItem* item = FChoices->currentItem())
-        FOpen(item->data(AddressRole).toString());
+    if (FChooser)
+        FChooser->close();
+    // Over the window, which waits for the choice; the index keeps its place.
+    FChooser = new TTopicChooser(entry, FOpen, this);
+    FChooser->setWindowModality(Qt::WindowModal);
+    FChooser->open();
 }
 
 }  // namespace Brivex

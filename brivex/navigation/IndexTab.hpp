@@ -1,30 +1,33 @@
 // The index tab: the keywords, narrowed as the user types the start of one.
 // Enter or a double click opens the keyword's page; a keyword with several
-// pages lists them below to choose from.
+// pages offers them by title in a "choose a topic" dialog.
 #pragma once
 
 #include "HelpNavigation.hpp"
+#include "TopicChooser.hpp"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class QLineEdit;
 class QListView;
-class QListWidget;
 
 namespace Brivex {
 
 class TKeywordModel;
 
 class TIndexTab : public QWidget {
+    Q_OBJECT
+
 public:
     TIndexTab(const std::vector<TIndexEntry>& index, std::function<void(const QString& address)> open, QWidget* parent);
 
     QLineEdit* Filter() const { return FFilter; }
     QListView* Keywords() const { return FKeywords; }
-    // The pages of the keyword last opened, when it has several; hidden otherwise.
-    QListWidget* Choices() const { return FChoices; }
+    // The dialog offering the pages of the keyword last opened, while it is open.
+    TTopicChooser* Chooser() const { return FChooser; }
 
     // Opens the selected keyword (the first one shown when none is selected).
     void OpenSelected();
@@ -34,13 +37,12 @@ protected:
 
 private:
     void Narrow(const QString& start);
-    void OpenChoice();
 
     std::function<void(const QString&)> FOpen;
     TKeywordModel* FModel;
     QLineEdit* FFilter;
     QListView* FKeywords;
-    QListWidget* FChoices;
+    QPointer<TTopicChooser> FChooser;
 };
 
 }  // namespace Brivex

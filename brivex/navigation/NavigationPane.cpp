@@ -1,6 +1,7 @@
 #include "NavigationPane.hpp"
 
 #include <QLineEdit>
+#include <QTabBar>
 
 namespace Brivex {
 
@@ -15,6 +16,12 @@ TNavigationPane::TNavigationPane(const IHelpNavigation& navigation, TSearchTab::
     addTab(FIndex, tr("Index"));
     addTab(FSearch, tr("Search"));
     setDocumentMode(true);
+    setAccessibleName(tr("Contents, index and search"));
+    // A larger desktop font makes the tabs wider, never cut.
+    tabBar()->setExpanding(false);
+    tabBar()->setElideMode(Qt::ElideNone);
+    tabBar()->setUsesScrollButtons(false);
+    setMinimumWidth(tabBar()->sizeHint().width());
     // Typing goes where the user looks.
     connect(this, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == indexOf(FIndex))

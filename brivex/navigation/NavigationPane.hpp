@@ -11,6 +11,8 @@
 namespace Brivex {
 
 class TNavigationPane : public QTabWidget {
+    Q_OBJECT
+
 public:
     // `open` shows an address, marking `highlights` on its page.
     TNavigationPane(const IHelpNavigation& navigation, TSearchTab::TOpen open, QWidget* parent);

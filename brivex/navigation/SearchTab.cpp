@@ -20,6 +20,7 @@ namespace {
 
 constexpr int AddressRole = Qt::UserRole;
 constexpr int SnippetRole = Qt::UserRole + 1;
+constexpr int SuggestionRole = Qt::UserRole + 2;
 constexpr int SnippetLines = 3;
 // Where a hit's text sits in its row, and what is left of the row's width for
 // it beside the list's frame and scroll bar; a row is never narrower than
@@ -104,15 +105,28 @@ TSearchTab::TSearchTab(const IHelpNavigation& navigation, TOpen open, QWidget* p
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     FQuery = new QLineEdit(this);
-    FQuery->setPlaceholderText(tr("Words, or \"a phrase\""));
+    FQuery->setPlaceholderText(tr("Words, \"a phrase\", OR, -word, title:word, word*"));
+    FQuery->setToolTip(
+        tr("<p>Pages that hold every word are found, other forms of a word too; the word being typed matches "
+           "the words it begins.</p>"
+           "<p><b>\"a phrase\"</b> the words in this order<br>"
+           "<b>one OR other</b> either of them<br>"
+           "<b>-word</b> pages without the word<br>"
+           "<b>title:word</b> the word in the page's title<br>"
+           "<b>word*</b> the words it begins</p>"
+           "<p>Pages whose titles begin with what is typed come first.</p>"));
     FQuery->setClearButtonEnabled(true);
+    FQuery->setAccessibleName(tr("Search words"));
+    FQuery->setAccessibleDescription(tr("Searches the pages as you type; Enter shows the selected result"));
     FQuery->installEventFilter(this);
     FStatus = new QLabel(this);
     FStatus->setWordWrap(true);
+    FStatus->setAccessibleName(tr("Search status"));
     FResults = new QListWidget(this);
     FResults->setItemDelegate(new THitDelegate(FResults));
     FResults->setWordWrap(true);
     FResults->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    FResults->setAccessibleName(tr("Search results"));
     layout->addWidget(FQuery);
     layout->addWidget(FStatus);
     layout->addWidget(FResults, 1);
@@ -122,12 +136,21 @@ TSearchTab::TSearchTab(const IHelpNavigation& navigation, TOpen open, QWidget* p
         FStatus->setText(tr("This help file has no search index."));
         return;
     }
-    // Keys that come faster than a search runs are searched for once.
-    FPending.setSingleShot(true);
-    FPending.setInterval(0);
-    connect(&FPending, &QTimer::timeout, this, &TSearchTab::SearchNow);
-    connect(FQuery, &QLineEdit::textChanged, &FPending, qOverload<>(&QTimer::start));
+    // Every key asks; the search thread takes the latest query when it is free.
+    connect(FQuery, &QLineEdit::textChanged, this, [this] { SearchNow(); });
     connect(FResults, &QListWidget::itemActivated, this, [this] { OpenSelected(); });
+}
+
+TSearchTab::~TSearchTab()
+{
+    {
+        const std::lock_guard lock(FLock);
+        FStopping = true;
+    }
+    FWake.notify_all();
+    // A search's work is bounded: this waits for one at most.
+    if (FSearcher.joinable())
+        FSearcher.join();
 }
 
 QString TSearchTab::Status() const { return FStatus->text(); }
@@ -135,44 +158,109 @@ QString TSearchTab::Status() const { return FStatus->text(); }
 void TSearchTab::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // Ready by the time the first key comes; the tab is drawn first.
+    // Ready by the time the first key comes.
     if (FNavigation.CanSearch())
-        QTimer::singleShot(0, this, [this] { FNavigation.PrepareSearch(); });
+        Ask(std::nullopt);
+}
+
+void TSearchTab::Ask(std::optional<QString> query)
+{
+    {
+        const std::lock_guard lock(FLock);
+        if (query || !FWanted)
+            FWanted = std::move(query);
+        FWantedNumber = FAsked;
+        if (!FSearcher.joinable())
+            FSearcher = std::thread([this] { RunSearches(); });
+    }
+    FWake.notify_one();
+}
+
+void TSearchTab::RunSearches()
+{
+    for (;;) {
+        std::optional<QString> query;
+        std::uint64_t number = 0;
+        {
+            std::unique_lock lock(FLock);
+            FWake.wait(lock, [this] { return FStopping || FWanted; });
+            if (FStopping)
+                return;
+            query = std::move(*FWanted);
+            number = FWantedNumber;
+            FWanted.reset();
+        }
+        if (!query) {
+            FNavigation.PrepareSearch();
+            continue;
+        }
+        TSearchResults results;
+        try {
+            results = FNavigation.Search(*query, MaxHits);
+        } catch (const std::exception& e) {
+            results.Problem = tr("Search failed: %1").arg(QString::fromUtf8(e.what()));
+        }
+        // The tab takes them on its own thread; one gone by then never sees them.
+        QMetaObject::invokeMethod(
+            this, [this, number, results = std::move(results)] { Show(number, results); }, Qt::QueuedConnection);
+    }
 }
 
 void TSearchTab::SearchNow()
 {
-    FPending.stop();
-    FResults->clear();
-    FHighlights.clear();
-    const QString query = FQuery->text().trimmed();
+    const QString query = FQuery->text().trimmed().isEmpty() ? QString() : FQuery->text();
+    ++FAsked;
     if (query.isEmpty() || !FNavigation.CanSearch()) {
+        FShown = FAsked;
+        FResults->clear();
+        FHighlights.clear();
+        FOpenWhenShown = false;
         if (FNavigation.CanSearch())
             FStatus->clear();
         return;
     }
-    TSearchResults results = FNavigation.Search(query, MaxHits);
+    Ask(query);
+}
+
+void TSearchTab::Show(std::uint64_t asked, const TSearchResults& results)
+{
+    if (asked != FAsked)
+        return;  // a later query is on its way
+    FShown = asked;
+    FResults->clear();
+    FHighlights.clear();
     if (!results.Problem.isEmpty()) {
         FQuery->setEnabled(false);
         FStatus->setText(results.Problem);
         return;
     }
-    FHighlights = std::move(results.Highlights);
+    FHighlights = results.Highlights;
+    for (const TSearchHit& hit : results.Suggestions) {
+        auto* item = new QListWidgetItem(hit.Title.isEmpty() ? hit.Address : hit.Title, FResults);
+        item->setData(AddressRole, hit.Address);
+        item->setData(SuggestionRole, true);
+    }
     for (const TSearchHit& hit : results.Hits) {
         auto* item = new QListWidgetItem(hit.Title.isEmpty() ? hit.Address : hit.Title, FResults);
         item->setData(AddressRole, hit.Address);
         item->setData(SnippetRole, MarkedSnippet(hit));
     }
-    FStatus->setText(results.Hits.empty() ? tr("Nothing found.")
-                                          : tr("%n page(s) found.", nullptr, int(results.Hits.size())));
+    const int found = int(results.Suggestions.size() + results.Hits.size());
+    FStatus->setText(!results.Refusal.isEmpty() ? results.Refusal
+                     : found == 0               ? tr("Nothing found.")
+                                                : tr("%n page(s) found.", nullptr, found));
     if (FResults->count() > 0)
         FResults->setCurrentRow(0);
+    if (std::exchange(FOpenWhenShown, false))
+        OpenSelected();
 }
 
 void TSearchTab::OpenSelected()
 {
-    if (FPending.isActive())
-        SearchNow();
+    if (Searching()) {
+        FOpenWhenShown = true;
+        return;
+    }
     if (const QListWidgetItem* item = FResults->currentItem())
         FOpen(item->data(AddressRole).toString(), FHighlights);
 }

@@ -17,9 +17,10 @@ namespace Brivex::Testing {
 class TWindowFixture {
 public:
     // The pages of `entries` behind a manifest titled "Test Help" starting at index.html.
-    std::string HelpFile(const TEntries& entries, const std::string& name = "test.varnel")
+    std::string HelpFile(const TEntries& entries, const std::string& name = "test.varnel",
+                         const std::string& manifest = R"({"title": "Test Help", "start": "index.html"})")
     {
-        TEntries all{{"varnel.json", R"({"title": "Test Help", "start": "index.html"})"}};
+        TEntries all{{"varnel.json", manifest}};
         all.insert(all.end(), entries.begin(), entries.end());
         const std::string path = FFolder.filePath(QString::fromStdString(name)).toStdString();
         WriteArchive(path, all);

@@ -164,13 +164,14 @@ TX11Desktop::~TX11Desktop()
     FWindowManager.reset();
 }
 
-std::optional<std::uint32_t> TX11Desktop::WindowOf(const std::string& title) const
+std::vector<std::uint32_t> TX11Desktop::WindowsOf(const std::string& title) const
 {
     xcb_connection_t* c = FConnection;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const auto list = Property(c, root, Atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
     if (!list || list->format != 32)
-        return std::nullopt;
+        return {};
+    std::vector<std::uint32_t> found;
     const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
     for (int i = 0; i < xcb_get_property_value_length(list.get()) / 4; ++i) {
         TOwned<xcb_get_window_attributes_reply_t> attributes(
@@ -179,9 +180,15 @@ std::optional<std::uint32_t> TX11Desktop::WindowOf(const std::string& title) con
             continue;
         // A help window's title is "page title - help file title".
         if (const std::string name = Title(c, windows[i]); name.starts_with(title) || name.ends_with(" - " + title))
-            return windows[i];
+            found.push_back(windows[i]);
     }
-    return std::nullopt;
+    return found;
+}
+
+std::optional<std::uint32_t> TX11Desktop::WindowOf(const std::string& title) const
+{
+    const auto windows = WindowsOf(title);
+    return windows.empty() ? std::nullopt : std::optional(windows.front());
 }
 
 std::string TX11Desktop::Describe() const
@@ -222,11 +229,22 @@ bool TX11Desktop::IsAbove(const std::string& title) const
 
 std::optional<TFrame> TX11Desktop::FrameOf(const std::string& title) const
 {
-    xcb_connection_t* c = FConnection;
     const auto found = WindowOf(title);
-    if (!found)
-        return std::nullopt;
-    const xcb_window_t window = *found;
+    return found ? FrameOf(*found) : std::nullopt;
+}
+
+std::vector<TFrame> TX11Desktop::FramesOf(const std::string& title) const
+{
+    std::vector<TFrame> frames;
+    for (const std::uint32_t window : WindowsOf(title))
+        if (const auto frame = FrameOf(window))
+            frames.push_back(*frame);
+    return frames;
+}
+
+std::optional<TFrame> TX11Desktop::FrameOf(std::uint32_t window) const
+{
+    xcb_connection_t* c = FConnection;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     TOwned<xcb_get_geometry_reply_t> size(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
     TOwned<xcb_translate_coordinates_reply_t> place(

@@ -59,6 +59,8 @@ public:
     std::optional<TFrame> FrameOf(const std::string& title) const;
     // That window's id, for tools that act on it; none while there is none.
     std::optional<std::uint32_t> WindowOf(const std::string& title) const;
+    // The outer frames of all such windows, in the window manager's order.
+    std::vector<TFrame> FramesOf(const std::string& title) const;
     // The managed windows, for a failure message: title, mapped or not, extents.
     std::string Describe() const;
     // Whether the window manager keeps that window above others.
@@ -68,6 +70,9 @@ public:
                                        std::chrono::milliseconds patience) const;
 
 private:
+    std::vector<std::uint32_t> WindowsOf(const std::string& title) const;
+    std::optional<TFrame> FrameOf(std::uint32_t window) const;
+
     TXServer FServer;
     TestSupport::TTempDir FConfigDirectory;
     std::optional<TestSupport::TChild> FWindowManager;

@@ -1,14 +1,16 @@
 // The help window on a real X desktop under a real window manager: where its
 // outer frame ends up, as the X server reports it, after placed requests to a
 // first start and to a running instance, for requests off the screen or with
-// bad numbers, from another display, and when Pellbrook and the viewer run at
-// different scale factors.
+// bad numbers, from another display, when Pellbrook and the viewer run at
+// different scale factors, and for two windows that would open in one place.
 #include "X11Desktop.hpp"
 
+#include "Eventually.hpp"
 #include "System.Presence.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -175,6 +177,43 @@ TEST_F(X11Placement, BadNumbersStillGiveAWindowOnScreen)
                     frame->Top + frame->Height <= ScreenHeight && frame->Width >= 150 && frame->Height >= 150)
             << placement << ": " << Testing::ToString(*frame);
     }
+}
+
+TEST_F(X11Placement, TwoFilesOfOneTitleOpenATitleBarApart)
+{
+    // Both windows return to where the last one was closed.
+    const TFrame last{200, 150, 700, 500};
+    Request(Quoted(HelpFile) + Placement(last.Left, last.Top, last.Width, last.Height));
+    ExpectFrame(HelpFrameBecomes(last), last, "placed");
+    Request(Quoted(HelpFile) + " close");
+    ASSERT_TRUE(FInstance->Wait(Patience)) << "the instance did not end after the close request";
+    FInstance.reset();
+
+    Request(Quoted(HelpFile));
+    ExpectFrame(HelpFrameBecomes(last), last, "returned");
+    const fs::path twin = *Directory / "twin.varnel";
+    fs::copy_file(HelpFile, twin, fs::copy_options::overwrite_existing);
+    Request(Quoted(twin.string()));
+    // The later one a step down and to the right, the first one's title bar showing.
+    const auto cascaded = [&](const std::vector<TFrame>& frames) {
+        return frames.size() == 2 && std::ranges::count(frames, last) == 1 &&
+               std::ranges::any_of(frames, [&](const TFrame& f) {
+                   return f.Left > last.Left && f.Left - last.Left == f.Top - last.Top && f.Width == last.Width &&
+                          f.Height == last.Height;
+               });
+    };
+    std::vector<TFrame> frames;
+    const bool apart = TestSupport::Eventually(
+        [&] {
+            frames = Desktop->FramesOf(HelpTitle);
+            return cascaded(frames);
+        },
+        Patience);
+    Request(Quoted(twin.string()) + " close");
+    std::string seen;
+    for (const TFrame& frame : frames)
+        seen += Testing::ToString(frame) + " ";
+    EXPECT_TRUE(apart) << seen;
 }
 
 TEST_F(X11Placement, ARequestFromAnotherDisplayShowsThereUnderTheSamePresence)

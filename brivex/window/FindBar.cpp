@@ -1,6 +1,7 @@
 #include "FindBar.hpp"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,10 +24,11 @@ QTextCharFormat MatchFormat()
     return format;
 }
 
-QToolButton* Button(QWidget* parent, QStyle::StandardPixmap icon, const QString& tip)
+QToolButton* Button(QWidget* parent, QStyle::StandardPixmap icon, const QString& name, const QString& tip)
 {
     auto* button = new QToolButton(parent);
     button->setIcon(parent->style()->standardIcon(icon));
+    button->setAccessibleName(name);
     button->setToolTip(tip);
     button->setAutoRaise(true);
     return button;
@@ -41,19 +43,28 @@ TFindBar::TFindBar(QTextEdit& page, TPageHighlights& highlights, QWidget* parent
     layout->setContentsMargins(6, 2, 6, 2);
     FField = new QLineEdit(this);
     FField->setPlaceholderText(tr("Find in page"));
+    FField->setAccessibleName(tr("Find in page"));
+    FField->setAccessibleDescription(tr("Enter: next match, Shift+Enter: previous match, Escape: close"));
     FField->setClearButtonEnabled(true);
     FField->installEventFilter(this);
     FCount = new QLabel(this);
-    QToolButton* previous = Button(this, QStyle::SP_ArrowUp, tr("Previous match (Shift+F3)"));
-    QToolButton* next = Button(this, QStyle::SP_ArrowDown, tr("Next match (F3)"));
-    QToolButton* close = Button(this, QStyle::SP_DialogCloseButton, tr("Close (Escape)"));
+    FCount->setAccessibleName(tr("Matches"));
+    QToolButton* previous = Button(this, QStyle::SP_ArrowUp, tr("Previous match"), tr("Previous match (Shift+F3)"));
+    QToolButton* next = Button(this, QStyle::SP_ArrowDown, tr("Next match"), tr("Next match (F3)"));
+    FMatchCase = new QCheckBox(tr("Match &case"), this);
+    FWholeWords = new QCheckBox(tr("&Whole words"), this);
+    QToolButton* close = Button(this, QStyle::SP_DialogCloseButton, tr("Close the find bar"), tr("Close (Escape)"));
     layout->addWidget(FField, 1);
     layout->addWidget(previous);
     layout->addWidget(next);
+    layout->addWidget(FMatchCase);
+    layout->addWidget(FWholeWords);
     layout->addWidget(FCount);
     layout->addStretch();
     layout->addWidget(close);
     connect(FField, &QLineEdit::textEdited, this, [this] { TextEdited(); });
+    connect(FMatchCase, &QCheckBox::toggled, this, [this] { TextEdited(); });
+    connect(FWholeWords, &QCheckBox::toggled, this, [this] { TextEdited(); });
     connect(previous, &QToolButton::clicked, this, [this] { FindPrevious(); });
     connect(next, &QToolButton::clicked, this, [this] { FindNext(); });
     connect(close, &QToolButton::clicked, this, [this] { Close(); });
@@ -99,6 +110,16 @@ bool TFindBar::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TFindBar::keyPressEvent(QKeyEvent* event)
+{
+    // From any of the bar's controls.
+    if (event->key() == Qt::Key_Escape) {
+        Close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TFindBar::Find(bool backward)
 {
     const QString text = FField->text();
@@ -107,7 +128,8 @@ void TFindBar::Find(bool backward)
             Open();
         return;
     }
-    const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    const QTextDocument::FindFlags flags = Flags() |
+                                           (backward ? QTextDocument::FindBackward : QTextDocument::FindFlags());
     QTextDocument& document = *FPage.document();
     QTextCursor found = document.find(text, FPage.textCursor(), flags);
     if (found.isNull()) {
@@ -136,8 +158,18 @@ void TFindBar::TextEdited()
 
 void TFindBar::Mark()
 {
-    FHighlights.Set(THighlightKind::Find, MarkAll(*FPage.document(), FField->text(), {}, MatchFormat()));
+    FHighlights.Set(THighlightKind::Find, MarkAll(*FPage.document(), FField->text(), Flags(), MatchFormat()));
     ShowCount();
+}
+
+QTextDocument::FindFlags TFindBar::Flags() const
+{
+    QTextDocument::FindFlags flags;
+    if (FMatchCase->isChecked())
+        flags |= QTextDocument::FindCaseSensitively;
+    if (FWholeWords->isChecked())
+        flags |= QTextDocument::FindWholeWords;
+    return flags;
 }
 
 void TFindBar::ShowCount()

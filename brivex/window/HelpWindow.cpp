@@ -1,6 +1,8 @@
 #include "HelpWindow.hpp"
 
 #include "ArchiveNavigation.hpp"
+#include "Bookmarks.hpp"
+#include "ErrorText.hpp"
 #include "ExternalLinks.hpp"
 #include "FindBar.hpp"
 #include "NavigationPane.hpp"
@@ -14,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSplitter>
@@ -79,10 +82,6 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     auto* central = new QWidget(FSplitter);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
-    FNotice = new TNoticeLine(central);
-    FNotice->setContentsMargins(6, 4, 6, 4);
-    FNotice->setStyleSheet("background: #fff3c4; color: #000;");
-    FNotice->hide();
     // Pictures load while the page is laid out: the notice waits for that to end.
     const auto notice = [this](const QString& text) {
         QMetaObject::invokeMethod(
@@ -90,11 +89,15 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     };
     auto* browser = new TArchiveBrowser(FFile->Archive(), notice, central);
     FBrowser = browser;
+    FBrowser->setObjectName("page");
+    FBrowser->setAccessibleName(tr("Page"));
     FResources = &browser->Resources();
     FBrowser->setOpenLinks(false);
+    FBrowser->setContextMenuPolicy(Qt::CustomContextMenu);
+    FNotice = new TNoticeLine(*FBrowser);
     FHighlights = std::make_unique<TPageHighlights>(*FBrowser);
+    FDesktopPageFont = FBrowser->font();
     FZoom = new TPageZoom(*FBrowser);
-    layout->addWidget(FNotice);
     layout->addWidget(FBrowser);
     FSplitter->addWidget(FPaneSlot);
     FSplitter->addWidget(central);
@@ -102,33 +105,36 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     FSplitter->setSizes({FirstPaneWidth, FirstWindowSize.width() - FirstPaneWidth});
     setCentralWidget(FSplitter);
 
-    QToolBar* tools = addToolBar(tr("Navigation"));
-    tools->setMovable(false);
-    QAction* back = tools->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("Back"), FBrowser,
-                                     &QTextBrowser::backward);
-    QAction* forward = tools->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"), FBrowser,
-                                        &QTextBrowser::forward);
-    tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("Start page"), this,
-                     [this] { FollowLink(PageUrl(QString::fromStdString(FFile->Start()), {})); });
-    back->setEnabled(false);
-    forward->setEnabled(false);
-    back->setShortcuts(
-        {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Back)});
-    forward->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)});
-    connect(FBrowser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
-    connect(FBrowser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    MakeActions();
+    AddMenus();
+    AddToolBar();
+    AddStatusBar();
     connect(FBrowser, &QTextBrowser::anchorClicked, this, &THelpWindow::FollowLink);
     connect(FBrowser, &QTextBrowser::sourceChanged, this, &THelpWindow::PageShown);
-    AddReadingTools(*tools);
+    connect(FBrowser, &QTextBrowser::highlighted, this, &THelpWindow::LinkHovered);
+    connect(FBrowser, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { PageMenu(position)->popup(FBrowser->mapToGlobal(position)); });
     FBrowser->viewport()->installEventFilter(this);
 
+    ApplyPreferences(LoadPreferences());
     resize(FirstWindowSize);
     RestoreState();
 }
 
-THelpWindow::~THelpWindow() = default;
+THelpWindow::~THelpWindow()
+{
+    // Before the navigation it searches, which the window's members hold:
+    // the pane's search may be running on it.
+    delete FPane;
+}
 
 QString THelpWindow::FileTitle() const { return QString::fromStdString(FFile->Title()); }
+
+QString THelpWindow::PageTitle() const
+{
+    const QString page = FBrowser->documentTitle().simplified();
+    return page.isEmpty() ? FileTitle() : page;
+}
 
 bool THelpWindow::Holds(const QString& entry) const { return FFile->Archive().Contains(entry.toStdString()); }
 
@@ -170,7 +176,9 @@ void THelpWindow::ShowStartPageWithNotice(const QString& notice)
     FNotice->Show(notice);
 }
 
-QString THelpWindow::Notice() const { return FNotice->isVisibleTo(this) ? FNotice->text() : QString(); }
+void THelpWindow::GoToStartPage() { FollowLink(PageUrl(QString::fromStdString(FFile->Start()), {})); }
+
+QString THelpWindow::Notice() const { return FNotice->isVisibleTo(this) ? FNotice->Text() : QString(); }
 
 void THelpWindow::FollowLink(const QUrl& link)
 {
@@ -188,7 +196,7 @@ void THelpWindow::FollowLink(const QUrl& link)
     try {
         ShowAddress(EntryOf(url) + (url.hasFragment() ? "#" + url.fragment() : QString()));
     } catch (const Varnel::HelpFile::EHelpFileError& e) {
-        FNotice->Show(QString::fromStdString(e.what()));
+        FNotice->Show(ErrorText(e));
     }
 }
 

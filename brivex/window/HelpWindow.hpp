@@ -1,13 +1,19 @@
 // The window that shows one help file: a page view with back, forward and
 // contents, a notice line for requests it could not follow, and placement.
-// Beside the page, the navigation pane; under it, the find bar.
+// Beside the page, the navigation pane; under it, the find bar; above, the
+// menus with every command and the tool bar with the common ones; below, the
+// status bar with the target of the link under the mouse and the zoom.
 #pragma once
 
+#include "ContentsOrder.hpp"
 #include "HelpNavigation.hpp"
 #include "PageHighlights.hpp"
+#include "Preferences.hpp"
 #include "ViewerRequest.hpp"
+#include "WindowActions.hpp"
 #include "WindowPlacer.hpp"
 
+#include <QFont>
 #include <QMainWindow>
 
 #include <cstdint>
@@ -19,12 +25,14 @@ namespace Varnel::HelpFile {
 class THelpFile;
 }
 
-class QToolBar;
+class QLabel;
+class QMenu;
 class QSplitter;
 class QTextBrowser;
 
 namespace Brivex {
 
+class TBookmarks;
 class TFindBar;
 class TNavigationPane;
 class TPageResources;
@@ -32,6 +40,8 @@ class TPageZoom;
 class TNoticeLine;
 
 class THelpWindow : public QMainWindow {
+    Q_OBJECT
+
 public:
     // Opens the help file (a path in the system's bytes), the window's only
     // reader of it; raises EHelpFileError when the file cannot be shown. The
@@ -65,6 +75,22 @@ public:
     TFindBar* FindBar();
     TPageZoom& Zoom() const { return *FZoom; }
     const TPageHighlights& Highlights() const { return *FHighlights; }
+    const TWindowActions& Actions() const { return FActions; }
+    TBookmarks& Bookmarks();
+    // The status bar's text: the target of the link under the mouse.
+    QString StatusText() const;
+    QLabel* ZoomLabel() const { return FZoomLabel; }
+
+    // Reading on in the order of the contents; nothing at either end.
+    void ShowNextPage();
+    void ShowPreviousPage();
+    // Adds the page shown to the bookmarks, named by its title.
+    void BookmarkThisPage();
+    // The menu the page offers at `position` (in the page's viewport), made
+    // for where it was asked: a link there adds "Copy link".
+    QMenu* PageMenu(const QPoint& position);
+    // The page's font and the appearance, as the preferences now say.
+    void ApplyPreferences(const TPreferences& preferences);
 
     // Shows an address chosen in the navigation pane, marking `highlights` on
     // its page; a failure is told in the notice.
@@ -80,15 +106,31 @@ private:
     // Until the user's own width is restored: the pane beside a readable page.
     static constexpr int FirstPaneWidth = 220;
 
-    void AddReadingTools(QToolBar& tools);
+    void MakeActions();
+    void AddMenus();
+    void AddToolBar();
+    void AddStatusBar();
+    void AddHistoryMenu(QAction* action, bool back);
+    void FillHistoryMenu(QMenu& menu, bool back);
+    void FillBookmarksMenu(QMenu& menu);
+    void ManageBookmarks();
+    void EditPreferences();
+    void PrintPreview();
+    void ExportPdfWithDialog();
+    void ShowAbout();
+    void LinkHovered(const QUrl& link);
+    void UpdatePageActions(const QUrl& source);
+    const TContentsOrder& ContentsOrder();
     void PageShown(const QUrl& source);
     void RestoreState();
     void SaveState() const;
 
     QString FileTitle() const;
+    QString PageTitle() const;
     bool Holds(const QString& entry) const;
     void Open(const QString& page, const QString& place);
     void ShowStartPageWithNotice(const QString& notice);
+    void GoToStartPage();
     void FollowLink(const QUrl& link);
 
     std::unique_ptr<Varnel::HelpFile::THelpFile> FFile;
@@ -109,6 +151,11 @@ private:
     std::unique_ptr<TPageHighlights> FHighlights;
     TPageZoom* FZoom;
     QStringList FPendingHighlights;
+    TWindowActions FActions;
+    QLabel* FZoomLabel = nullptr;
+    std::unique_ptr<TContentsOrder> FContentsOrder;
+    std::unique_ptr<TBookmarks> FBookmarks;
+    QFont FDesktopPageFont;  // the page's font without preferences
 };
 
 }  // namespace Brivex

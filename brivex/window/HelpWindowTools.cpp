@@ -1,26 +1,39 @@
 // The help window's reading tools and the state it keeps for the user: the
-// navigation pane kept in step with the page, find, zoom, print, copy, the
-// keys, the title, and the pane and window as the user left them.
+// navigation pane kept in step with the page, reading on in contents order,
+// bookmarks, preferences, print and export, the title, and the pane and
+// window as the user left them.
+#include "Appearance.hpp"
 #include "ArchiveNavigation.hpp"
+#include "Bookmarks.hpp"
+#include "BookmarksDialog.hpp"
+#include "ErrorText.hpp"
 #include "FindBar.hpp"
 #include "HelpWindow.hpp"
 #include "NavigationPane.hpp"
 #include "NoticeLine.hpp"
+#include "PageContrast.hpp"
 #include "PagePrinting.hpp"
 #include "PageZoom.hpp"
+#include "PreferencesDialog.hpp"
 #include "Varnel.HelpFile.hpp"
 #include "ViewerSettings.hpp"
+#include "WindowKey.hpp"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSplitter>
-#include <QStyle>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QTimer>
-#include <QToolBar>
 
 #include <algorithm>
 #include <utility>
@@ -28,6 +41,9 @@
 namespace Brivex {
 
 namespace {
+
+// How long a message of the status bar stays.
+constexpr int StatusMessageTime = 4000;
 
 QTextCharFormat SearchWordFormat()
 {
@@ -37,60 +53,7 @@ QTextCharFormat SearchWordFormat()
     return format;
 }
 
-// The platform's standard keys beside ours; one key twice on an action would
-// make it ambiguous, and an ambiguous shortcut does nothing.
-QList<QKeySequence> Keys(std::initializer_list<QKeySequence> ours, QKeySequence::StandardKey standard)
-{
-    QList<QKeySequence> keys(ours);
-    for (const QKeySequence& key : QKeySequence::keyBindings(standard))
-        if (!keys.contains(key))
-            keys.append(key);
-    return keys;
-}
-
 }  // namespace
-
-void THelpWindow::AddReadingTools(QToolBar& tools)
-{
-    QAction* pane = tools.addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                    tr("Contents, index and search"));
-    pane->setCheckable(true);
-    pane->setChecked(true);
-    pane->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    connect(pane, &QAction::toggled, this, [this](bool shown) { FPaneSlot->setVisible(shown); });
-    pane->setObjectName("paneToggle");
-
-    QAction* print = tools.addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Print"), this,
-                                     [this] { PrintWithDialog(*FBrowser->document(), this); });
-    print->setShortcut(QKeySequence::Print);
-    tools.addAction(tr("Export as PDF"), this, [this] {
-        try {
-            ExportWithDialog(*FBrowser->document(),
-                             FBrowser->documentTitle().isEmpty() ? FileTitle() : FBrowser->documentTitle(), this);
-        } catch (const EPrintError& e) {
-            QMessageBox::warning(this, windowTitle(), QString::fromStdString(e.what()));
-        }
-    });
-
-    const auto add = [this](const QString& text, QList<QKeySequence> keys, auto slot) {
-        auto* action = new QAction(text, this);
-        action->setShortcuts(keys);
-        connect(action, &QAction::triggered, this, slot);
-        addAction(action);
-        return action;
-    };
-    add(tr("Find in page"), Keys({Qt::CTRL | Qt::Key_F}, QKeySequence::Find), [this] { FindBar()->Open(); });
-    add(tr("Find next"), Keys({Qt::Key_F3}, QKeySequence::FindNext), [this] { FindBar()->FindNext(); });
-    add(tr("Find previous"), Keys({Qt::SHIFT | Qt::Key_F3}, QKeySequence::FindPrevious),
-        [this] { FindBar()->FindPrevious(); });
-    add(tr("Zoom in"), Keys({Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}, QKeySequence::ZoomIn),
-        [this] { FZoom->In(); });
-    add(tr("Zoom out"), Keys({Qt::CTRL | Qt::Key_Minus}, QKeySequence::ZoomOut), [this] { FZoom->Out(); });
-    add(tr("Normal size"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { FZoom->Reset(); });
-    // Fields that take Ctrl+C themselves get it first; anywhere else it copies from the page.
-    add(tr("Copy"), Keys({Qt::CTRL | Qt::Key_C}, QKeySequence::Copy), [this] { FBrowser->copy(); });
-    add(tr("Close"), {QKeySequence(Qt::CTRL | Qt::Key_W)}, [this] { close(); });
-}
 
 void THelpWindow::OpenChosen(const QString& address, const QStringList& highlights)
 {
@@ -98,7 +61,7 @@ void THelpWindow::OpenChosen(const QString& address, const QStringList& highligh
         FPendingHighlights = highlights;
         ShowAddress(address);
     } catch (const Varnel::HelpFile::EHelpFileError& e) {
-        FNotice->Show(QString::fromStdString(e.what()));
+        FNotice->Show(ErrorText(e));
     }
     FPendingHighlights.clear();
 }
@@ -107,6 +70,7 @@ void THelpWindow::PageShown(const QUrl& source)
 {
     // A notice is about the request that led here, not about the page the user goes to next.
     FNotice->hide();
+    KeepReadable(*FBrowser->document(), FBrowser->palette().color(QPalette::Base));
     if (FPendingHighlights.isEmpty())
         FHighlights->Set(THighlightKind::Search, {});
     else {
@@ -122,9 +86,128 @@ void THelpWindow::PageShown(const QUrl& source)
     const QString page = FBrowser->documentTitle().trimmed();
     const QString file = FileTitle();
     setWindowTitle(page.isEmpty() || page == file ? file : page + " - " + file);
+    // The view takes the new source as its own only after saying so.
+    UpdatePageActions(source);
 }
 
-void THelpWindow::ExportPdf(const QString& path) const { Brivex::ExportPdf(*FBrowser->document(), path); }
+const TContentsOrder& THelpWindow::ContentsOrder()
+{
+    if (!FContentsOrder) {
+        if (!FNavigation)
+            FNavigation = NavigationOf(*FFile);
+        FContentsOrder = std::make_unique<TContentsOrder>(FNavigation->Contents());
+    }
+    return *FContentsOrder;
+}
+
+void THelpWindow::UpdatePageActions(const QUrl& source)
+{
+    // The contents is read with the pane, after the first page is up; until
+    // then both stay offered, and find out when used.
+    if (!FContentsOrder)
+        return;
+    const QString page = source.path().mid(1);
+    FActions.NextPage->setEnabled(FContentsOrder->After(page).has_value());
+    FActions.PreviousPage->setEnabled(FContentsOrder->Before(page).has_value());
+}
+
+void THelpWindow::ShowNextPage()
+{
+    if (const auto next = ContentsOrder().After(FBrowser->source().path().mid(1)))
+        OpenChosen(*next, {});
+    UpdatePageActions(FBrowser->source());
+}
+
+void THelpWindow::ShowPreviousPage()
+{
+    if (const auto previous = ContentsOrder().Before(FBrowser->source().path().mid(1)))
+        OpenChosen(*previous, {});
+    UpdatePageActions(FBrowser->source());
+}
+
+TBookmarks& THelpWindow::Bookmarks()
+{
+    if (!FBookmarks)
+        FBookmarks = std::make_unique<TBookmarks>(QString::fromStdString(WindowKey(FFile->Archive().Path())));
+    return *FBookmarks;
+}
+
+void THelpWindow::BookmarkThisPage()
+{
+    const QUrl source = FBrowser->source();
+    const QString address = source.path().mid(1) + (source.hasFragment() ? "#" + source.fragment() : QString());
+    if (Bookmarks().Add({PageTitle(), address}))
+        statusBar()->showMessage(tr("Bookmarked \"%1\"").arg(PageTitle()), StatusMessageTime);
+    else
+        statusBar()->showMessage(tr("This page is among the bookmarks already"), StatusMessageTime);
+}
+
+void THelpWindow::ManageBookmarks()
+{
+    TBookmarksDialog dialog(
+        Bookmarks(), [this](const QString& address) { OpenChosen(address, {}); }, this);
+    dialog.exec();
+}
+
+void THelpWindow::EditPreferences()
+{
+    TPreferencesDialog dialog(LoadPreferences(), FDesktopPageFont, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const TPreferences chosen = dialog.Chosen();
+    SavePreferences(chosen);
+    // Every window of the viewer shows pages the same way.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* help = qobject_cast<THelpWindow*>(window))
+            help->ApplyPreferences(chosen);
+}
+
+void THelpWindow::ApplyPreferences(const TPreferences& preferences)
+{
+    ApplyAppearance(preferences.Appearance);
+    QFont font = FDesktopPageFont;
+    if (!preferences.FontFamily.isEmpty())
+        font.setFamily(preferences.FontFamily);
+    if (preferences.FontSize > 0)
+        font.setPointSizeF(preferences.FontSize);
+    FZoom->SetNormalFont(font);
+    // The page is laid out again in the new colours, from the author's own, where the reader was.
+    if (const QUrl source = FBrowser->source(); source.isValid()) {
+        const int at = FBrowser->verticalScrollBar()->value();
+        FBrowser->reload();
+        FBrowser->verticalScrollBar()->setValue(at);
+    }
+}
+
+void THelpWindow::PrintPreview() { PreviewWithDialog(*FBrowser->document(), PageTitle(), this); }
+
+void THelpWindow::ExportPdf(const QString& path) const { Brivex::ExportPdf(*FBrowser->document(), PageTitle(), path); }
+
+void THelpWindow::ExportPdfWithDialog()
+{
+    // Where the last export went, else the user's documents, else home: never
+    // the folder the viewer happened to be started in.
+    QString folder = UserSettings()->value(SettingKey::ExportFolder).toString();
+    for (const QString& candidate :
+         {folder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()})
+        if (!candidate.isEmpty() && QFileInfo(candidate).isDir()) {
+            folder = candidate;
+            break;
+        }
+    QString name = PageTitle();
+    name.replace(QRegularExpression(R"([/\\:*?"<>|\x00-\x1f])"), "_");
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export as PDF"), QDir(folder).filePath(name + ".pdf"),
+                                                      tr("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    try {
+        ExportPdf(path);
+        UserSettings()->setValue(SettingKey::ExportFolder, QFileInfo(path).absolutePath());
+        statusBar()->showMessage(tr("Exported to %1").arg(QDir::toNativeSeparators(path)), StatusMessageTime);
+    } catch (const EPrintError& e) {
+        QMessageBox::warning(this, tr("Export as PDF"), QString::fromStdString(e.what()));
+    }
+}
 
 void THelpWindow::RestoreState()
 {
@@ -141,8 +224,7 @@ void THelpWindow::RestoreState()
     // Checked against the tabs there are once the pane is built.
     FPaneTab = StoredValue<int>(*settings, SettingKey::PaneTab, 0, [](int tab) { return tab >= 0; });
     const bool shown = StoredValue(*settings, SettingKey::PaneShown, true);
-    if (auto* toggle = findChild<QAction*>("paneToggle"))
-        toggle->setChecked(shown);
+    FActions.Pane->setChecked(shown);
     FPaneSlot->setVisible(shown);
 }
 
@@ -197,6 +279,8 @@ TNavigationPane* THelpWindow::Pane()
     FPaneSlot = FPane;
     if (const QUrl source = FBrowser->source(); source.isValid())
         FPane->Contents()->Follow(source.path().mid(1), source.fragment());
+    ContentsOrder();
+    UpdatePageActions(FBrowser->source());
     return FPane;
 }
 

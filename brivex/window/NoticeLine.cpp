@@ -1,5 +1,13 @@
 #include "NoticeLine.hpp"
 
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+
 namespace Brivex {
 
 namespace {
@@ -29,18 +37,74 @@ QString Readable(const QString& text)
 
 }  // namespace
 
-TNoticeLine::TNoticeLine(QWidget* parent) : QLabel(parent)
+TNoticeLine::TNoticeLine(QAbstractScrollArea& page) : QFrame(&page), FPage(page)
 {
-    setWordWrap(true);
+    setObjectName("notice");
+    setAccessibleName(tr("Notice"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    // Dark text on pale yellow, whatever the appearance: a note stuck on the page.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(0xff, 0xf3, 0xc4));
+    colours.setColor(QPalette::WindowText, Qt::black);
+    colours.setColor(QPalette::Button, QColor(0xff, 0xf3, 0xc4));
+    colours.setColor(QPalette::ButtonText, Qt::black);
+    setPalette(colours);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 4, 2, 4);
+    FText = new QLabel(this);
+    FText->setWordWrap(true);
+    FText->setTextFormat(Qt::PlainText);
+    FText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The window's width decides the line's, never the other way round.
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setMinimumWidth(1);
+    FText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    FText->setMinimumWidth(1);
+    auto* close = new QToolButton(this);
+    close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    close->setAutoRaise(true);
+    close->setToolTip(tr("Close the notice"));
+    close->setAccessibleName(tr("Close the notice"));
+    layout->addWidget(FText, 1);
+    layout->addWidget(close, 0, Qt::AlignTop);
+    connect(close, &QToolButton::clicked, this, &QWidget::hide);
+    FPage.viewport()->installEventFilter(this);
+    hide();
 }
 
 void TNoticeLine::Show(const QString& text)
 {
-    setText(Readable(text));
+    FText->setText(Readable(text));
+    setAccessibleDescription(FText->text());
+    Fit();
     show();
+    raise();
+}
+
+QString TNoticeLine::Text() const { return FText->text(); }
+
+void TNoticeLine::Fit()
+{
+    const QRect area = FPage.viewport()->geometry();
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(area.width())
+                                                     : sizeHint().height();
+    setGeometry(area.x(), area.y(), area.width(), std::min(height, area.height()));
+}
+
+bool TNoticeLine::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FPage.viewport() && event->type() == QEvent::Resize && !isHidden())
+        Fit();
+    return QFrame::eventFilter(watched, event);
+}
+
+void TNoticeLine::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        FPage.setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 }  // namespace Brivex

@@ -1,5 +1,6 @@
 #include "PageResources.hpp"
 
+#include "ErrorText.hpp"
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Page.hpp"
 #include "Varnel.PageBounds.hpp"
@@ -18,8 +19,6 @@ namespace {
 using Varnel::HelpFile::EHelpFileError;
 
 QString EntryOf(const QUrl& url) { return url.path().mid(1); }
-
-QString Tr(const char* text) { return QCoreApplication::translate("Brivex::TPageResources", text); }
 
 // A small framed square where a picture was left out.
 QImage Placeholder()
@@ -80,12 +79,12 @@ QVariant TPageResources::Page(const QString& entry)
         try {
             content = FArchive.Read(entry.toStdString());
         } catch (const EHelpFileError& e) {
-            FNotice(QString::fromStdString(e.what()));
+            FNotice(ErrorText(e));
             return QString(" ");
         }
     }
     if (const auto why = Varnel::PageBounds::PageBeyondLimits(content)) {
-        FNotice(Tr("The page \"%1\" is not shown: %2.").arg(entry, QString::fromStdString(*why)));
+        FNotice(tr("The page \"%1\" is not shown: %2.").arg(entry, QString::fromStdString(*why)));
         return QString(" ");
     }
     Spend(static_cast<std::int64_t>(content.size()));
@@ -97,11 +96,11 @@ QVariant TPageResources::StyleSheet(const QString& entry)
     try {
         const std::string content = FArchive.Read(entry.toStdString());
         if (const auto why = Varnel::PageBounds::StyleSheetBeyondLimits(content)) {
-            LeaveOut(Tr("the style sheet \"%1\" is not used: %2").arg(entry, QString::fromStdString(*why)));
+            LeaveOut(tr("the style sheet \"%1\" is not used: %2").arg(entry, QString::fromStdString(*why)));
             return QString(" ");
         }
         if (!Spend(static_cast<std::int64_t>(content.size()))) {
-            LeaveOut(Tr("style sheets beyond what a page may load are not used"));
+            LeaveOut(tr("style sheets beyond what a page may load are not used"));
             return QString(" ");
         }
         return QString::fromStdString(content);
@@ -131,11 +130,11 @@ QVariant TPageResources::Picture(const QString& entry)
         return Placeholder();  // a broken picture is left out
     const std::int64_t bytes = std::int64_t(size.width()) * size.height() * 4;
     if (size.width() > MaxPictureSide || size.height() > MaxPictureSide || bytes > MaxPictureBytes) {
-        LeaveOut(Tr("pictures larger than %1 by %2 pixels are not shown").arg(MaxPictureSide).arg(MaxPictureSide));
+        LeaveOut(tr("pictures larger than %1 by %2 pixels are not shown").arg(MaxPictureSide).arg(MaxPictureSide));
         return Placeholder();
     }
     if (!Spend(content.size() + bytes)) {
-        LeaveOut(Tr("pictures beyond the memory a page may use are not shown"));
+        LeaveOut(tr("pictures beyond the memory a page may use are not shown"));
         return Placeholder();
     }
     const QImage image = reader.read();
@@ -155,7 +154,7 @@ void TPageResources::LeaveOut(const QString& what)
     // One notice per page is enough to say that something is missing.
     if (std::exchange(FLeftOut, true))
         return;
-    FNotice(Tr("Parts of this page are left out: %1.").arg(what));
+    FNotice(tr("Parts of this page are left out: %1.").arg(what));
 }
 
 }  // namespace Brivex

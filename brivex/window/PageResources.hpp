@@ -7,6 +7,7 @@
 // limit each, and all a page loads stays within one budget.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -32,6 +33,8 @@ constexpr std::int64_t MaxPictureBytes = 32 << 20;
 constexpr std::int64_t PageBudget = 96 << 20;
 
 class TPageResources {
+    Q_DECLARE_TR_FUNCTIONS(Brivex::TPageResources)
+
 public:
     // `notice` is called with a line for the reader when a page is refused or
     // loses pictures or style sheets to the limits.

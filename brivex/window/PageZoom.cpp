@@ -10,15 +10,22 @@
 
 namespace Brivex {
 
-TPageZoom::TPageZoom(QTextEdit& page)
-    : QObject(&page), FPage(page), FNormalSize(page.font().pointSizeF()), FInPixels(FNormalSize <= 0)
+TPageZoom::TPageZoom(QTextEdit& page) : QObject(&page), FPage(page)
 {
-    if (FInPixels)
-        FNormalSize = page.font().pixelSize();
     FLevel = StoredValue<int>(*UserSettings(), SettingKey::Zoom, 0,
                               [](int level) { return level >= MinLevel && level <= MaxLevel; });
-    Apply();
+    SetNormalFont(page.font());
     page.viewport()->installEventFilter(this);
+}
+
+void TPageZoom::SetNormalFont(const QFont& font)
+{
+    FNormalFont = font;
+    FNormalSize = font.pointSizeF();
+    FInPixels = FNormalSize <= 0;
+    if (FInPixels)
+        FNormalSize = font.pixelSize();
+    Apply();
 }
 
 bool TPageZoom::eventFilter(QObject* watched, QEvent* event)
@@ -43,11 +50,12 @@ void TPageZoom::Set(int level)
     FLevel = level;
     Apply();
     UserSettings()->setValue(SettingKey::Zoom, FLevel);
+    emit LevelChanged(FLevel);
 }
 
 void TPageZoom::Apply()
 {
-    QFont font = FPage.font();
+    QFont font = FNormalFont;
     const double size = FNormalSize * (1.0 + FLevel / 10.0);
     if (FInPixels)
         font.setPixelSize(std::max(1, int(std::lround(size))));

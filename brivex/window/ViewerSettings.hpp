@@ -1,5 +1,6 @@
 // What the viewer keeps for its user between runs: the navigation pane, the
-// zoom, and the window's size and place. Stored in the user's configuration
+// zoom, the window's size and place, the preferences, the folder of the last
+// export, and each help file's bookmarks. Stored in the user's configuration
 // directory (XDG_CONFIG_HOME), shared by every help file. The file is the
 // user's to edit, and may be damaged: every value is read through StoredValue,
 // so that one that is not what the viewer wrote counts as never written.
@@ -26,6 +27,12 @@ inline constexpr const char* PaneShown = "pane/shown";
 inline constexpr const char* PaneWidth = "pane/width";
 inline constexpr const char* PaneTab = "pane/tab";
 inline constexpr const char* Zoom = "page/zoom";
+inline constexpr const char* PageFontFamily = "page/fontFamily";
+inline constexpr const char* PageFontSize = "page/fontSize";
+inline constexpr const char* Appearance = "appearance/scheme";
+inline constexpr const char* ExportFolder = "export/folder";
+// A group per help file, named by its encoded path, holding an array.
+inline constexpr const char* Bookmarks = "bookmarks";
 }  // namespace SettingKey
 
 // `value` as a T where it holds one as the viewer writes it, with nothing

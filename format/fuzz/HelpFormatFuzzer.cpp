@@ -1,14 +1,16 @@
 // The readers a help file reaches: any bytes are a manifest that reads or is
 // refused with EManifestError (and whose essentials read whenever it does), a
-// search index that loads and answers queries or is refused with
-// ESearchIndexError, a page that scans and passes or fails the bounds,
-// sources the checks judge. And an index built from any text finds every
-// word of it again.
+// search index (either layout) that loads and answers queries, suggestions
+// and the whole check or is refused with ESearchIndexError, a page that scans
+// and passes or fails the bounds, sources the checks judge. Any query is
+// answered or refused with EQueryError. And an index built from any text
+// finds every word of it again.
 #include "Varnel.Checks.hpp"
 #include "Varnel.Manifest.hpp"
 #include "Varnel.Page.hpp"
 #include "Varnel.PageBounds.hpp"
 #include "Varnel.SearchIndex.hpp"
+#include "Varnel.SearchQuery.hpp"
 #include "Varnel.Words.hpp"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -44,11 +46,18 @@ void ReadManifest(const std::string& bytes)
 
 void Query(const SearchIndex::TSearchIndex& index, const std::string& query)
 {
-    for (const SearchIndex::TResult& result : index.Search(query, 10)) {
-        if (result.Page >= index.PageCount())
-            std::abort();
-        index.Page(result.Page);
+    try {
+        for (const bool typing : {false, true})
+            for (const SearchIndex::TResult& result : index.Search(query, 10, {.LastWordIsPrefix = typing})) {
+                if (result.Page >= index.PageCount())
+                    std::abort();
+                index.Page(result.Page);
+            }
+    } catch (const SearchQuery::EQueryError&) {
     }
+    for (const std::uint32_t page : index.TitlesStartingWith(query, 5))
+        if (page >= index.PageCount())
+            std::abort();
 }
 
 void HostileIndex(FuzzedDataProvider& data)
@@ -57,14 +66,29 @@ void HostileIndex(FuzzedDataProvider& data)
     try {
         const SearchIndex::TSearchIndex index(data.ConsumeRemainingBytesAsString());
         Query(index, query);
+        index.CheckAll();
     } catch (const SearchIndex::ESearchIndexError&) {
     }
+}
+
+// Any query on a sound index, with any operators, is answered or refused
+// for a limit, its results the pages of the index.
+void AnyQuery(FuzzedDataProvider& data)
+{
+    static const SearchIndex::TSearchIndex index = [] {
+        SearchIndex::TSearchIndexBuilder builder("en");
+        builder.AddPage("a.html", "Printing windows", "Printing windows\nThe main window prints pages; an e-mail.");
+        builder.AddPage("b.html", "ヘルプ", "ヘルプ\nヘルプへようこそ. Windows and anchors, printed.");
+        builder.AddPage("c.html", "Café", "Café\nStraße, café, window; \"quoted\" -minus title: OR or.");
+        return SearchIndex::TSearchIndex(builder.Build());
+    }();
+    Query(index, data.ConsumeRemainingBytesAsString());
 }
 
 // Pages from the input, indexed and read back: each word of a page must find it.
 void RoundTrip(FuzzedDataProvider& data)
 {
-    SearchIndex::TSearchIndexBuilder builder;
+    SearchIndex::TSearchIndexBuilder builder(data.ConsumeBool() ? "en" : "");
     std::vector<std::string> texts;
     while (data.remaining_bytes() > 0 && texts.size() < 4) {
         texts.push_back(data.ConsumeRandomLengthString(256));
@@ -74,6 +98,12 @@ void RoundTrip(FuzzedDataProvider& data)
     for (std::size_t page = 0; page < texts.size(); ++page)
         Words::ForEachWord(texts[page], [&](std::size_t, std::size_t, std::string_view normal) {
             if (normal.empty())
+                return;
+            // A word of a script without spaces may split otherwise alone
+            // than inside its run: only a word a query reads as itself is sought.
+            std::vector<std::string> asQuery;
+            Words::ForEachWord(normal, [&](std::size_t, std::size_t, std::string_view w) { asQuery.emplace_back(w); });
+            if (asQuery != std::vector<std::string>{std::string(normal)})
                 return;
             bool found = false;
             for (const SearchIndex::TResult& result : index.Search("\"" + std::string(normal) + "\"", texts.size()))
@@ -118,7 +148,7 @@ void CheckEntries(FuzzedDataProvider& data)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
     FuzzedDataProvider data(bytes, size);
-    switch (data.ConsumeIntegralInRange(0, 5)) {
+    switch (data.ConsumeIntegralInRange(0, 6)) {
     case 0:
         ReadManifest(data.ConsumeRemainingBytesAsString());
         break;
@@ -137,6 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         PageBounds::PageBeyondLimits(page);
         break;
     }
+    case 5:
+        AnyQuery(data);
+        break;
     default:
         CheckEntries(data);
         break;

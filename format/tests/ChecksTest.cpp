@@ -55,6 +55,16 @@ INSTANTIATE_TEST_SUITE_P(
             {{"varnel.json",
               R"({"version": 2, "title": "T", "start": "index.html", "contents": [{"title": 5, "page": "a.html"}]})"}},
             {"varnel.json:1: error: \"contents[0].title\" must be non-empty text"}},
+        TFault{"contents_entry_target",
+               {{"varnel.json", R"({"version": 3, "title": "T", "start": "index.html", "contexts": {"1": "a.html"}})"},
+                {"varnel-contents.json", "[{\"title\": \"A\", \"page\": \"a.html\"},\n {\"title\": \"B\", "
+                                         "\"page\": \"nothing.html\"}]"}},
+               {"varnel-contents.json:2: error: \"[1].page\" leads to \"nothing.html\", but there is no page "
+                "\"nothing.html\""}},
+        TFault{"index_entry_refused",
+               {{"varnel.json", R"({"version": 3, "title": "T", "start": "index.html", "contexts": {"1": "a.html"}})"},
+                {"varnel-index.json", "[{\"keyword\": \"k\"}]"}},
+               {"varnel-index.json:1: error: \"[0]\" has neither \"pages\" nor \"sub\""}},
         TFault{"start_missing",
                {{"varnel.json", R"({"title": "T", "start": "nothing.html", "contexts": {"1": "a.html"}})"}},
                {"varnel.json:1: error: \"start\" names \"nothing.html\", which is not a page in the help file"}},

@@ -38,6 +38,64 @@ TEST(Manifest, ReadsTheContentsTreeAndTheKeywordIndex)
     EXPECT_EQ(m.Index[1].SubKeywords[0].Keyword, "t");
 }
 
+TEST(Manifest, ReadsTheLanguageFromVersionThree)
+{
+    EXPECT_EQ(Parse(R"({"version": 3, "title": "T", "start": "a.html", "language": "de-CH"})").Language, "de-CH");
+    EXPECT_EQ(Parse(R"({"version": 2, "title": "T", "start": "a.html", "language": "de"})").Language, "");
+}
+
+// A large help file opens quickly when its contents and index stand apart.
+TEST(Manifest, VersionThreeKeepsContentsAndIndexInEntriesOfTheirOwn)
+{
+    const auto parts = [](std::map<std::string, std::string> entries) {
+        return [entries](std::string_view name) -> std::optional<std::string> {
+            const auto found = entries.find(std::string(name));
+            return found == entries.end() ? std::nullopt : std::optional<std::string>(found->second);
+        };
+    };
+    const auto read = parts({{"varnel-contents.json", R"([{"title": "A", "page": "a.html"}])"},
+                             {"varnel-index.json", R"([{"keyword": "k", "pages": ["a.html"]}])"}});
+    TManifest m = Parse(R"({"version": 3, "title": "T", "start": "a.html"})");
+    ReadParts(m, read);
+    ASSERT_EQ(m.Contents.size(), 1u);
+    EXPECT_EQ(m.Contents[0].Title, "A");
+    ASSERT_EQ(m.Index.size(), 1u);
+    EXPECT_EQ(m.Index[0].Addresses, std::vector<std::string>{"a.html"});
+    TManifest two = Parse(R"({"version": 2, "title": "T", "start": "a.html"})");
+    ReadParts(two, read);  // before version 3, entries like any other
+    EXPECT_TRUE(two.Contents.empty());
+
+    const struct {
+        const char* Name;
+        std::string Manifest, Entry, Text, Message;
+        int Line;
+        std::string At;
+    } refused[] = {
+        {"not a list", R"({"version": 3, "title": "T", "start": "a"})", "varnel-contents.json", R"({"title": "A"})",
+         "must be a list", 1, "varnel-contents.json"},
+        {"an entry at fault", R"({"version": 3, "title": "T", "start": "a"})", "varnel-contents.json",
+         "[\n {\"title\": \"A\", \"page\": \"a.html\"},\n {\"title\": \"B\"}]",
+         "\"[1]\" has neither a \"page\" nor \"children\"", 3, "varnel-contents.json"},
+        {"does not parse", R"({"version": 3, "title": "T", "start": "a"})", "varnel-index.json", "[{",
+         "does not parse: syntax error while parsing object key - unexpected end of input; expected string literal", 1,
+         "varnel-index.json"},
+        {"both", R"({"version": 3, "title": "T", "start": "a", "index": [{"keyword": "k", "pages": ["a"]}]})",
+         "varnel-index.json", "[]",
+         "has \"index\" and the entry varnel-index.json as well; a help file has one of each", 0, "varnel.json"},
+    };
+    for (const auto& c : refused) {
+        TManifest manifest = Parse(c.Manifest);
+        try {
+            ReadParts(manifest, parts({{c.Entry, c.Text}}));
+            ADD_FAILURE() << c.Name;
+        } catch (const EManifestError& e) {
+            EXPECT_EQ(std::string(e.what()), c.Message) << c.Name;
+            EXPECT_EQ(e.Line(), c.Line) << c.Name;
+            EXPECT_EQ(e.Entry(), c.At) << c.Name;
+        }
+    }
+}
+
 struct TRefusal {
     const char* Name;
     std::string Json;
@@ -77,8 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"contexts.2147483648\" is not a 32-bit whole number", 1},
         TRefusal{"context_value", R"({"title": "T", "start": "a", "contexts": {"1": 5}})",
                  "\"contexts.1\" must be a page address", 1},
-        TRefusal{"newer_version", R"({"version": 3, "title": "T", "start": "a"})",
-                 "\"version\" is 3; this reader knows versions up to 2", 1},
+        TRefusal{"newer_version", R"({"version": 4, "title": "T", "start": "a"})",
+                 "\"version\" is 4; this reader knows versions up to 3", 1},
+        TRefusal{"language", R"({"version": 3, "title": "T", "start": "a", "language": "en_GB"})",
+                 "\"language\" must be a language tag such as \"en\" or \"de-CH\"", 1},
         TRefusal{"bad_version", R"({"version": "2", "title": "T", "start": "a"})",
                  "\"version\" must be a whole number, 1 or more", 1},
         TRefusal{"contents_type", V2 + R"("contents": {}})", "\"contents\" must be a list", 1},
@@ -118,7 +178,7 @@ TEST(Manifest, TheEssentialsDecideWhetherAFileCanBeShownAtAll)
         std::string Json;
         bool Shown;
     } cases[] = {
-        {"a newer version", R"({"version": 3, "title": "T", "start": "a.html"})", true},
+        {"a newer version", R"({"version": 4, "title": "T", "start": "a.html"})", true},
         {"a version in words", R"({"version": "two", "title": "T", "start": "a.html"})", true},
         {"contents refused", V2 + R"("contents": [{"page": "a"}]})", true},
         {"an index refused", V2 + R"("index": {"k": "a"}})", true},

@@ -26,7 +26,7 @@ void PackFolder(const std::string& folder, const std::string& output)
     const auto entries = ReadFolder(folder);
     const Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Sources);
     ASSERT_FALSE(findings.HasErrors());
-    WriteHelpFile(output, entries, Checks::BuildSearchIndex(findings.Pages));
+    WriteHelpFile(output, entries, Checks::BuildSearchIndex(findings.Pages, findings.Manifest->Language));
 }
 
 TEST(Pack, RoundTripsContentsIndexAndSearch)
@@ -135,6 +135,39 @@ TEST(Pack, OpenedForItsEssentialsAFileReadsTheRestWhenAsked)
         } catch (const HelpFile::EHelpFileError& e) {
             EXPECT_EQ(std::string(e.what()), refusal);
         }
+    }
+}
+
+// Version 3: the contents and the index in entries of their own, read when
+// the viewer first needs them; one at fault costs the file its navigation,
+// not its pages.
+TEST(Pack, VersionThreeReadsItsPartsWhenAsked)
+{
+    TestSupport::TTempDir folder, out;
+    folder.Write(
+        Testing::With(Testing::CleanHelp(),
+                      {{"varnel.json", R"({"version": 3, "title": "T", "start": "index.html", "language": "en"})"},
+                       {"varnel-contents.json", R"([{"title": "A", "page": "a.html"}])"},
+                       {"varnel-index.json", R"([{"keyword": "k", "pages": ["index.html?a.html"]}])"}}));
+    PackFolder(folder.Path(), out / "Help.varnel");
+    const HelpFile::THelpFile help(out / "Help.varnel", HelpFile::TOpen::Essentials);
+    EXPECT_EQ(help.Manifest().Contents.at(0).Address, "a.html");
+    EXPECT_EQ(help.Manifest().Index.at(0).Keyword, "k");
+    EXPECT_EQ(help.Manifest().Language, "en");
+    EXPECT_EQ(help.LoadSearchIndex()->Language(), "en");
+
+    folder.Write({{"varnel-contents.json", "[{\"title\": \"A\"}]"}});
+    const std::string broken = out / "Broken.varnel";
+    WriteHelpFile(broken, ReadFolder(folder.Path()), "");
+    const HelpFile::THelpFile shown(broken, HelpFile::TOpen::Essentials);
+    EXPECT_EQ(shown.Title(), "T");
+    try {
+        shown.Manifest();
+        ADD_FAILURE() << "read whole";
+    } catch (const HelpFile::EHelpFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "The manifest of the help file \"" + broken +
+                                             "\" is unusable: varnel-contents.json:1: \"[0]\" has neither a "
+                                             "\"page\" nor \"children\"");
     }
 }
 

@@ -1,12 +1,18 @@
-// Words, the search index built from pages and read back, its queries and
-// snippets, and what loading does with damaged bytes.
+// Words, the codes the index packs numbers in, the search index built from
+// pages and read back, its query language, suggestions and snippets, the
+// bounds on a query's work, and what reading does with damaged bytes.
+#include "Varnel.BitCoding.hpp"
 #include "Varnel.Page.hpp"
 #include "Varnel.SearchIndex.hpp"
+#include "Varnel.SearchQuery.hpp"
 #include "Varnel.Words.hpp"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <sys/resource.h>
 
 namespace Varnel::SearchIndex {
 namespace {
@@ -26,44 +32,129 @@ TEST(Words, NormaliseCaseWidthAndMarks)
 
 TEST(Words, SplitsAtEverythingButLettersDigitsAndMarks)
 {
-    std::vector<std::string> words;
-    Words::ForEachWord("e-mail, F1 naïve\xff日本 x", [&](std::size_t b, std::size_t e, std::string_view normal) {
-        (void)b;
-        (void)e;
-        words.emplace_back(normal);
-    });
-    EXPECT_EQ(words, (std::vector<std::string>{"e", "mail", "f1", "naive", "日", "本", "x"}));
+    const struct {
+        const char* Text;
+        std::vector<std::string> Words;
+    } cases[] = {
+        {"e-mail, F1 naïve\xff x", {"e", "mail", "f1", "naive", "x"}},
+        // Scripts without spaces, at their dictionary word boundaries.
+        {"ヘルプへようこそ", {"ヘルプ", "へ", "ようこそ"}},
+        {"日本語のヘルプ", {"日本語", "の", "ヘルプ"}},
+        {"abcヘルプ", {"abc", "ヘルプ"}},
+        {"ภาษาไทย", {"ภาษา", "ไทย"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words, normal;
+        Words::ForEachWord(c.Text, [&](std::size_t, std::size_t, std::string_view w) { words.emplace_back(w); });
+        for (const std::string& word : c.Words)
+            normal.push_back(Words::Normalise(word));  // "プ" folds to "フ", as "é" to "e"
+        EXPECT_EQ(words, normal) << c.Text;
+    }
+}
+
+TEST(Words, StemsInTheLanguagesTheStemmerKnows)
+{
+    const struct {
+        const char* Language;
+        const char* Word;
+        const char* Stem;
+    } cases[] = {
+        {"en", "anchors", "anchor"},       {"en-GB", "printing", "print"}, {"EN", "windows", "window"},
+        {"de", "häuser", "haus"},          {"ja", "anchors", "anchors"},   {"", "anchors", "anchors"},
+        {"english", "anchors", "anchors"},  // a tag, not a name
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Words::TStemmer(c.Language).Stem(Words::Normalise(c.Word)), c.Stem) << c.Language << " " << c.Word;
+    EXPECT_EQ(Words::TStemmer::StemmingLanguage("de-CH"), "de");
+    EXPECT_EQ(Words::TStemmer::StemmingLanguage("tlh"), "");
+}
+
+TEST(BitCoding, CodesReadBackAndNeverReadPastTheirEnd)
+{
+    std::mt19937 random(7);
+    std::vector<std::uint32_t> values;
+    std::string bytes;
+    std::vector<std::vector<std::uint32_t>> lists;
+    {
+        BitCoding::TBitWriter bits(bytes);
+        for (int i = 0; i < 500; ++i) {
+            const std::uint32_t value = random() >> (random() % 32);
+            values.push_back(value);
+            bits.Rice(value, static_cast<int>(random() % 8) + 20);
+            bits.Gamma(value | 1);
+        }
+    }
+    // Rice parameters as written: the same sequence again.
+    std::mt19937 again(7);
+    BitCoding::TBitReader reader(bytes);
+    for (const std::uint32_t value : values) {
+        again();
+        again();
+        ASSERT_EQ(reader.Rice(static_cast<int>(again() % 8) + 20), value);
+        ASSERT_EQ(reader.Gamma(), value | 1);
+    }
+    EXPECT_THROW(BitCoding::TBitReader(std::string_view(bytes).substr(0, 3)).Get(32), BitCoding::EBitCodingError);
+    EXPECT_THROW(BitCoding::TBitReader(std::string(40, '\0')).Unary(), BitCoding::EBitCodingError);
+
+    // Elias-Fano codes take the bits their count and universe say, one after the other.
+    std::string fano;
+    std::uint64_t bit = 0;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> starts;  // bit, universe
+    {
+        BitCoding::TBitWriter bits(fano);
+        for (const std::uint32_t universe : {1u, 2u, 7u, 100u, 5000u, 1u << 20}) {
+            std::vector<std::uint32_t> list;
+            for (std::uint32_t v = 0; v < universe; v += 1 + random() % 40)
+                list.push_back(v);
+            bits.EliasFano(list.data(), static_cast<std::uint32_t>(list.size()), universe);
+            starts.emplace_back(bit, universe);
+            bit += BitCoding::EliasFanoBits(static_cast<std::uint32_t>(list.size()), universe);
+            lists.push_back(list);
+        }
+    }
+    EXPECT_EQ((bit + 7) / 8, fano.size());
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        BitCoding::TEliasFanoReader list(fano, starts[i].first, static_cast<std::uint32_t>(lists[i].size()),
+                                         starts[i].second);
+        std::vector<std::uint32_t> read;
+        while (!list.Done())
+            read.push_back(list.Next());
+        EXPECT_EQ(read, lists[i]) << starts[i].second;
+    }
 }
 
 // Three pages as the builder sees them: the title, a line break, the body.
-TSearchIndex SmallIndex()
+TSearchIndex SmallIndex(std::string_view language = {})
 {
-    TSearchIndexBuilder builder;
+    TSearchIndexBuilder builder(language);
     const char* pages[][3] = {
         {"install.html", "Installing",
          "Installing\nTo install the program, open the main window and choose Install. The main window shows "
          "progress."},
         {"window.html", "The main window", "The main window\nThe window holds the menu. Close the window to quit."},
         {"cafe.html", "Café", "Café\nThe café in the main building serves coffee; the window of the café faces south."},
+        {"anchors.html", "Anchors", "Anchors\nPages have anchors; a link leads to an anchor, e-mail too."},
+        {"help.html", "ヘルプ", "ヘルプ\nヘルプへようこそ。Printing paragraphs."},
     };
     for (const auto& page : pages)
         builder.AddPage(page[0], page[1], page[2]);
     return TSearchIndex(builder.Build());
 }
 
-std::vector<std::string> Found(const TSearchIndex& index, std::string_view query)
+std::vector<std::string> Found(const TSearchIndex& index, std::string_view query, const TSearchOptions& options = {})
 {
     std::vector<std::string> pages;
-    for (const TResult& result : index.Search(query))
+    for (const TResult& result : index.Search(query, 100, options))
         pages.emplace_back(index.Page(result.Page).Address);
     return pages;
 }
 
-TEST(SearchIndex, AnswersWordsPhrasesAndRanksTitlesFirst)
+TEST(SearchIndex, AnswersTheQueryLanguage)
 {
-    const TSearchIndex index = SmallIndex();
-    ASSERT_EQ(index.PageCount(), 3u);
+    const TSearchIndex index = SmallIndex("en");
+    ASSERT_EQ(index.PageCount(), 5u);
     EXPECT_EQ(index.Page(1).Title, "The main window");
+    EXPECT_EQ(index.Language(), "en");
     const struct {
         const char* Query;
         std::vector<std::string> Pages;
@@ -80,10 +171,53 @@ TEST(SearchIndex, AnswersWordsPhrasesAndRanksTitlesFirst)
         {"window nowhere", {}},
         {"", {}},
         {"\"\"  ,;", {}},
+        // Other forms of a word's stem, below the word itself.
+        {"anchor", {"anchors.html"}},
+        {"anchors", {"anchors.html"}},
+        {"paragraph", {"help.html"}},
+        {"print", {"help.html"}},
+        {"\"print paragraphs\"", {}},  // phrases are exact
+        // Either, neither, where.
+        {"coffee OR menu", {"window.html", "cafe.html"}},
+        {"main coffee OR quit", {"window.html", "cafe.html"}},
+        {"window -coffee", {"window.html", "install.html"}},
+        {"window -\"main building\"", {"window.html", "install.html"}},
+        {"-window", {}},
+        {"title:window", {"window.html"}},
+        {"title:\"main window\"", {"window.html"}},
+        {"title:install", {"install.html"}},
+        {"inst*", {"install.html"}},
+        {"wind* -menu", {"install.html", "cafe.html"}},
+        {"or", {}},
+        // Scripts without spaces.
+        {"ヘルプ", {"help.html"}},
+        {"ようこそ", {"help.html"}},
+        {"e-mail", {"anchors.html"}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Found(index, c.Query), c.Pages) << c.Query;
+    for (const auto& c : cases) {
+        std::vector<std::string> found = Found(index, c.Query);
+        EXPECT_EQ(found, c.Pages) << c.Query;
+    }
+    // The word being typed stands for the words it begins.
+    EXPECT_EQ(Found(index, "paragr", {.LastWordIsPrefix = true}), (std::vector<std::string>{"help.html"}));
+    EXPECT_EQ(Found(index, "paragr "), std::vector<std::string>{});
+    EXPECT_EQ(Found(index, "main wind", {.LastWordIsPrefix = true}),
+              (std::vector<std::string>{"window.html", "install.html", "cafe.html"}));
     EXPECT_EQ(index.Search("window", 1).size(), 1u);
+}
+
+TEST(SearchIndex, RanksTheWordAboveOtherFormsOfItsStem)
+{
+    TSearchIndexBuilder builder("en");
+    builder.AddPage("forms.html", "Forms", "Forms\nSome text that says anchors here, once.");
+    builder.AddPage("word.html", "Word", "Word\nSome text that says anchor here, once.");
+    const TSearchIndex index(builder.Build());
+    EXPECT_EQ(Found(index, "anchor"), (std::vector<std::string>{"word.html", "forms.html"}));
+    EXPECT_EQ(Found(index, "anchors"), (std::vector<std::string>{"forms.html", "word.html"}));
+    // Without a language, a word is only itself.
+    TSearchIndexBuilder plain;
+    plain.AddPage("forms.html", "Forms", "Forms\nanchors");
+    EXPECT_EQ(Found(TSearchIndex(plain.Build()), "anchor"), std::vector<std::string>{});
 }
 
 TEST(SearchIndex, MatchesMarkWherePhrasesStand)
@@ -111,9 +245,110 @@ TEST(SearchIndex, SnippetsQuoteTheBodyAroundTheFirstMatch)
         "menu");
 }
 
+TEST(SearchIndex, SuggestsThePagesWhoseTitlesBeginWithWhatIsTyped)
+{
+    const TSearchIndex index = SmallIndex();
+    const auto titles = [&](std::string_view typed, std::size_t limit = 10) {
+        std::vector<std::string> found;
+        for (const std::uint32_t page : index.TitlesStartingWith(typed, limit))
+            found.emplace_back(index.Page(page).Title);
+        return found;
+    };
+    EXPECT_EQ(titles("inst"), std::vector<std::string>{"Installing"});
+    EXPECT_EQ(titles("THE MAIN w"), std::vector<std::string>{"The main window"});
+    EXPECT_EQ(titles("caf"), std::vector<std::string>{"Café"});
+    EXPECT_EQ(titles("a"), std::vector<std::string>{"Anchors"});
+    EXPECT_EQ(titles("main"), std::vector<std::string>{});
+    EXPECT_EQ(titles(""), std::vector<std::string>{});
+    EXPECT_EQ(titles("ヘル"), std::vector<std::string>{"ヘルプ"});
+}
+
+// The best pages, found early, are the same as the best of all pages: the
+// blocks passed over could not have held better ones.
+TEST(SearchIndex, TheBestPagesAreTheBestOfAll)
+{
+    std::mt19937 random(3);
+    const char* words[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta"};
+    TSearchIndexBuilder builder("en");
+    for (int page = 0; page < 700; ++page) {
+        std::string text = "Page " + std::to_string(page) + "\n";
+        const int length = 5 + static_cast<int>(random() % 300);
+        for (int w = 0; w < length; ++w)
+            text += std::string(words[std::min<std::size_t>(random() % 8, random() % 8)]) + " ";
+        if (page % 100 == 0 || page == 699)  // a word of one block, on the last page too
+            text += "omega";
+        builder.AddPage("p" + std::to_string(page) + ".html", "Page " + std::to_string(page), text);
+    }
+    const TSearchIndex index(builder.Build());
+    index.CheckAll();
+    for (const char* query : {"alpha", "theta", "eta beta", "\"alpha beta\"", "zeta OR eta", "gamma -theta",
+                              "\"beta alpha\" delta", "eps*", "alpha omega", "omega OR zeta"}) {
+        const std::vector<TResult> all = index.Search(query, 1000);
+        for (const std::size_t limit : {1u, 10u, 50u}) {
+            const std::vector<TResult> first = index.Search(query, limit);
+            ASSERT_EQ(first.size(), std::min(limit, all.size())) << query;
+            for (std::size_t i = 0; i < first.size(); ++i) {
+                EXPECT_EQ(first[i].Page, all[i].Page) << query << " " << limit << " " << i;
+                EXPECT_EQ(first[i].Score, all[i].Score) << query;
+            }
+        }
+    }
+}
+
+// A query's work is bounded whatever its text: a word given a thousand times
+// is the word once, and more terms than the limit are refused, saying so.
+TEST(SearchIndex, BoundsTheWorkOfAnyQuery)
+{
+    TSearchIndexBuilder builder;
+    std::string common;
+    for (int i = 0; i < 200000; ++i)
+        common += "zebra ";
+    builder.AddPage("a.html", "A", "A\n" + common);
+    builder.AddPage("b.html", "B", "B\n" + common + "other");
+    const TSearchIndex index(builder.Build());
+    std::string repeated;
+    for (int i = 0; i < 1000; ++i)
+        repeated += "zebra ";
+    const auto peak = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;  // KiB
+    };
+    const long before = peak();
+    const std::vector<TResult> once = index.Search("zebra"), many = index.Search(repeated);
+    const std::vector<TResult> phrases = index.Search("\"zebra zebra\" " + repeated);
+    EXPECT_LT(peak() - before, 64 * 1024) << "KiB more for the queries";
+    ASSERT_EQ(many.size(), once.size());
+    for (std::size_t i = 0; i < once.size(); ++i)
+        EXPECT_EQ(many[i].Page, once[i].Page);
+    EXPECT_EQ(phrases.size(), 2u);
+
+    const struct {
+        std::string Query;
+        SearchQuery::EQueryError::TKind Kind;
+        const char* Message;
+    } refused[] = {
+        {"a b c d e f g h i j k l m n o p q", SearchQuery::EQueryError::TKind::TooManyTerms,
+         "A search may have at most 16 different words and phrases; this one has 17"},
+        {"\"" + repeated.substr(0, 17 * 6) + "\"", SearchQuery::EQueryError::TKind::PhraseTooLong,
+         "A phrase may have at most 16 words; one in this search has 17"},
+        {std::string(SearchQuery::MaxQueryBytes + 1, 'x'), SearchQuery::EQueryError::TKind::TooLong,
+         "A search may be at most 65536 bytes long; this one has 65537"},
+    };
+    for (const auto& c : refused) {
+        try {
+            index.Search(c.Query);
+            ADD_FAILURE() << "accepted " << c.Query.substr(0, 40);
+        } catch (const SearchQuery::EQueryError& e) {
+            EXPECT_EQ(e.Kind(), c.Kind);
+            EXPECT_STREQ(e.what(), c.Message);
+        }
+    }
+}
+
 TEST(SearchIndex, BuildsTheSameBytesFromTheSamePages)
 {
-    TSearchIndexBuilder a, b;
+    TSearchIndexBuilder a("en"), b("en");
     for (TSearchIndexBuilder* builder : {&a, &b}) {
         builder->AddPage("x.html", "X", "X\nzeta alpha beta alpha");
         builder->AddPage("y.html", "Y", "Y\nbeta gamma");
@@ -121,28 +356,56 @@ TEST(SearchIndex, BuildsTheSameBytesFromTheSamePages)
     EXPECT_EQ(a.Build(), b.Build());
 }
 
+// Help files of versions 1 and 2 hold an index of the first layout.
+TEST(SearchIndex, ReadsTheFirstLayout)
+{
+    std::ifstream in(std::string(VARNEL_FUZZ_CORPUS) + "/index-sample", std::ios::binary);
+    const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = sample.find("VARNELSI");
+    ASSERT_NE(at, std::string::npos);
+    const TSearchIndex index(sample.substr(at, sample.size() - at - 1));  // the fuzzer's selector byte last
+    EXPECT_EQ(index.Layout(), 1u);
+    index.CheckAll();
+    EXPECT_EQ(Found(index, "anchors"), std::vector<std::string>{"topic2.html"});
+    EXPECT_EQ(Found(index, "\"jumping inside\""), std::vector<std::string>{"topic1.html"});
+    // Damage in the first layout is refused as damage too, whatever code it cuts short.
+    const std::string bytes = sample.substr(at, sample.size() - at - 1);
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string bad = bytes;
+        bad[random() % bad.size()] ^= static_cast<char>(1 + random() % 255);
+        try {
+            TSearchIndex{bad}.CheckAll();
+        } catch (const ESearchIndexError&) {
+        }
+    }
+}
+
 TEST(SearchIndex, RefusesDamageNeverCrashes)
 {
     const std::string good = [] {
-        TSearchIndexBuilder builder;
-        builder.AddPage("a.html", "A", "A\nalpha beta gamma alpha");
-        builder.AddPage("b.html", "B", "B\nbeta delta");
+        TSearchIndexBuilder builder("en");
+        builder.AddPage("a.html", "A", "A\nalpha beta gamma alpha anchors");
+        builder.AddPage("b.html", "B", "B\nbeta delta anchor");
         return builder.Build();
     }();
     // Every truncation is refused.
     for (std::size_t size = 0; size < good.size(); ++size)
         EXPECT_THROW(TSearchIndex(good.substr(0, size)), ESearchIndexError) << size;
     EXPECT_THROW(TSearchIndex(good + "x"), ESearchIndexError);
-    // A changed byte is refused or, where the layout still holds, answers queries.
+    // A changed byte is refused, by loading, by a query or by the whole check,
+    // or, where the layout still holds, answers queries.
     std::mt19937 random(12);
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         std::string bad = good;
         bad[random() % bad.size()] ^= static_cast<char>(1 + random() % 255);
         try {
             const TSearchIndex index(bad);
-            for (const char* query : {"alpha", "beta", "\"alpha beta\"", "delta gamma"})
+            for (const char* query : {"alpha", "beta", "\"alpha beta\"", "delta gamma", "anchor", "a*", "title:a"})
                 for (const TResult& result : index.Search(query))
                     EXPECT_LT(result.Page, index.PageCount());
+            index.TitlesStartingWith("a", 5);
+            index.CheckAll();
         } catch (const ESearchIndexError&) {
         }
     }
@@ -152,8 +415,9 @@ TEST(SearchIndex, RefusesDamageNeverCrashes)
         const char* Message;
     } cases[] = {
         {0, 'X', "The search index is damaged: it does not begin with the search index header"},
-        {8, 9, "The search index is damaged: its layout version is 9, not 1"},
-        {40, 1, "The search index is damaged: its header has reserved bytes that are not zero"},
+        {8, 9, "The search index is damaged: its layout version is 9, not 2"},
+        {60, 1, "The search index is damaged: its header has reserved bytes that are not zero"},
+        {33, 1, "The search index is damaged: its sections are out of order"},
     };
     for (const auto& c : cases) {
         std::string bad = good;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -50,6 +51,24 @@ bool LockWhileNamed(int fd, int directory, const char* name, int operation)
     ::flock(fd, LOCK_UN);
     errno = ESTALE;
     return false;
+}
+
+TDescriptor Duplicate(int fd) { return TDescriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0)); }
+
+std::shared_ptr<const void> MapReadOnly(int fd, std::size_t length)
+{
+    if (length == 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    void* bytes = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
+    if (bytes == MAP_FAILED)
+        return nullptr;
+    return std::shared_ptr<const void>(bytes, [length](const void* mapped) {
+        const int error = errno;
+        ::munmap(const_cast<void*>(mapped), length);
+        errno = error;
+    });
 }
 
 std::optional<sockaddr_un> LocalAddress(const std::string& path)

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -65,6 +66,14 @@ private:
 // a FIFO or a device may wait).
 TDescriptor Open(const char* path, int flags, mode_t mode = 0);
 TDescriptor OpenAt(int directory, const char* path, int flags, mode_t mode = 0);
+// A second descriptor of what `fd` is open on, close-on-exec.
+TDescriptor Duplicate(int fd);
+
+// The first `length` bytes of the file `fd`, mapped read-only and shared;
+// unmapped once the last copy of what this returns is gone. Null when the
+// system refuses; errno says why. The bytes are the file's as it changes: a
+// file mapped is one that is replaced, never rewritten in place.
+std::shared_ptr<const void> MapReadOnly(int fd, std::size_t length);
 
 // A lock file that is removed once nobody needs it: takes flock `operation`
 // (LOCK_EX or LOCK_SH, never waiting) on `fd` and keeps it only while `name`

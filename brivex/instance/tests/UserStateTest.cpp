@@ -1,9 +1,11 @@
 // What a help window keeps for its user: the pane's width, tab and visibility
-// and the window's size and place, unless the request places the window.
+// and the window's size and place, unless the request places the window or
+// another window of the viewer stands there.
 #include "NavigationPane.hpp"
 #include "PageZoom.hpp"
 #include "ViewerInstance.hpp"
 #include "ViewerSettings.hpp"
+#include "WindowCascade.hpp"
 #include "WindowTestSupport.hpp"
 
 #include <QAction>
@@ -58,6 +60,73 @@ private slots:
         auto window = FFixture.Window(FHelp);
         QVERIFY(window->Pane()->isHidden());
         QVERIFY(!window->findChild<QAction*>("paneToggle")->isChecked());
+    }
+
+    void twoFilesOfOneTitleDoNotOpenOnTopOfEachOther()
+    {
+        TViewerInstance instance([] {});
+        const std::string second = FFixture.HelpFile({{"index.html", Page("Start", "<p>start</p>")}}, "second.varnel");
+        {
+            THelpWindow& window = Shown(instance, std::nullopt);
+            window.resize(500, 400);
+            window.move(90, 70);
+            QTRY_COMPARE(window.pos(), QPoint(90, 70));
+            window.close();
+            QTRY_VERIFY(!instance.HasWindows());
+        }
+        THelpWindow& first = Shown(instance, std::nullopt);
+        QCOMPARE(first.pos(), QPoint(90, 70));
+        const TReply reply = instance.Handle(TViewerRequest{TRequestAction::Contents, second, 0, {}, std::nullopt},
+                                             false);
+        QVERIFY(reply.Succeeded);
+        THelpWindow* next = instance.WindowOf(second);
+        QVERIFY(next && QTest::qWaitForWindowExposed(next));
+        QCOMPARE(next->windowTitle(), first.windowTitle());
+        // A step down and to the right: the first window's title bar shows.
+        QVERIFY2(next->pos().x() > 90 && next->pos().y() > 70,
+                 qPrintable(QString("%1,%2").arg(next->pos().x()).arg(next->pos().y())));
+        // Asked for a place, a window goes there even onto another.
+        instance.Handle(TViewerRequest{TRequestAction::Close, second, 0, {}, std::nullopt}, false);
+        QTRY_VERIFY(!instance.WindowOf(second));
+        instance.Handle(
+            TViewerRequest{TRequestAction::Contents, second, 0, {}, TPlacement{90, 70, TWindowSize{500, 400}, false}},
+            false);
+        QCOMPARE(instance.WindowOf(second)->frameGeometry().topLeft(), QPoint(90, 70));
+        first.close();
+        instance.WindowOf(second)->close();
+        QTRY_VERIFY(!instance.HasWindows());
+    }
+
+    void aTakenPlaceCascades_data()
+    {
+        QTest::addColumn<QPoint>("wanted");
+        QTest::addColumn<QList<QPoint>>("taken");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("expected");
+        const QRect screen(0, 0, 1000, 800);  // for a window of 400x300, steps of 30
+        QTest::newRow("free") << QPoint(100, 100) << QList<QPoint>{{300, 300}} << screen << QPoint(100, 100);
+        QTest::newRow("taken") << QPoint(100, 100) << QList<QPoint>{{100, 100}} << screen << QPoint(130, 130);
+        QTest::newRow("a few pixels off is the same place")
+            << QPoint(100, 100) << QList<QPoint>{{104, 103}} << screen << QPoint(130, 130);
+        QTest::newRow("past a cascade already there")
+            << QPoint(100, 100) << QList<QPoint>{{130, 130}, {100, 100}, {160, 160}} << screen << QPoint(190, 190);
+        QTest::newRow("off the screen's edge, back to its corner")
+            << QPoint(600, 500) << QList<QPoint>{{600, 500}} << screen << QPoint(0, 0);
+        QTest::newRow("the corner taken too")
+            << QPoint(600, 500) << QList<QPoint>{{600, 500}, {0, 0}} << screen << QPoint(30, 30);
+        QTest::newRow("a screen not at the origin")
+            << QPoint(1600, 500) << QList<QPoint>{{1600, 500}} << QRect(1000, 0, 1000, 800) << QPoint(1000, 0);
+        QTest::newRow("no screen known") << QPoint(600, 500) << QList<QPoint>{{600, 500}} << QRect()
+                                         << QPoint(630, 530);
+    }
+
+    void aTakenPlaceCascades()
+    {
+        QFETCH(QPoint, wanted);
+        QFETCH(QList<QPoint>, taken);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, expected);
+        QCOMPARE(CascadedPosition(wanted, QSize(400, 300), taken, available, 30), expected);
     }
 
     void theWindowReturnsWhereItWasUnlessPlaced()

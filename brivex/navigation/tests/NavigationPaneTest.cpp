@@ -4,12 +4,17 @@
 // user types and marks the words on the page opened.
 #include "NavigationPane.hpp"
 #include "FindBar.hpp"
+#include "TopicChooser.hpp"
 #include "WindowTestSupport.hpp"
 
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QTextBrowser>
+#include <QThread>
+
+#include <atomic>
+#include <mutex>
 
 namespace Brivex {
 
@@ -32,19 +37,31 @@ public:
         {"band", {{"Chapter", "chapter.html"}}},
     };
     bool FCanSearch = true;
+    mutable std::mutex FLock;
     mutable QStringList FQueries;
+    mutable std::atomic<bool> FSearchedOnTheWindowsThread = false;
 
+    QStringList Queries() const
+    {
+        const std::lock_guard lock(FLock);
+        return FQueries;
+    }
     const std::vector<TContentsEntry>& Contents() const override { return FContents; }
     const std::vector<TIndexEntry>& Index() const override { return FIndex; }
     bool CanSearch() const override { return FCanSearch; }
     TSearchResults Search(const QString& query, std::size_t) const override
     {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            FSearchedOnTheWindowsThread = true;
+        const std::lock_guard lock(FLock);
         FQueries.append(query);
         if (query != "fruit")
             return {};
-        return {{{"Other", "other.html", "a fruit & more", {{2, 5}}}, {"Chapter", "chapter.html", "fruit", {{0, 5}}}},
-                {"fruit"},
-                {}};
+        TSearchResults results;
+        results.Hits = {{"Other", "other.html", "a fruit & more", {{2, 5}}},
+                        {"Chapter", "chapter.html", "fruit", {{0, 5}}}};
+        results.Highlights = {"fruit"};
+        return results;
     }
 };
 
@@ -186,17 +203,27 @@ private slots:
         QTest::keyClick(index.Filter(), Qt::Key_Down);
         QTest::keyClick(index.Filter(), Qt::Key_Return);  // "band", one page
         QCOMPARE(TWindowFixture::PageOf(*window), QString("chapter.html"));
-        QVERIFY(index.Choices()->isHidden());
+        QVERIFY(!index.Chooser());
 
         index.Filter()->clear();
         QTest::keyClicks(index.Filter(), "apple");
         QTest::keyClick(index.Filter(), Qt::Key_Return);  // two pages: the user chooses
         QCOMPARE(TWindowFixture::PageOf(*window), QString("chapter.html"));
-        QVERIFY(index.Choices()->isVisible());
-        QCOMPARE(index.Choices()->count(), 2);
-        QCOMPARE(index.Choices()->item(1)->text(), QString("Other"));
-        QTest::keyClick(index.Choices(), Qt::Key_Down);
-        QTest::keyClick(index.Choices(), Qt::Key_Return);
+        QPointer<TTopicChooser> chooser = index.Chooser();
+        QVERIFY(chooser && chooser->isVisible());
+        QCOMPARE(chooser->windowTitle(), QString("Choose a Topic"));
+        QCOMPARE(chooser->Topics()->count(), 2);
+        QCOMPARE(chooser->Topics()->item(1)->text(), QString("Other"));
+        QTest::keyClick(chooser->Topics(), Qt::Key_Down);
+        QTest::keyClick(chooser->Topics(), Qt::Key_Return);
+        QCOMPARE(TWindowFixture::PageOf(*window), QString("other.html"));
+        QTRY_VERIFY(!chooser);
+
+        // Escape leaves the page as it was.
+        QTest::keyClick(index.Filter(), Qt::Key_Return);
+        QVERIFY(index.Chooser());
+        QTest::keyClick(index.Chooser(), Qt::Key_Escape);
+        QTRY_VERIFY(!index.Chooser());
         QCOMPARE(TWindowFixture::PageOf(*window), QString("other.html"));
 
         // A double click on a keyword opens it too.
@@ -218,8 +245,9 @@ private slots:
         window->Pane()->setCurrentWidget(&search);
         QTest::keyClicks(search.Query(), "fruit");
         QTRY_COMPARE(search.Results()->count(), 2);
-        QCOMPARE(given->FQueries.last(), QString("fruit"));
-        QVERIFY(given->FQueries.size() < 5);  // keys that came at once were searched for once
+        QCOMPARE(given->Queries().last(), QString("fruit"));
+        // The window never waits on a search: each runs on the tab's own thread.
+        QVERIFY(!given->FSearchedOnTheWindowsThread);
         QCOMPARE(search.Results()->item(0)->text(), QString("Other"));
         QCOMPARE(MarkedSnippet({"Other", "other.html", "a fruit & more", {{2, 5}}}),
                  QString("a <b>fruit</b> &amp; more"));
@@ -227,6 +255,13 @@ private slots:
         QTest::keyClick(search.Query(), Qt::Key_Return);
         QCOMPARE(TWindowFixture::PageOf(*window), QString("other.html"));
         QCOMPARE(window->Highlights().Of(THighlightKind::Search).size(), 3);
+
+        // Enter while the search runs opens its first hit once it is there.
+        search.Query()->clear();
+        window->ShowAddress("index.html");
+        QTest::keyClicks(search.Query(), "fruit");
+        QTest::keyClick(search.Query(), Qt::Key_Return);
+        QTRY_COMPARE(TWindowFixture::PageOf(*window), QString("other.html"));
 
         // The marks belong to the page opened from the hit.
         emit window->Browser()->anchorClicked(QUrl("loose.html"));

@@ -4,6 +4,7 @@
 // whose index is missing or damaged, and files whose navigation data the
 // reader refuses.
 #include "NavigationPane.hpp"
+#include "TopicChooser.hpp"
 #include "WindowTestSupport.hpp"
 
 #include "Varnel.Page.hpp"
@@ -55,7 +56,8 @@ private:
         window.Pane()->setCurrentWidget(&search);
         search.Query()->clear();
         QTest::keyClicks(search.Query(), query);
-        search.SearchNow();
+        if (!QTest::qWaitFor([&] { return !search.Searching(); }))
+            qWarning("the search did not finish");
         return search;
     }
 
@@ -85,6 +87,9 @@ private slots:
         QTest::newRow("words anywhere on the page") << "red balloon" << QStringList{"Phrase", "Apart"};
         QTest::newRow("a phrase only as written") << "\"red balloon\"" << QStringList{"Phrase"};
         QTest::newRow("every word must be there") << "zebra balloon" << QStringList{};
+        QTest::newRow("the word being typed") << "zeb" << QStringList{"Often", "Once"};
+        QTest::newRow("titles that begin with it, first") << "on" << QStringList{"Once", "Often"};
+        QTest::newRow("a word left out") << "balloon -blue" << QStringList{"Phrase"};
     }
     void searchRanksAndMatchesPhrases()
     {
@@ -96,6 +101,17 @@ private slots:
         if (titles.size() == 2 && query == "red balloon")  // ranked alike: the order is the index's own
             shown.sort(), titles.sort();
         QCOMPARE(shown, titles);
+    }
+
+    void aQueryBeyondTheLimitsSaysSoAndSearchGoesOn()
+    {
+        auto window = FFixture.Window(FHelp);
+        TSearchTab& search = Typed(*window, "a b c d e f g h i j k l m n o p q");
+        QCOMPARE(search.Status(), QString("This search has 17 different words and phrases; search for at most 16."));
+        QCOMPARE(search.Results()->count(), 0);
+        QVERIFY(search.Query()->isEnabled());
+        Typed(*window, "zebra");
+        QCOMPARE(search.Results()->count(), 2);
     }
 
     void aHitShowsItsSnippetAndMarksTheWordsOnItsPage()
@@ -151,7 +167,7 @@ private slots:
         QTest::addColumn<QString>("manifest");
         QTest::addColumn<QString>("contextNotice");
         const QString noContext = "The help context 7 is not in this help file; showing the contents instead.";
-        QTest::newRow("newer version") << R"({"version": 3, "title": "Kept", "start": "index.html"})" << noContext;
+        QTest::newRow("newer version") << R"({"version": 4, "title": "Kept", "start": "index.html"})" << noContext;
         QTest::newRow("contents refused") << R"({"version": 2, "title": "Kept", "start": "index.html",
                                                 "contents": [{"page": "other.html"}]})"
                                           << noContext;
@@ -197,9 +213,12 @@ private slots:
         index.Filter()->clear();
         QTest::keyClicks(index.Filter(), "anchor");
         QTest::keyClick(index.Filter(), Qt::Key_Return);
-        QCOMPARE(index.Choices()->count(), 2);
-        QCOMPARE(index.Choices()->item(0)->text(), QString("Jumping inside a page"));
-        QCOMPARE(index.Choices()->item(1)->text(), QString("The main window"));
+        QVERIFY(index.Chooser());
+        QCOMPARE(index.Chooser()->Topics()->count(), 2);
+        QCOMPARE(index.Chooser()->Topics()->item(0)->text(), QString("Jumping inside a page"));
+        QCOMPARE(index.Chooser()->Topics()->item(1)->text(), QString("The main window"));
+        QTest::keyClick(index.Chooser(), Qt::Key_Escape);
+        QTRY_VERIFY(!index.Chooser());
     }
 };
 

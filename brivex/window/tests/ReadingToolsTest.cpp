@@ -1,14 +1,20 @@
 // The reading tools of a help window, offscreen with real widgets and real
-// keys: find in page, zoom, history, copy, close, title, PDF export.
+// keys: find in page and its options, the notice, zoom, history, copy, close,
+// title, PDF export and where its dialog starts.
 #include "FindBar.hpp"
 #include "NavigationPane.hpp"
 #include "PagePrinting.hpp"
 #include "PageZoom.hpp"
+#include "ScopedEnv.hpp"
 #include "WindowTestSupport.hpp"
 
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTextBrowser>
+#include <QTimer>
 
 namespace Brivex {
 
@@ -73,6 +79,53 @@ private slots:
         QTest::keyClick(field, Qt::Key_Escape);
         QVERIFY(!window->FindBar()->isVisible());
         QVERIFY(window->Browser()->extraSelections().isEmpty());
+    }
+
+    void findOptionsNarrowTheMatches_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("wholeWords");
+        QTest::addColumn<int>("matches");
+        QTest::newRow("any case") << "alpha" << false << false << 3;
+        QTest::newRow("match case") << "ALPHA" << true << false << 1;
+        QTest::newRow("inside words") << "lph" << false << false << 3;
+        QTest::newRow("whole words") << "lph" << false << true << 0;
+        QTest::newRow("whole words and case") << "Alpha" << true << true << 1;
+    }
+    void findOptionsNarrowTheMatches()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, wholeWords);
+        QFETCH(int, matches);
+        auto window = FFixture.Window(FHelp);
+        TFindBar* bar = window->FindBar();
+        bar->Open();
+        QTest::keyClicks(bar->Field(), text);
+        // Ticking an option finds again at once; the keys reach them from the field.
+        if (matchCase)
+            QTest::keyClick(window.get(), Qt::Key_C, Qt::AltModifier);
+        if (wholeWords)
+            QTest::keyClick(window.get(), Qt::Key_W, Qt::AltModifier);
+        QTRY_COMPARE(bar->MatchCase()->isChecked(), matchCase);  // a mnemonic clicks after a moment
+        QTRY_COMPARE(bar->WholeWords()->isChecked(), wholeWords);
+        QCOMPARE(bar->MatchCount(), matches);
+        if (matches > 0)
+            QVERIFY(window->Browser()->textCursor().selectedText().compare(text, Qt::CaseInsensitive) == 0);
+        QTest::keyClick(bar->MatchCase(), Qt::Key_Escape);  // from any of the bar's controls
+        QVERIFY(bar->isHidden());
+    }
+
+    void theNoticeMovesNothingOnThePage()
+    {
+        auto window = FFixture.Window(FHelp);
+        const QPoint pageAt = window->Browser()->viewport()->mapTo(window.get(), QPoint(0, 0));
+        const QRect word = window->Browser()->cursorRect(window->Browser()->document()->find("Alpha"));
+        emit window->Browser()->anchorClicked(QUrl("ftp://example.invalid/"));
+        QVERIFY(!window->Notice().isEmpty());
+        QCOMPARE(window->Browser()->viewport()->mapTo(window.get(), QPoint(0, 0)), pageAt);
+        QCOMPARE(window->Browser()->cursorRect(window->Browser()->document()->find("Alpha")), word);
     }
 
     void zoomKeysAndTheirMemory()
@@ -169,6 +222,80 @@ private slots:
         QVERIFY(pdf.read(5) == "%PDF-");
         QVERIFY(pdf.size() > 500);
         QVERIFY_THROWS_EXCEPTION(EPrintError, window->ExportPdf(folder.filePath("no/such/folder/page.pdf")));
+        // The PDF carries the page's title, for the reader's PDF viewer.
+        QVERIFY(pdf.seek(0));
+        const QByteArray bytes = pdf.readAll();
+        QByteArray title("/Title (\xFE\xFF");  // UTF-16 with its byte order mark
+        for (const char c : QByteArray("Start"))
+            title.append('\0').append(c);
+        QVERIFY(bytes.contains(title + ")"));
+    }
+
+    void exportOntoWhatIsNotAFileOfItsOwnIsRefused()
+    {
+        auto window = FFixture.Window(FHelp);
+        QTemporaryDir folder;
+        const QString kept = folder.filePath("kept.txt");
+        {
+            QFile file(kept);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the user's own words");
+        }
+        // A link someone left where the PDF is to go: the file it points to stays as it was.
+        const QString link = folder.filePath("link.pdf");
+        QVERIFY(QFile::link(kept, link));
+        QVERIFY_THROWS_EXCEPTION(EPrintError, window->ExportPdf(link));
+        try {
+            window->ExportPdf(link);
+        } catch (const EPrintError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains("symbolic link"), e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).contains(link), e.what());
+        }
+        QVERIFY(QFile::link(folder.filePath("nowhere"), folder.filePath("dangling.pdf")));
+        QVERIFY_THROWS_EXCEPTION(EPrintError, window->ExportPdf(folder.filePath("dangling.pdf")));
+        QVERIFY(!QFileInfo::exists(folder.filePath("nowhere")));
+        // A read-only file is the user's way of saying "keep this".
+        QVERIFY(QFile::setPermissions(kept, QFileDevice::ReadOwner));
+        QVERIFY_THROWS_EXCEPTION(EPrintError, window->ExportPdf(kept));
+        QVERIFY(QDir(folder.path()).mkdir("folder.pdf"));
+        QVERIFY_THROWS_EXCEPTION(EPrintError, window->ExportPdf(folder.filePath("folder.pdf")));
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("the user's own words"));
+        // Nothing written aside is left behind.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+    }
+
+    void theExportDialogStartsWhereTheLastExportWent()
+    {
+        auto window = FFixture.Window(FHelp);
+        QTemporaryDir home, started, chosen;
+        TestSupport::TScopedEnv homeVariable("HOME", home.path().toStdString());
+        const QString workingFolder = QDir::currentPath();
+        QDir::setCurrent(started.path());
+        QStringList startedIn;
+        // Reads where each dialog starts; the first exports into `chosen`, the second is cancelled.
+        const auto answer = [&](const QString& path) {
+            QTimer::singleShot(0, [&, path] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                startedIn.append(dialog->directory().absolutePath());
+                if (path.isEmpty())
+                    dialog->reject();
+                else {
+                    dialog->selectFile(path);
+                    static_cast<QDialog*>(dialog)->accept();
+                }
+            });
+        };
+        answer(chosen.filePath("first.pdf"));
+        window->Actions().ExportPdf->trigger();
+        answer({});
+        window->Actions().ExportPdf->trigger();
+        QDir::setCurrent(workingFolder);
+        QVERIFY(QFile::exists(chosen.filePath("first.pdf")));
+        // No documents folder in this home: home itself, never the working folder.
+        QCOMPARE(startedIn, QStringList({QDir(home.path()).absolutePath(), QDir(chosen.path()).absolutePath()}));
     }
 };
 

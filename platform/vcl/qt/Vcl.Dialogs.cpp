@@ -2,6 +2,7 @@
 
 #include "Vcl.Forms.hpp"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,17 +54,20 @@ QMessageBox::Icon IconOf(TMsgDlgType type)
     return QMessageBox::NoIcon;
 }
 
+// In the user's language where the application installed a translation.
+String Caption(const char* text) { return QCoreApplication::translate("Vcl::Dialogs", text).toStdU16String(); }
+
 String CaptionOf(TMsgDlgType type)
 {
     switch (type) {
     case TMsgDlgType::mtWarning:
-        return u"Warning";
+        return Caption(QT_TRANSLATE_NOOP("Vcl::Dialogs", "Warning"));
     case TMsgDlgType::mtError:
-        return u"Error";
+        return Caption(QT_TRANSLATE_NOOP("Vcl::Dialogs", "Error"));
     case TMsgDlgType::mtInformation:
-        return u"Information";
+        return Caption(QT_TRANSLATE_NOOP("Vcl::Dialogs", "Information"));
     case TMsgDlgType::mtConfirmation:
-        return u"Confirm";
+        return Caption(QT_TRANSLATE_NOOP("Vcl::Dialogs", "Confirm"));
     case TMsgDlgType::mtCustom:
         break;
     }

@@ -6,14 +6,38 @@
 #include "Desktop.WindowSystem.hpp"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cassert>
 
 namespace Vcl::Forms {
 
 TApplication* Application = nullptr;
+
+namespace {
+
+// The layer's words (dialog captions) from "translations" beside the program,
+// and Qt's own (the buttons), in the user's language, with its direction.
+void InstallTranslations(QObject* application)
+{
+    const QLocale locale;
+    const QString beside = QFileInfo(QCoreApplication::applicationFilePath()).absoluteDir().filePath("translations");
+    auto* layer = new QTranslator(application);
+    if (layer->load(locale, "varnel-help-qt", "_", beside))
+        QCoreApplication::installTranslator(layer);
+    auto* toolkit = new QTranslator(application);
+    if (toolkit->load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(toolkit);
+    QGuiApplication::setLayoutDirection(locale.textDirection());
+}
+
+}  // namespace
 
 TForm::TForm(Vcl::Controls::TControl* Owner) : QWidget(dynamic_cast<QWidget*>(Owner), Qt::Window) {}
 
@@ -53,6 +77,7 @@ TApplication::TApplication(int& argc, char** argv)
     Application = this;
     // Qt names the application after the program file unless told otherwise.
     FTitle = QCoreApplication::applicationName().toStdU16String();
+    InstallTranslations(FQt.get());
     // The desktop entry a program installs is its name in lower case.
     QGuiApplication::setDesktopFileName(QCoreApplication::applicationName().toLower());
 }

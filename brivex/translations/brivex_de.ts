@@ -1,0 +1,603 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>Brivex::ArchiveNavigation</name>
+    <message>
+        <source>The search index of this help file is damaged, so search is not available: %1</source>
+        <translation>Der Suchindex dieser Hilfedatei ist beschädigt, daher ist die Suche nicht verfügbar: %1</translation>
+    </message>
+    <message>
+        <source>This help file has no search index.</source>
+        <translation>Diese Hilfedatei hat keinen Suchindex.</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::PagePrinting</name>
+    <message>
+        <source>Unable to write the PDF file &quot;%1&quot;: %2</source>
+        <translation>Die PDF-Datei „%1“ kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link; choose a file name of its own</source>
+        <translation>sie ist ein symbolischer Verweis; wählen Sie einen eigenen Dateinamen</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>the file is read-only</source>
+        <translation>die Datei ist schreibgeschützt</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TBookmarksDialog</name>
+    <message>
+        <source>Bookmarks</source>
+        <translation>Lesezeichen</translation>
+    </message>
+    <message>
+        <source>&amp;Bookmarks in this help file:</source>
+        <translation>&amp;Lesezeichen in dieser Hilfedatei:</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>&amp;Umbenennen</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Shows the bookmarked page (Enter)</source>
+        <translation>Zeigt die Seite des Lesezeichens (Eingabetaste)</translation>
+    </message>
+    <message>
+        <source>Gives the bookmark another name (F2)</source>
+        <translation>Gibt dem Lesezeichen einen anderen Namen (F2)</translation>
+    </message>
+    <message>
+        <source>Deletes the bookmark (Delete)</source>
+        <translation>Löscht das Lesezeichen (Entf)</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TContentsTab</name>
+    <message>
+        <source>Contents</source>
+        <translation>Inhalt</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TFindBar</name>
+    <message>
+        <source>Find in page</source>
+        <translation>Auf der Seite suchen</translation>
+    </message>
+    <message>
+        <source>Enter: next match, Shift+Enter: previous match, Escape: close</source>
+        <translation>Eingabetaste: nächster Treffer, Umschalt+Eingabetaste: vorheriger Treffer, Esc: schließen</translation>
+    </message>
+    <message>
+        <source>Matches</source>
+        <translation>Treffer</translation>
+    </message>
+    <message>
+        <source>Previous match</source>
+        <translation>Vorheriger Treffer</translation>
+    </message>
+    <message>
+        <source>Previous match (Shift+F3)</source>
+        <translation>Vorheriger Treffer (Umschalt+F3)</translation>
+    </message>
+    <message>
+        <source>Next match</source>
+        <translation>Nächster Treffer</translation>
+    </message>
+    <message>
+        <source>Next match (F3)</source>
+        <translation>Nächster Treffer (F3)</translation>
+    </message>
+    <message>
+        <source>Match &amp;case</source>
+        <translation>Groß-/&amp;Kleinschreibung</translation>
+    </message>
+    <message>
+        <source>&amp;Whole words</source>
+        <translation>Ganze &amp;Wörter</translation>
+    </message>
+    <message>
+        <source>Close the find bar</source>
+        <translation>Suchleiste schließen</translation>
+    </message>
+    <message>
+        <source>Close (Escape)</source>
+        <translation>Schließen (Esc)</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Nicht gefunden</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n match(es)</source>
+        <translation>
+            <numerusform>%n Treffer</numerusform>
+            <numerusform>%n Treffer</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::THelpWindow</name>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>The page &quot;%1&quot; is not in this help file; showing the contents instead.</source>
+        <translation>Die Seite „%1“ ist nicht in dieser Hilfedatei; stattdessen wird der Inhalt gezeigt.</translation>
+    </message>
+    <message>
+        <source>The help context %1 is not in this help file; showing the contents instead.</source>
+        <translation>Der Hilfekontext %1 ist nicht in dieser Hilfedatei; stattdessen wird der Inhalt gezeigt.</translation>
+    </message>
+    <message>
+        <source>No program on this desktop opens the link %1</source>
+        <translation>Kein Programm auf diesem Desktop öffnet den Verweis %1</translation>
+    </message>
+    <message>
+        <source>Links that lead outside the help file are not followed: %1</source>
+        <translation>Verweisen aus der Hilfedatei hinaus wird nicht gefolgt: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Print…</source>
+        <translation>&amp;Drucken …</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view…</source>
+        <translation>Druck&amp;vorschau …</translation>
+    </message>
+    <message>
+        <source>&amp;Export as PDF…</source>
+        <translation>Als PDF &amp;exportieren …</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>&amp;Alles auswählen</translation>
+    </message>
+    <message>
+        <source>&amp;Find in Page…</source>
+        <translation>Auf der Seite &amp;suchen …</translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation>&amp;Weitersuchen</translation>
+    </message>
+    <message>
+        <source>Find Pre&amp;vious</source>
+        <translation>&amp;Rückwärts suchen</translation>
+    </message>
+    <message>
+        <source>Pr&amp;eferences…</source>
+        <translation>&amp;Einstellungen …</translation>
+    </message>
+    <message>
+        <source>&amp;Contents, Index and Search</source>
+        <translation>&amp;Inhalt, Index und Suche</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>&amp;Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Normal Size</source>
+        <translation>&amp;Normalgröße</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Forward</source>
+        <translation>&amp;Vor</translation>
+    </message>
+    <message>
+        <source>&amp;Start Page</source>
+        <translation>&amp;Startseite</translation>
+    </message>
+    <message>
+        <source>&amp;Previous Page</source>
+        <translation>V&amp;orherige Seite</translation>
+    </message>
+    <message>
+        <source>&amp;Next Page</source>
+        <translation>&amp;Nächste Seite</translation>
+    </message>
+    <message>
+        <source>&amp;Add Bookmark</source>
+        <translation>Lesezeichen &amp;hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Manage Bookmarks…</source>
+        <translation>Lesezeichen &amp;verwalten …</translation>
+    </message>
+    <message>
+        <source>&amp;About Brivex</source>
+        <translation>&amp;Über Brivex</translation>
+    </message>
+    <message>
+        <source>Menu bar</source>
+        <translation>Menüleiste</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Go</source>
+        <translation>&amp;Gehe zu</translation>
+    </message>
+    <message>
+        <source>&amp;Earlier Pages</source>
+        <translation>&amp;Frühere Seiten</translation>
+    </message>
+    <message>
+        <source>&amp;Later Pages</source>
+        <translation>S&amp;pätere Seiten</translation>
+    </message>
+    <message>
+        <source>&amp;Bookmarks</source>
+        <translation>&amp;Lesezeichen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>Über &amp;Qt</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Goes back one page; its menu lists the earlier pages</source>
+        <translation>Geht eine Seite zurück; sein Menü listet die früheren Seiten</translation>
+    </message>
+    <message>
+        <source>Goes forward one page; its menu lists the later pages</source>
+        <translation>Geht eine Seite vor; sein Menü listet die späteren Seiten</translation>
+    </message>
+    <message>
+        <source>No earlier pages</source>
+        <translation>Keine früheren Seiten</translation>
+    </message>
+    <message>
+        <source>No later pages</source>
+        <translation>Keine späteren Seiten</translation>
+    </message>
+    <message>
+        <source>Status bar</source>
+        <translation>Statusleiste</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>The page&apos;s size against the normal one; Ctrl+0 goes back to it</source>
+        <translation>Die Größe der Seite gegenüber der normalen; Strg+0 stellt sie wieder her</translation>
+    </message>
+    <message>
+        <source>Zoom %1%</source>
+        <translation>Zoom %1 %</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Link</source>
+        <translation>&amp;Verweis kopieren</translation>
+    </message>
+    <message>
+        <source>About Brivex</source>
+        <translation>Über Brivex</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Brivex %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Shows Varnel help files: their pages, contents, keyword index and full-text search.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Brivex %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Zeigt Varnel-Hilfedateien: ihre Seiten, ihren Inhalt, ihren Stichwortindex und ihre Volltextsuche.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Bookmarked &quot;%1&quot;</source>
+        <translation>Lesezeichen für „%1“ gesetzt</translation>
+    </message>
+    <message>
+        <source>This page is among the bookmarks already</source>
+        <translation>Diese Seite ist bereits unter den Lesezeichen</translation>
+    </message>
+    <message>
+        <source>Export as PDF</source>
+        <translation>Als PDF exportieren</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>Exportiert nach %1</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TIndexTab</name>
+    <message>
+        <source>Type a keyword</source>
+        <translation>Stichwort eingeben</translation>
+    </message>
+    <message>
+        <source>Keyword</source>
+        <translation>Stichwort</translation>
+    </message>
+    <message>
+        <source>Narrows the index to the keywords that start with what is typed; Enter shows the selected keyword&apos;s page</source>
+        <translation>Beschränkt den Index auf die Stichwörter, die mit der Eingabe beginnen; die Eingabetaste zeigt die Seite des gewählten Stichworts</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>Stichwörter</translation>
+    </message>
+    <message>
+        <source>This help file has no keyword index</source>
+        <translation>Diese Hilfedatei hat keinen Stichwortindex</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TNavigationPane</name>
+    <message>
+        <source>Contents</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Contents, index and search</source>
+        <translation>Inhalt, Index und Suche</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TNoticeLine</name>
+    <message>
+        <source>Notice</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Close the notice</source>
+        <translation>Hinweis schließen</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TPageResources</name>
+    <message>
+        <source>The page &quot;%1&quot; is not shown: %2.</source>
+        <translation>Die Seite „%1“ wird nicht gezeigt: %2.</translation>
+    </message>
+    <message>
+        <source>the style sheet &quot;%1&quot; is not used: %2</source>
+        <translation>das Stylesheet „%1“ wird nicht verwendet: %2</translation>
+    </message>
+    <message>
+        <source>style sheets beyond what a page may load are not used</source>
+        <translation>Stylesheets über das hinaus, was eine Seite laden darf, werden nicht verwendet</translation>
+    </message>
+    <message>
+        <source>pictures larger than %1 by %2 pixels are not shown</source>
+        <translation>Bilder größer als %1 × %2 Pixel werden nicht gezeigt</translation>
+    </message>
+    <message>
+        <source>pictures beyond the memory a page may use are not shown</source>
+        <translation>Bilder über den Speicher hinaus, den eine Seite belegen darf, werden nicht gezeigt</translation>
+    </message>
+    <message>
+        <source>Parts of this page are left out: %1.</source>
+        <translation>Teile dieser Seite werden ausgelassen: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TPreferencesDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Schriftart</translation>
+    </message>
+    <message>
+        <source>The font the pages are shown in, where a page does not choose its own</source>
+        <translation>Die Schriftart der Seiten, wo eine Seite keine eigene wählt</translation>
+    </message>
+    <message>
+        <source> pt</source>
+        <translation> pt</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>Schriftgröße</translation>
+    </message>
+    <message>
+        <source>In points, at the normal zoom</source>
+        <translation>In Punkt, beim normalen Zoom</translation>
+    </message>
+    <message>
+        <source>&amp;Font:</source>
+        <translation>Schrift&amp;art:</translation>
+    </message>
+    <message>
+        <source>Font &amp;size:</source>
+        <translation>Schrift&amp;größe:</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Erscheinungsbild</translation>
+    </message>
+    <message>
+        <source>Follow the system</source>
+        <translation>Wie das System</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Hell</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Dunkel</translation>
+    </message>
+    <message>
+        <source>Light or dark windows; in a dark appearance pages are recoloured to stay readable</source>
+        <translation>Helle oder dunkle Fenster; bei dunklem Erscheinungsbild werden Seiten umgefärbt, damit sie lesbar bleiben</translation>
+    </message>
+    <message>
+        <source>&amp;Colours:</source>
+        <translation>&amp;Farben:</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TSearchTab</name>
+    <message>
+        <source>Words, or &quot;a phrase&quot;</source>
+        <translation>Wörter oder „eine Wortfolge“</translation>
+    </message>
+    <message>
+        <source>Search words</source>
+        <translation>Suchwörter</translation>
+    </message>
+    <message>
+        <source>Searches the pages as you type; Enter shows the selected result</source>
+        <translation>Durchsucht die Seiten während der Eingabe; die Eingabetaste zeigt das gewählte Ergebnis</translation>
+    </message>
+    <message>
+        <source>Search status</source>
+        <translation>Suchstatus</translation>
+    </message>
+    <message>
+        <source>Search results</source>
+        <translation>Suchergebnisse</translation>
+    </message>
+    <message>
+        <source>This help file has no search index.</source>
+        <translation>Diese Hilfedatei hat keinen Suchindex.</translation>
+    </message>
+    <message>
+        <source>Nothing found.</source>
+        <translation>Nichts gefunden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n page(s) found.</source>
+        <translation>
+            <numerusform>%n Seite gefunden.</numerusform>
+            <numerusform>%n Seiten gefunden.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TTopicChooser</name>
+    <message>
+        <source>Choose a Topic</source>
+        <translation>Thema wählen</translation>
+    </message>
+    <message>
+        <source>The keyword “%1” is on several pages. &amp;Choose one to show:</source>
+        <translation>Das Stichwort „%1“ steht auf mehreren Seiten. &amp;Wählen Sie eine:</translation>
+    </message>
+    <message>
+        <source>Topics</source>
+        <translation>Themen</translation>
+    </message>
+    <message>
+        <source>The pages the keyword “%1” leads to</source>
+        <translation>Die Seiten, zu denen das Stichwort „%1“ führt</translation>
+    </message>
+    <message>
+        <source>&amp;Show</source>
+        <translation>&amp;Zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintDialog</name>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+</context>
+<context>
+    <name>Varnel::HelpFile</name>
+    <message>
+        <source>The manifest of the help file %1 is unusable: %2</source>
+        <translation>Das Manifest der Hilfedatei %1 ist unbrauchbar: %2</translation>
+    </message>
+    <message>
+        <source>Unable to open the help file %1: %2</source>
+        <translation>Die Hilfedatei %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>The help file %1 is not a regular file</source>
+        <translation>Die Hilfedatei %1 ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>The help file %1 is not a readable help archive: %2</source>
+        <translation>Die Hilfedatei %1 ist kein lesbares Hilfearchiv: %2</translation>
+    </message>
+    <message>
+        <source>The help file %1 holds more than one entry named %2</source>
+        <translation>Die Hilfedatei %1 enthält mehr als einen Eintrag namens %2</translation>
+    </message>
+    <message>
+        <source>Unable to read %1 from the help file %2: %3</source>
+        <translation>%1 kann nicht aus der Hilfedatei %2 gelesen werden: %3</translation>
+    </message>
+    <message>
+        <source>The help file %1 has no manifest %2</source>
+        <translation>Die Hilfedatei %1 hat kein Manifest %2</translation>
+    </message>
+    <message>
+        <source>The manifest of the help file %1 has no &quot;start&quot; naming a page in the file</source>
+        <translation>Das Manifest der Hilfedatei %1 hat kein „start“, das eine Seite der Datei nennt</translation>
+    </message>
+</context>
+</TS>

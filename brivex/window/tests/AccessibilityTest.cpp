@@ -1,0 +1,228 @@
+// The help window as assistive technology sees it, offscreen with real
+// widgets, through QAccessible: every control named, every command reachable
+// from the keyboard with mnemonics that do not clash, in English and German.
+#include "BookmarksDialog.hpp"
+#include "FindBar.hpp"
+#include "NavigationPane.hpp"
+#include "PreferencesDialog.hpp"
+#include "TopicChooser.hpp"
+#include "Translations.hpp"
+#include "WindowTestSupport.hpp"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace Brivex {
+
+using namespace Testing;
+
+namespace {
+
+// Roles a reader operates, which a screen reader must be able to name.
+bool IsControl(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::SpinBox:
+    case QAccessible::EditableText:
+    case QAccessible::List:
+    case QAccessible::Tree:
+    case QAccessible::PageTab:
+    case QAccessible::PageTabList:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::MenuItem:
+    case QAccessible::MenuBar:
+    case QAccessible::ToolBar:
+    case QAccessible::StatusBar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every control below `item` without a name, as "role (object)".
+void Unnamed(QAccessibleInterface* item, QStringList& found, int depth = 0)
+{
+    if (!item || depth > 40)
+        return;
+    const bool invisible = item->state().invisible;
+    if (!invisible && IsControl(item->role()) && item->text(QAccessible::Name).trimmed().isEmpty()) {
+        const QObject* object = item->object();
+        found.append(QString("%1 (%2 %3)")
+                         .arg(item->role())
+                         .arg(object ? object->metaObject()->className() : "?", object ? object->objectName() : ""));
+    }
+    if (invisible)
+        return;
+    for (int i = 0; i < item->childCount(); ++i)
+        Unnamed(item->child(i), found, depth + 1);
+}
+
+QStringList UnnamedIn(QWidget& widget)
+{
+    QStringList found;
+    Unnamed(QAccessible::queryAccessibleInterface(&widget), found);
+    return found;
+}
+
+QChar Mnemonic(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toLower();
+    }
+    return {};
+}
+
+// Items of a menu that share a mnemonic, or have none; the menu's own entries only.
+QStringList MnemonicFaults(const QList<QAction*>& actions, const QString& where)
+{
+    QStringList faults;
+    QHash<QChar, QString> seen;
+    for (const QAction* action : actions) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        const QChar key = Mnemonic(action->text());
+        if (key.isNull())
+            faults.append(where + ": no mnemonic in \"" + action->text() + "\"");
+        else if (seen.contains(key))
+            faults.append(where + ": \"" + seen[key] + "\" and \"" + action->text() + "\"");
+        else
+            seen.insert(key, action->text());
+    }
+    return faults;
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private:
+    TWindowFixture FFixture;
+    std::string FHelp;
+
+private slots:
+    void initTestCase()
+    {
+        QAccessible::setActive(true);
+        const std::string manifest = R"({"version": 2, "title": "Test Help", "start": "index.html",
+            "contents": [{"title": "Start", "page": "index.html"}],
+            "index": [{"keyword": "two pages", "pages": ["index.html", "other.html"]}]})";
+        FHelp = FFixture.HelpFile({{"index.html", Page("Start", "<p>Start <a href=\"other.html\">other</a>.</p>")},
+                                   {"other.html", Page("Other", "<p>Other.</p>")}},
+                                  "access.varnel", manifest);
+    }
+    void init() { TWindowFixture::ForgetUserSettings(); }
+    void cleanupTestCase() { InstallTranslations(QLocale::c(), BRIVEX_TRANSLATIONS_DIR); }
+
+    void everyControlHasAName_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("English") << "en_US";
+        QTest::newRow("German") << "de_DE";
+    }
+    void everyControlHasAName()
+    {
+        QFETCH(QString, locale);
+        InstallTranslations(QLocale(locale), BRIVEX_TRANSLATIONS_DIR);
+        auto window = FFixture.Window(FHelp);
+        // Everything the window can show at once: pane, find bar, notice.
+        window->Pane();
+        window->FindBar()->Open();
+        emit window->Browser()->anchorClicked(QUrl("ftp://example.invalid/"));
+        for (int tab = 0; tab < window->Pane()->count(); ++tab) {
+            window->Pane()->setCurrentIndex(tab);
+            const QStringList unnamed = UnnamedIn(*window);
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        }
+        // A line edit's placeholder is no name: it is gone once the reader types.
+        for (const QLineEdit* edit : window->findChildren<QLineEdit*>())
+            QVERIFY2(!edit->accessibleName().isEmpty(), qPrintable(edit->placeholderText()));
+
+        // The dialogs too.
+        TBookmarks& bookmarks = window->Bookmarks();
+        window->BookmarkThisPage();
+        TBookmarksDialog bookmarksDialog(
+            bookmarks, [](const QString&) {}, window.get());
+        TPreferencesDialog preferences({}, window->Browser()->font(), window.get());
+        TTopicChooser chooser(
+            {"two pages", {{"Start", "index.html"}, {"Other", "other.html"}}}, [](const QString&) {}, window.get());
+        for (QDialog* dialog : std::initializer_list<QDialog*>{&bookmarksDialog, &preferences, &chooser}) {
+            dialog->show();
+            const QStringList unnamed = UnnamedIn(*dialog);
+            QVERIFY2(unnamed.isEmpty(), qPrintable(dialog->windowTitle() + ": " + unnamed.join(", ")));
+        }
+    }
+
+    void everyCommandHasItsKeys_data() { everyControlHasAName_data(); }
+    void everyCommandHasItsKeys()
+    {
+        QFETCH(QString, locale);
+        InstallTranslations(QLocale(locale), BRIVEX_TRANSLATIONS_DIR);
+        auto window = FFixture.Window(FHelp);
+        window->FindBar()->Open();
+        QStringList faults = MnemonicFaults(window->menuBar()->actions(), "menu bar");
+        for (QAction* top : window->menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            QList<QAction*> fixed;  // entries the menu always has; pages listed in it are reached by arrow keys
+            for (QAction* action : menu->actions())
+                if (action->parent() == window.get() || action->menu())
+                    fixed.append(action);
+            faults += MnemonicFaults(fixed, top->text());
+        }
+        // The find bar's options are reached with Alt and a letter too, beside the menu bar's.
+        QHash<QChar, QString> windowKeys;
+        for (QAction* top : window->menuBar()->actions())
+            windowKeys.insert(Mnemonic(top->text()), top->text());
+        for (const QAbstractButton* button : window->FindBar()->findChildren<QAbstractButton*>()) {
+            const QChar key = Mnemonic(button->text());
+            if (key.isNull())
+                continue;
+            if (windowKeys.contains(key))
+                faults.append("find bar: \"" + windowKeys[key] + "\" and \"" + button->text() + "\"");
+            windowKeys.insert(key, button->text());
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+
+        // A command without a key of its own is one Alt and two letters away; the
+        // tool bar's commands have keys.
+        for (QAction* action :
+             window->Actions().Back->parent()->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+            if (action->isVisible() && !action->text().isEmpty() && action->shortcuts().isEmpty())
+                QVERIFY2(!Mnemonic(action->text()).isNull(), qPrintable(action->text()));
+    }
+
+    void thePageIsNamedAndItsNoticeDescribed()
+    {
+        InstallTranslations(QLocale::c(), BRIVEX_TRANSLATIONS_DIR);
+        auto window = FFixture.Window(FHelp);
+        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(window->Browser());
+        QCOMPARE(page->text(QAccessible::Name), QString("Page"));
+        emit window->Browser()->anchorClicked(QUrl("ftp://example.invalid/"));
+        QWidget* notice = window->findChild<QWidget*>("notice");
+        QVERIFY(notice && notice->isVisible());
+        QAccessibleInterface* line = QAccessible::queryAccessibleInterface(notice);
+        QCOMPARE(line->text(QAccessible::Name), QString("Notice"));
+        QVERIFY(line->text(QAccessible::Description).contains("not followed"));
+    }
+};
+
+}  // namespace Brivex
+
+QTEST_MAIN(Brivex::AccessibilityTest)
+#include "AccessibilityTest.moc"

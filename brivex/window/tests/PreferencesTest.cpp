@@ -1,0 +1,201 @@
+// The reader's preferences, offscreen with real widgets: the page's font and
+// size through the dialog, kept for the next window, and the dark appearance
+// that keeps a page readable whatever colours its author chose.
+#include "Preferences.hpp"
+#include "Appearance.hpp"
+#include "PageContrast.hpp"
+#include "PageZoom.hpp"
+#include "PreferencesDialog.hpp"
+#include "WindowTestSupport.hpp"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTimer>
+
+namespace Brivex {
+
+using namespace Testing;
+
+namespace {
+
+// The colour the text at the first place `text` is on the page is drawn in,
+// and what lies under it.
+struct TInk {
+    QColor Text;
+    QColor Under;
+};
+
+TInk InkOf(const QTextBrowser& page, const QString& text)
+{
+    const QTextCursor found = page.document()->find(text);
+    if (found.isNull())
+        return {};
+    QTextCursor at = found;
+    at.setPosition(found.selectionStart() + 1);
+    const QTextCharFormat format = at.charFormat();
+    const QColor base = page.palette().color(QPalette::Base);
+    QColor under = base;
+    if (const QTextBlockFormat block = at.blockFormat(); block.background().style() == Qt::SolidPattern)
+        under = block.background().color();
+    if (format.background().style() == Qt::SolidPattern)
+        under = format.background().color();
+    const QColor ink = format.foreground().style() == Qt::SolidPattern ? format.foreground().color()
+                                                                       : page.palette().color(QPalette::Text);
+    return {ink, under};
+}
+
+}  // namespace
+
+class PreferencesTest : public QObject {
+    Q_OBJECT
+
+private:
+    TWindowFixture FFixture;
+    std::string FHelp;
+
+    static void Choose(const TPreferences& preferences, THelpWindow& window)
+    {
+        SavePreferences(preferences);
+        window.ApplyPreferences(preferences);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FHelp = FFixture.HelpFile({
+            {"style.css", "h1 { color: #234a7a; } .note { color: #555555; } .box { background-color: #ffffe0; } "
+                          ".pale { color: #dddddd; }"},
+            {"index.html", Page("Colours", "<h1>Heading</h1><p class=\"note\">A grey note.</p>"
+                                           "<p class=\"box\">Text in a box.</p><p class=\"pale\">Pale words.</p>"
+                                           "<p><a href=\"index.html\">A link</a> and <font color=\"#000080\">navy"
+                                           "</font>.</p><table><tr><td bgcolor=\"#ffffff\">White cell</td></tr>"
+                                           "</table>")},
+        });
+    }
+    void init() { TWindowFixture::ForgetUserSettings(); }
+    void cleanup() { ApplyAppearance(TAppearance::System); }
+
+    void theDialogSetsThePageFontForEveryWindow()
+    {
+        auto window = FFixture.Window(FHelp);
+        const QString family = QFontDatabase::families().value(0);
+        QVERIFY(!family.isEmpty());
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TPreferencesDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->FontFamily()->setCurrentFont(QFont(family));
+            dialog->FontSize()->setValue(17);
+            dialog->Appearance()->setCurrentIndex(static_cast<int>(TAppearance::Dark));
+            dialog->accept();
+        });
+        window->Actions().Preferences->trigger();
+        QCOMPARE(window->Browser()->font().family(), QFontInfo(QFont(family)).family());
+        QCOMPARE(window->Browser()->font().pointSizeF(), 17.0);
+        QVERIFY(IsDark(QApplication::palette()));
+        // The zoom applies to the size chosen.
+        window->Actions().ZoomIn->trigger();
+        QVERIFY(qAbs(window->Browser()->font().pointSizeF() - 17 * 1.1) < 0.01);
+
+        auto next = FFixture.Window(FHelp);
+        QCOMPARE(LoadPreferences().FontSize, 17.0);
+        QVERIFY(qAbs(next->Browser()->font().pointSizeF() - 17 * 1.1) < 0.01);
+
+        // Cancel changes nothing; Restore defaults and OK go back to the desktop's font.
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<TPreferencesDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->FontSize()->setValue(30);
+            dialog->reject();
+        });
+        window->Actions().Preferences->trigger();
+        QCOMPARE(LoadPreferences().FontSize, 17.0);
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<TPreferencesDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::RestoreDefaults)->click();
+            dialog->accept();
+        });
+        window->Actions().Preferences->trigger();
+        QCOMPARE(LoadPreferences(), TPreferences{});
+        QVERIFY(!IsDark(QApplication::palette()));
+    }
+
+    void keptPreferencesOutsideTheirRangeReadAsDefaults()
+    {
+        const auto settings = UserSettings();
+        settings->setValue(SettingKey::PageFontSize, 5000);
+        settings->setValue(SettingKey::Appearance, "purple");
+        settings->setValue(SettingKey::PageFontFamily, QString(10000, 'x'));
+        const TPreferences read = LoadPreferences();
+        QCOMPARE(read.FontSize, 0.0);
+        QCOMPARE(read.Appearance, TAppearance::System);
+        QVERIFY(read.FontFamily.size() <= 200);
+    }
+
+    void aDarkAppearanceKeepsEveryColourReadable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("heading in dark blue") << "Heading";
+        QTest::newRow("grey note") << "grey note";
+        QTest::newRow("text on a pale box") << "in a box";
+        QTest::newRow("pale words") << "Pale words";
+        QTest::newRow("a link") << "A link";
+        QTest::newRow("font colour attribute") << "navy";
+        QTest::newRow("white table cell") << "White cell";
+    }
+    void aDarkAppearanceKeepsEveryColourReadable()
+    {
+        QFETCH(QString, text);
+        auto window = FFixture.Window(FHelp);
+        Choose({{}, 0, TAppearance::Dark}, *window);
+        const TInk ink = InkOf(*window->Browser(), text);
+        QVERIFY(ink.Text.isValid());
+        QVERIFY2(ContrastRatio(ink.Text, ink.Under) >= ReadableContrast,
+                 qPrintable(ink.Text.name() + " on " + ink.Under.name()));
+        // Backgrounds the author made light are dark now, like the page.
+        QVERIFY2(ink.Under.lightnessF() < 0.5, qPrintable(ink.Under.name()));
+    }
+
+    void aLightAppearanceLeavesTheAuthorsColours()
+    {
+        auto window = FFixture.Window(FHelp);
+        Choose({{}, 0, TAppearance::Dark}, *window);
+        Choose({{}, 0, TAppearance::Light}, *window);
+        QCOMPARE(InkOf(*window->Browser(), "Heading").Text, QColor("#234a7a"));
+        QCOMPARE(InkOf(*window->Browser(), "in a box").Under, QColor("#ffffe0"));
+    }
+
+    void readableColoursKeepTheirHue_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("under");
+        QTest::newRow("dark blue on near black") << QColor("#234a7a") << QColor("#1e1e20");
+        QTest::newRow("dark red on near black") << QColor("#8b0000") << QColor("#1e1e20");
+        QTest::newRow("black on near black") << QColor("#000000") << QColor("#1e1e20");
+        QTest::newRow("grey on mid grey") << QColor("#555555") << QColor("#404040");
+        QTest::newRow("yellow on white") << QColor("#ffff00") << QColor("#ffffff");
+        QTest::newRow("readable already") << QColor("#eeeeee") << QColor("#1e1e20");
+    }
+    void readableColoursKeepTheirHue()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(QColor, under);
+        const QColor readable = Readable(colour, under);
+        QVERIFY2(ContrastRatio(readable, under) >= ReadableContrast, qPrintable(readable.name()));
+        if (ContrastRatio(colour, under) >= ReadableContrast)
+            QCOMPARE(readable, colour);
+        else if (colour.hslSaturation() > 0 && readable.hslSaturation() > 0)
+            QVERIFY(qAbs(readable.hslHue() - colour.hslHue()) <= 2);
+    }
+};
+
+}  // namespace Brivex
+
+QTEST_MAIN(Brivex::PreferencesTest)
+#include "PreferencesTest.moc"

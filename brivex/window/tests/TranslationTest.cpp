@@ -1,0 +1,122 @@
+// The viewer in the reader's language, offscreen with real widgets: German
+// throughout, English plural forms, Qt's own words, the help file's errors,
+// and right-to-left layout for languages written that way.
+#include "ErrorText.hpp"
+#include "FindBar.hpp"
+#include "NavigationPane.hpp"
+#include "Translations.hpp"
+#include "Varnel.HelpFile.hpp"
+#include "WindowTestSupport.hpp"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace Brivex {
+
+using namespace Testing;
+
+class TranslationTest : public QObject {
+    Q_OBJECT
+
+private:
+    TWindowFixture FFixture;
+    std::string FHelp;
+
+    static QString CountShown(THelpWindow& window, const QString& text)
+    {
+        TFindBar* bar = window.FindBar();
+        bar->Open();
+        bar->Field()->clear();
+        QTest::keyClicks(bar->Field(), text);
+        window.Browser()->moveCursor(QTextCursor::End);
+        bar->Open();  // off any match: the count of all, not "1 of 3"
+        return bar->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)->text();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FHelp = FFixture.HelpFile({{"index.html", Page("Start", "<p>Alpha, alpha, alpha; beta.</p>")}});
+    }
+    void init() { TWindowFixture::ForgetUserSettings(); }
+    void cleanupTestCase() { InstallTranslations(QLocale::c(), BRIVEX_TRANSLATIONS_DIR); }
+
+    void theWindowSpeaksTheReadersLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("fileMenu");
+        QTest::addColumn<QString>("oneMatch");
+        QTest::addColumn<QString>("threeMatches");
+        QTest::addColumn<QString>("cancel");  // Qt's own word
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("German") << "de_DE"
+                                << "&Datei"
+                                << "1 Treffer"
+                                << "3 Treffer"
+                                << "Abbrechen" << false;
+        QTest::newRow("English") << "en_GB"
+                                 << "&File"
+                                 << "1 match"
+                                 << "3 matches"
+                                 << "Cancel" << false;
+        // No translation of ours: English, with its plurals, not "match(es)".
+        QTest::newRow("C") << "C"
+                           << "&File"
+                           << "1 match"
+                           << "3 matches"
+                           << "Cancel" << false;
+        QTest::newRow("Hebrew") << "he_IL"
+                                << "&File"
+                                << "1 match"
+                                << "3 matches"
+                                << "" << true;
+        QTest::newRow("Arabic") << "ar_EG"
+                                << "&File"
+                                << "1 match"
+                                << "3 matches"
+                                << "" << true;
+    }
+    void theWindowSpeaksTheReadersLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, fileMenu);
+        QFETCH(QString, oneMatch);
+        QFETCH(QString, threeMatches);
+        QFETCH(QString, cancel);
+        QFETCH(bool, rightToLeft);
+        QVERIFY(InstallTranslations(QLocale(locale), BRIVEX_TRANSLATIONS_DIR));
+        auto window = FFixture.Window(FHelp);
+        QCOMPARE(window->menuBar()->actions().front()->text(), fileMenu);
+        QCOMPARE(CountShown(*window, "beta"), oneMatch);
+        QCOMPARE(CountShown(*window, "alpha"), threeMatches);
+        QCOMPARE(window->layoutDirection(), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        if (!cancel.isEmpty()) {
+            QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+            QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), cancel);
+        }
+    }
+
+    void aHelpFileErrorIsToldInTheReadersLanguage()
+    {
+        QVERIFY(InstallTranslations(QLocale("de_DE"), BRIVEX_TRANSLATIONS_DIR));
+        try {
+            // A "%2" in the path stays as it is.
+            Varnel::HelpFile::THelpFile("/nonexistent/%2/help.varnel", Varnel::HelpFile::TOpen::Essentials);
+            QFAIL("a missing file opened");
+        } catch (const Varnel::HelpFile::EHelpFileError& e) {
+            const QString text = ErrorText(e);
+            QVERIFY2(
+                text.startsWith("Die Hilfedatei \"/nonexistent/%2/help.varnel\" kann nicht ge\u00f6ffnet werden: "),
+                qPrintable(text));
+            QVERIFY(QString::fromUtf8(e.what()).startsWith("Unable to open the help file"));
+        }
+    }
+};
+
+}  // namespace Brivex
+
+QTEST_MAIN(Brivex::TranslationTest)
+#include "TranslationTest.moc"
