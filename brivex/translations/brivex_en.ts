@@ -11,6 +11,18 @@
         <source>This help file has no search index.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>This search is too long: %1 bytes, of at most %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This search has %1 different words and phrases; search for at most %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A phrase in this search has %1 words; a phrase may have at most %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Brivex::PagePrinting</name>
@@ -500,10 +512,6 @@
 <context>
     <name>Brivex::TSearchTab</name>
     <message>
-        <source>Words, or &quot;a phrase&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Search words</source>
         <translation type="unfinished"></translation>
     </message>
@@ -533,6 +541,18 @@
             <numerusform>%n page found.</numerusform>
             <numerusform>%n pages found.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Words, &quot;a phrase&quot;, OR, -word, title:word, word*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Pages that hold every word are found, other forms of a word too; the word being typed matches the words it begins.&lt;/p&gt;&lt;p&gt;&lt;b&gt;&quot;a phrase&quot;&lt;/b&gt; the words in this order&lt;br&gt;&lt;b&gt;one OR other&lt;/b&gt; either of them&lt;br&gt;&lt;b&gt;-word&lt;/b&gt; pages without the word&lt;br&gt;&lt;b&gt;title:word&lt;/b&gt; the word in the page&apos;s title&lt;br&gt;&lt;b&gt;word*&lt;/b&gt; the words it begins&lt;/p&gt;&lt;p&gt;Pages whose titles begin with what is typed come first.&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search failed: %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
