@@ -269,10 +269,19 @@ TEST_P(X11ScaleFactors, HelpLiesFlushAgainstPellbrook)
         return std::optional<std::uint32_t>();
     }();
     ASSERT_TRUE(window) << "Pellbrook's window did not appear";
-    // Near the left edge, so that the help window fits beside it.
+    // Near the left edge, so that the help window fits beside it. The clicks
+    // below aim at the window where it stands, so they wait for the move.
+    const auto before = Desktop->FrameOf(PellbrookTitle);
+    ASSERT_TRUE(before);
     TChild move("/usr/bin/xdotool", {"windowmove", std::to_string(*window), "10", "30"}, Environment(1));
     ASSERT_EQ(move.Wait(Patience), 0);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(TestSupport::Eventually(
+        [&] {
+            const auto now = Desktop->FrameOf(PellbrookTitle);
+            return now && *now != *before;
+        },
+        Patience))
+        << "Pellbrook's window did not move from " << Testing::ToString(*before);
     // Check "Position help window next to this window", then "Show HelpContext
     // (manual)": client coordinates as designed, times Pellbrook's scale.
     const auto click = [&](int x, int y) {
