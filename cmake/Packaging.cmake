@@ -63,7 +63,7 @@ files.")
 
 # What every package carries for Debian: the changelog, whose version must be
 # the project's, the copyright file, and lintian's overrides with their reasons.
-if(WIN32 OR NOT PELLBROOK_INSTALL)
+if(NOT PELLBROOK_INSTALL)
   include(CPack)
   return()
 endif()

@@ -1,6 +1,7 @@
 #include "Varnel.Checks.hpp"
 
 #include "Varnel.HelpFile.hpp"
+#include "Varnel.Messages.hpp"
 #include "Varnel.SearchIndex.hpp"
 
 #include <unicode/utf8.h>
@@ -13,6 +14,8 @@
 namespace Varnel::Checks {
 
 namespace {
+
+using Messages::Quoted;
 
 constexpr auto RenderedCss = std::to_array<std::string_view>({"background",
                                                               "background-color",
@@ -125,9 +128,8 @@ TTarget Resolve(const std::string& from, std::string_view written)
             return target;
         }
         if (isScheme) {
-            target.Fault =
-                "uses \"" + scheme +
-                ":\", which the viewer does not open (only http, https and mailto lead outside the help file)";
+            target.Fault = "uses " + Quoted(scheme + ":") +
+                           ", which the viewer does not open (only http, https and mailto lead outside the help file)";
             return target;
         }
     }
@@ -196,7 +198,8 @@ public:
     TChecker(const std::vector<TEntry>& entries, TMode mode) : FMode(mode)
     {
         for (const TEntry& entry : entries)
-            FEntries.emplace(entry.Name, &entry);
+            if (!FEntries.emplace(entry.Name, &entry).second)
+                FRepeated.insert(entry.Name);
     }
 
     TFindings Run()
@@ -224,6 +227,8 @@ private:
 
     void CheckEntries()
     {
+        for (const std::string& name : FRepeated)
+            Report(TSeverity::Error, name, 0, "more than one entry has this name; a reader sees only one of them");
         for (const auto& [name, entry] : FEntries) {
             if (const std::string fault = NameFault(name); !fault.empty())
                 Report(TSeverity::Error, name, 0, "the entry name leads outside the help file: " + fault);
@@ -254,14 +259,14 @@ private:
             pages.insert(pages.begin(), parts.Frame);
         for (const std::string& page : pages) {
             if (!Find(page))
-                return "there is no page \"" + page + "\"";
+                return "there is no page " + Quoted(page);
             if (!IsPage(page))
-                return "\"" + page + "\" is not a page";
+                return Quoted(page) + " is not a page";
         }
         if (!parts.Place.empty()) {
             const auto scan = FFindings.Pages.find(parts.Page);
             if (scan != FFindings.Pages.end() && !scan->second.Anchors.contains(parts.Place))
-                return "\"" + parts.Page + "\" has no element with the id or name \"" + parts.Place + "\"";
+                return Quoted(parts.Page) + " has no element with the id or name " + Quoted(parts.Place);
         }
         FRoots.push_back(parts.Page);
         if (!parts.Frame.empty())
@@ -272,8 +277,8 @@ private:
     void CheckAddress(const std::string& where, const std::string& address)
     {
         if (const std::string fault = AddressFault(address); !fault.empty())
-            Report(TSeverity::Error, std::string(Manifest::ManifestEntry), Manifest::LineOf(FManifestText, where),
-                   "\"" + where + "\" leads to \"" + address + "\", but " + fault);
+            Report(TSeverity::Error, std::string(Manifest::ManifestEntry), FManifestLines->LineOf(where),
+                   Quoted(where) + " leads to " + Quoted(address) + ", but " + fault);
     }
 
     void CheckContents(const std::vector<Manifest::TContentsEntry>& entries, const std::string& path)
@@ -317,7 +322,7 @@ private:
                 Report(TSeverity::Error, name, 0, "is missing: every help file needs its manifest");
             return;
         }
-        FManifestText = manifest->Data;
+        FManifestLines.emplace(manifest->Data);
         try {
             FFindings.Manifest = Manifest::Parse(manifest->Data);
         } catch (const Manifest::EManifestError& e) {
@@ -326,8 +331,8 @@ private:
         }
         const Manifest::TManifest& m = *FFindings.Manifest;
         if (!Find(m.Start) || !IsPage(m.Start))
-            Report(TSeverity::Error, name, Manifest::LineOf(FManifestText, "start"),
-                   "\"start\" names \"" + m.Start + "\", which is not a page in the help file");
+            Report(TSeverity::Error, name, FManifestLines->LineOf("start"),
+                   "\"start\" names " + Quoted(m.Start) + ", which is not a page in the help file");
         else
             FRoots.push_back(m.Start);
         for (const auto& [context, address] : m.Contexts)
@@ -346,7 +351,7 @@ private:
         for (const Page::TTagUse& tag : scan.UnrenderedTags)
             if (warnedTags.insert(tag.Name).second)
                 Report(TSeverity::Warning, name, tag.Line,
-                       "the viewer does not render <" + tag.Name + ">; its text shows without it");
+                       "the viewer does not render <" + Messages::Printable(tag.Name) + ">; its text shows without it");
         for (const Page::TStyle& style : scan.Styles)
             CheckCss(name, style.Css, style.Line, style.Declarations);
         for (const Page::TReference& reference : scan.References) {
@@ -354,7 +359,7 @@ private:
                                : reference.Kind == Page::TReferenceKind::StyleSheet ? "style sheet"
                                : reference.Kind == Page::TReferenceKind::Picture    ? "picture"
                                                                                     : "reference";
-            const std::string what = std::string("the ") + kind + " \"" + reference.Target + "\"";
+            const std::string what = std::string("the ") + kind + " " + Quoted(reference.Target);
             const TTarget target = Resolve(name, reference.Target);
             if (!target.Fault.empty()) {
                 Report(TSeverity::Error, name, reference.Line, what + " " + target.Fault);
@@ -368,7 +373,7 @@ private:
             }
             if (!Find(target.Entry)) {
                 Report(TSeverity::Error, name, reference.Line,
-                       what + " leads nowhere: there is no entry \"" + target.Entry + "\"");
+                       what + " leads nowhere: there is no entry " + Quoted(target.Entry));
                 continue;
             }
             if (reference.Kind != Page::TReferenceKind::Link)
@@ -377,8 +382,8 @@ private:
                 const auto page = FFindings.Pages.find(target.Entry);
                 if (page != FFindings.Pages.end() && !page->second.Anchors.contains(target.Place))
                     Report(TSeverity::Error, name, reference.Line,
-                           what + " leads nowhere: \"" + target.Entry + "\" has no element with the id or name \"" +
-                               target.Place + "\"");
+                           what + " leads nowhere: " + Quoted(target.Entry) + " has no element with the id or name " +
+                               Quoted(target.Place));
             }
             FLinks[name].push_back(target.Entry);
         }
@@ -423,7 +428,7 @@ private:
                     if (!property.empty() && !property.starts_with("-qt-") &&
                         std::find(RenderedCss.begin(), RenderedCss.end(), property) == RenderedCss.end())
                         Report(TSeverity::Warning, file, lineOf(at),
-                               "the viewer does not render the CSS property \"" + property + "\"");
+                               "the viewer does not render the CSS property " + Quoted(property));
                     CheckCssUrls(file, declaration.substr(colon + 1), lineOf(at));
                 }
                 start = i + 1;
@@ -444,7 +449,8 @@ private:
                     ++end;
                 const std::string rule = LowerCase(std::string_view(text).substr(open, end - open));
                 if (rule != "@charset")
-                    Report(TSeverity::Warning, file, lineOf(open), "the viewer does not render \"" + rule + "\" rules");
+                    Report(TSeverity::Warning, file, lineOf(open),
+                           "the viewer does not render " + Quoted(rule) + " rules");
                 // Skip the rule: to its ';', or past its block with what it nests.
                 const std::size_t semicolon = text.find(';', end), brace = text.find('{', end);
                 if (brace == std::string::npos || (semicolon != std::string::npos && semicolon < brace)) {
@@ -477,7 +483,7 @@ private:
             std::string_view url = Trim(value.substr(at + 4, end - at - 4));
             if (url.size() >= 2 && (url.front() == '"' || url.front() == '\'') && url.back() == url.front())
                 url = url.substr(1, url.size() - 2);
-            const std::string what = "the picture \"" + std::string(url) + "\"";
+            const std::string what = "the picture " + Quoted(url);
             const TTarget target = Resolve(file, url);
             if (!target.Fault.empty())
                 Report(TSeverity::Error, file, line, what + " " + target.Fault);
@@ -486,7 +492,7 @@ private:
                        what + " is not in the help file, and the viewer loads nothing from outside");
             else if (!Find(target.Entry))
                 Report(TSeverity::Error, file, line,
-                       what + " leads nowhere: there is no entry \"" + target.Entry + "\"");
+                       what + " leads nowhere: there is no entry " + Quoted(target.Entry));
         }
     }
 
@@ -513,8 +519,9 @@ private:
     void CheckSearchIndex();
 
     TMode FMode;
-    std::string_view FManifestText;
+    std::optional<Manifest::TLineFinder> FManifestLines;
     std::map<std::string, const TEntry*> FEntries;
+    std::set<std::string> FRepeated;  // names of more than one entry
     std::vector<std::string> FRoots;
     std::map<std::string, std::vector<std::string>> FLinks;
     TFindings FFindings;
@@ -550,7 +557,7 @@ TFindings Check(const std::vector<TEntry>& entries, TMode mode) { return TChecke
 
 std::string Format(const TProblem& problem)
 {
-    return problem.File + (problem.Line > 0 ? ":" + std::to_string(problem.Line) : "") + ": " +
+    return Messages::Printable(problem.File) + (problem.Line > 0 ? ":" + std::to_string(problem.Line) : "") + ": " +
            (problem.Severity == TSeverity::Error ? "error" : "warning") + ": " + problem.Message;
 }
 

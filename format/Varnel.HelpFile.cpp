@@ -1,13 +1,18 @@
 #include "Varnel.HelpFile.hpp"
 
+#include "Varnel.Messages.hpp"
+
 #include "System.Posix.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <zip.h>
 
 namespace Varnel::HelpFile {
+
+using Messages::Quoted;
 
 std::string ZipErrorText(int code)
 {
@@ -22,7 +27,7 @@ namespace {
 
 std::string Unusable(const std::string& path, const Manifest::EManifestError& e)
 {
-    return "The manifest of the help file \"" + path + "\" is unusable: " + std::string(Manifest::ManifestEntry) +
+    return "The manifest of the help file " + Quoted(path) + " is unusable: " + std::string(Manifest::ManifestEntry) +
            (e.Line() > 0 ? ":" + std::to_string(e.Line()) : "") + ": " + e.what();
 }
 
@@ -35,17 +40,26 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
     // regular file, checked on what was opened, is read.
     System::Posix::TDescriptor fd = System::Posix::Open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     if (!fd)
-        throw EHelpFileError("Unable to open the help file \"" + path + "\": " + System::Posix::ErrorText(errno));
+        throw EHelpFileError("Unable to open the help file " + Quoted(path) + ": " + System::Posix::ErrorText(errno));
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw EHelpFileError("The help file \"" + path + "\" is not a regular file");
+        throw EHelpFileError("The help file " + Quoted(path) + " is not a regular file");
     int code = 0;
     zip* archive = zip_fdopen(fd.Get(), 0, &code);
     if (!archive)
-        throw EHelpFileError("The help file \"" + path + "\" is not a readable help archive: " + ZipErrorText(code));
+        throw EHelpFileError("The help file " + Quoted(path) +
+                             " is not a readable help archive: " + ZipErrorText(code));
     // The archive closes the descriptor from here on.
     FZip.reset(archive);
     fd.Release();
+    // Names as the library hands them out, up to a NUL byte, so that they are
+    // the names every lookup finds.
+    const zip_int64_t count = zip_get_num_entries(FZip.get(), 0);
+    FIndex.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char* name = zip_get_name(FZip.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+            name && !FIndex.emplace(name, static_cast<zip_uint64_t>(i)).second)
+            throw EHelpFileError("The help file " + Quoted(path) + " holds more than one entry named " + Quoted(name));
 }
 
 TArchive::~TArchive() = default;
@@ -60,16 +74,21 @@ std::vector<std::string> TArchive::Entries() const
     return names;
 }
 
-bool TArchive::Contains(std::string_view entry) const
+std::int64_t TArchive::IndexOf(std::string_view entry) const
 {
-    return !entry.empty() && zip_name_locate(FZip.get(), std::string(entry).c_str(), ZIP_FL_ENC_RAW) >= 0;
+    const auto found = FIndex.find(std::string(entry));
+    return found == FIndex.end() ? -1 : static_cast<std::int64_t>(found->second);
 }
+
+bool TArchive::Contains(std::string_view entry) const { return !entry.empty() && IndexOf(entry) >= 0; }
 
 std::uint64_t TArchive::SizeOf(std::string_view entry) const
 {
+    const std::int64_t index = IndexOf(entry);
     zip_stat_t info;
     zip_stat_init(&info);
-    if (zip_stat(FZip.get(), std::string(entry).c_str(), ZIP_FL_ENC_RAW, &info) != 0 || !(info.valid & ZIP_STAT_SIZE))
+    if (index < 0 || zip_stat_index(FZip.get(), static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW, &info) != 0 ||
+        !(info.valid & ZIP_STAT_SIZE))
         return 0;
     return info.size;
 }
@@ -78,11 +97,11 @@ std::string TArchive::Read(std::string_view entry, std::uint64_t limit) const
 {
     const std::string name(entry);
     const auto refuse = [&](const std::string& why) {
-        throw EHelpFileError("Unable to read \"" + name + "\" from the help file \"" + FPath + "\": " + why);
+        throw EHelpFileError("Unable to read " + Quoted(name) + " from the help file " + Quoted(FPath) + ": " + why);
     };
     zip_stat_t info;
     zip_stat_init(&info);
-    const zip_int64_t index = zip_name_locate(FZip.get(), name.c_str(), ZIP_FL_ENC_RAW);
+    const std::int64_t index = IndexOf(name);
     if (index < 0 || zip_stat_index(FZip.get(), static_cast<zip_uint64_t>(index), 0, &info) != 0)
         refuse("no such entry");
     if (!(info.valid & ZIP_STAT_SIZE) || info.size > limit)
@@ -114,7 +133,7 @@ THelpFile::THelpFile(const std::string& path, TOpen open) : FArchive(path)
 {
     const std::string manifest(Manifest::ManifestEntry);
     if (!FArchive.Contains(manifest))
-        throw EHelpFileError("The help file \"" + path + "\" has no manifest " + manifest);
+        throw EHelpFileError("The help file " + Quoted(path) + " has no manifest " + manifest);
     std::string text = FArchive.Read(manifest);
     try {
         if (open == TOpen::Whole)
@@ -125,8 +144,8 @@ THelpFile::THelpFile(const std::string& path, TOpen open) : FArchive(path)
         throw EHelpFileError(Unusable(path, e));
     }
     if (!FArchive.Contains(Start()))
-        throw EHelpFileError("The manifest of the help file \"" + path +
-                             "\" has no \"start\" naming a page in the file");
+        throw EHelpFileError("The manifest of the help file " + Quoted(path) +
+                             " has no \"start\" naming a page in the file");
     if (open == TOpen::Essentials)
         FManifestText = std::move(text);
 }

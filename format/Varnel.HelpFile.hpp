@@ -25,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct zip;
@@ -50,7 +51,9 @@ std::string ZipErrorText(int code);
 // The archive alone, nothing interpreted.
 class TArchive {
 public:
-    // `path` in the system's bytes.
+    // `path` in the system's bytes. Raises EHelpFileError when it cannot be
+    // read, or when two entries have one name: a reader would see only one of
+    // them, while another reader might take the other.
     explicit TArchive(const std::string& path);
     ~TArchive();
     TArchive(const TArchive&) = delete;
@@ -66,8 +69,12 @@ public:
     std::string Read(std::string_view entry, std::uint64_t limit = MaxEntrySize) const;
 
 private:
+    // The entry of that name, or -1.
+    std::int64_t IndexOf(std::string_view entry) const;
+
     std::string FPath;
     std::unique_ptr<zip, void (*)(zip*)> FZip;
+    std::unordered_map<std::string, std::uint64_t> FIndex;  // entry names, as every lookup spells them
 };
 
 // How much of the manifest opening a help file reads.

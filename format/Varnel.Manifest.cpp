@@ -1,17 +1,24 @@
 #include "Varnel.Manifest.hpp"
 
+#include "Varnel.Messages.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 namespace Varnel::Manifest {
 
 namespace {
 
-using json = nlohmann::ordered_json;
+// Objects kept sorted by key: finding a member, as the parser does for each
+// key it reads, costs the logarithm of their number (an object in file order
+// is searched from its start, which made many keys cost their square).
+using json = nlohmann::json;
 
 // Deeper than any manifest needs (a contents tree of MaxContentsDepth levels
 // nests twice per level).
@@ -85,45 +92,35 @@ struct TPathError {
 
 [[noreturn]] void Refuse(const TPath& path, const std::string& why) { throw TPathError{path.Text(), why}; }
 
-// Finds the line of the value at a path in JSON that parses, walking the text
-// itself: the parser keeps no positions.
-class TLocator {
-public:
-    TLocator(std::string_view text, std::string_view path) : FText(text)
-    {
-        // "a.b[2].c" into keys and list items.
-        std::size_t at = 0;
-        while (at < path.size()) {
-            if (path[at] == '[') {
-                const std::size_t close = path.find(']', at);
-                if (close == std::string_view::npos)
-                    break;
-                std::size_t item = 0;
-                std::from_chars(path.data() + at + 1, path.data() + close, item);
-                FSteps.push_back({{}, item, false});
-                at = close + 1;
-            } else {
-                if (path[at] == '.')
-                    ++at;
-                const std::size_t end = std::min(path.find_first_of(".[", at), path.size());
-                FSteps.push_back({std::string(path.substr(at, end - at)), 0, true});
-                at = end;
-            }
-        }
-    }
+}  // namespace
 
-    // The line of the value, or of the deepest value on the way to it.
-    int Line()
+// Finds lines in JSON that parses by walking the text itself (the parser keeps
+// no positions). Each object and list on the way to a value is read once, and
+// where its members begin is kept: a manifest with a fault in each of many
+// values costs one reading of each, not one reading of the whole per fault.
+class TLineFinder::TWalk {
+public:
+    explicit TWalk(std::string_view text) : FText(text) {}
+
+    int LineOf(std::string_view path)
     {
-        SkipSpace();
-        int line = FLine;
-        for (const TStep& step : FSteps) {
-            if (!Enter(step))
+        TSpot spot = ValueAt({0, 1});
+        for (const TStep& step : Steps(path)) {
+            const TContainer* container = ContainerAt(spot);
+            if (!container || container->IsObject != step.IsKey)
                 break;
-            SkipSpace();
-            line = FLine;
+            const TSpot* member = nullptr;
+            if (step.IsKey) {
+                const auto found = container->Members.find(step.Key);
+                member = found == container->Members.end() ? nullptr : &found->second;
+            } else if (step.Item < container->Items.size()) {
+                member = &container->Items[step.Item];
+            }
+            if (!member)
+                break;
+            spot = *member;
         }
-        return line;
+        return spot.Line;
     }
 
 private:
@@ -132,6 +129,83 @@ private:
         std::size_t Item;
         bool IsKey;
     };
+    // Where a value begins.
+    struct TSpot {
+        std::size_t At;
+        int Line;
+    };
+    struct TContainer {
+        bool IsObject;
+        std::unordered_map<std::string, TSpot> Members;  // the first of a key written twice
+        std::vector<TSpot> Items;
+    };
+
+    // "a.b[2].c" into keys and list items.
+    static std::vector<TStep> Steps(std::string_view path)
+    {
+        std::vector<TStep> steps;
+        std::size_t at = 0;
+        while (at < path.size()) {
+            if (path[at] == '[') {
+                const std::size_t close = path.find(']', at);
+                if (close == std::string_view::npos)
+                    break;
+                std::size_t item = 0;
+                std::from_chars(path.data() + at + 1, path.data() + close, item);
+                steps.push_back({{}, item, false});
+                at = close + 1;
+            } else {
+                if (path[at] == '.')
+                    ++at;
+                const std::size_t end = std::min(path.find_first_of(".[", at), path.size());
+                steps.push_back({std::string(path.substr(at, end - at)), 0, true});
+                at = end;
+            }
+        }
+        return steps;
+    }
+
+    // The members of the object or list at `spot`, read on first asking; none
+    // when the value there is neither.
+    const TContainer* ContainerAt(const TSpot& spot)
+    {
+        const char open = spot.At < FText.size() ? FText[spot.At] : '\0';
+        if (open != '{' && open != '[')
+            return nullptr;
+        if (const auto known = FContainers.find(spot.At); known != FContainers.end())
+            return &known->second;
+        TContainer container{open == '{', {}, {}};
+        FAt = spot.At;
+        FLine = spot.Line;
+        Next();
+        for (;;) {
+            SkipSpace();
+            if (Peek() == '}' || Peek() == ']' || FAt >= FText.size())
+                break;
+            if (container.IsObject) {
+                std::string key = ReadString();
+                SkipSpace();
+                Next();  // the colon
+                SkipSpace();
+                container.Members.emplace(std::move(key), TSpot{FAt, FLine});
+            } else {
+                container.Items.push_back({FAt, FLine});
+            }
+            SkipValue();
+            SkipSpace();
+            if (Peek() == ',')
+                Next();
+        }
+        return &FContainers.emplace(spot.At, std::move(container)).first->second;
+    }
+
+    TSpot ValueAt(TSpot spot)
+    {
+        FAt = spot.At;
+        FLine = spot.Line;
+        SkipSpace();
+        return {FAt, FLine};
+    }
 
     char Peek() const { return FAt < FText.size() ? FText[FAt] : '\0'; }
     void Next()
@@ -189,39 +263,20 @@ private:
             Next();
         }
     }
-    // Moves to the start of the member or item `step` of the value here.
-    bool Enter(const TStep& step)
-    {
-        SkipSpace();
-        const char open = Peek();
-        if (open != (step.IsKey ? '{' : '['))
-            return false;
-        Next();
-        for (std::size_t item = 0;; ++item) {
-            SkipSpace();
-            if (Peek() == '}' || Peek() == ']' || FAt >= FText.size())
-                return false;
-            if (step.IsKey) {
-                const std::string key = ReadString();
-                SkipSpace();
-                Next();  // the colon
-                if (key == step.Key)
-                    return true;
-            } else if (item == step.Item) {
-                return true;
-            }
-            SkipValue();
-            SkipSpace();
-            if (Peek() == ',')
-                Next();
-        }
-    }
 
     std::string_view FText;
     std::size_t FAt = 0;
     int FLine = 1;
-    std::vector<TStep> FSteps;
+    std::unordered_map<std::size_t, TContainer> FContainers;  // by where each begins
 };
+
+TLineFinder::TLineFinder(std::string_view json) : FWalk(std::make_unique<TWalk>(json)) {}
+
+TLineFinder::~TLineFinder() = default;
+
+int TLineFinder::LineOf(std::string_view path) { return FWalk->LineOf(path); }
+
+namespace {
 
 std::string Text(const json& object, const char* key, const TPath* parent, bool required)
 {
@@ -469,7 +524,7 @@ TManifest Parse(std::string_view text, TPart part)
     try {
         return Read(document, part);
     } catch (const TPathError& e) {
-        throw EManifestError("\"" + e.Path + "\" " + e.Why, LineOf(text, e.Path));
+        throw EManifestError(Messages::Quoted(e.Path) + " " + e.Why, LineOf(text, e.Path));
     }
 }
 
@@ -479,7 +534,7 @@ TManifest Parse(std::string_view text) { return Parse(text, TPart::Whole); }
 
 TManifest ParseEssentials(std::string_view text) { return Parse(text, TPart::Essentials); }
 
-int LineOf(std::string_view text, std::string_view path) { return TLocator(text, path).Line(); }
+int LineOf(std::string_view text, std::string_view path) { return TLineFinder(text).LineOf(path); }
 
 TAddress SplitAddress(std::string_view address)
 {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,6 +73,22 @@ TManifest ParseEssentials(std::string_view json);
 // messages spell it, "contents[2].children[0].page") begins; for a value that
 // is not there, the line of the nearest value that holds it.
 int LineOf(std::string_view json, std::string_view path);
+
+// LineOf for many paths in one manifest, in time linear in its size however
+// many are asked. Keeps `json` in view.
+class TLineFinder {
+public:
+    explicit TLineFinder(std::string_view json);
+    ~TLineFinder();
+    TLineFinder(const TLineFinder&) = delete;
+    TLineFinder& operator=(const TLineFinder&) = delete;
+
+    int LineOf(std::string_view path);
+
+private:
+    class TWalk;
+    std::unique_ptr<TWalk> FWalk;
+};
 
 // A page address split into its parts: `frame?page#place`, each but `Page`
 // optional.

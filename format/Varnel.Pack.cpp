@@ -2,6 +2,7 @@
 
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Manifest.hpp"
+#include "Varnel.Messages.hpp"
 #include "Varnel.SearchIndex.hpp"
 
 #include "System.Posix.hpp"
@@ -21,6 +22,7 @@ namespace Varnel::Pack {
 namespace {
 
 namespace fs = std::filesystem;
+using Messages::Quoted;
 using System::Posix::ErrorText;
 
 // Every entry carries the same time, 2026-01-01 00:00, as DOS time and date,
@@ -63,6 +65,25 @@ std::string ReadFile(const fs::path& path, std::uint64_t limit, std::string& dat
     return fault;
 }
 
+// Why what is at `path` may not be replaced by the help file, or empty. Only
+// a regular file is: renamed over anything else, the help file would take the
+// place of a FIFO, a device node (as root, of /dev/full) or a link (of
+// /dev/stdout), which the author never meant to lose.
+std::string NotReplaceable(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};  // nothing there, or nothing to see: writing says why it fails
+    const char* kind = S_ISDIR(st.st_mode)    ? "a folder"
+                       : S_ISLNK(st.st_mode)  ? "a symbolic link"
+                       : S_ISFIFO(st.st_mode) ? "a FIFO"
+                       : S_ISCHR(st.st_mode)  ? "a character device"
+                       : S_ISBLK(st.st_mode)  ? "a block device"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                                              : "something else";
+    return std::string("it is ") + kind + ", not a regular file";
+}
+
 }  // namespace
 
 std::vector<Checks::TEntry> ReadFolder(const std::string& folder, const TProgress& progress)
@@ -70,7 +91,7 @@ std::vector<Checks::TEntry> ReadFolder(const std::string& folder, const TProgres
     std::error_code error;
     const fs::path root(folder);
     if (!fs::is_directory(root, error))
-        throw EPackError("The source folder \"" + folder + "\" is not a folder");
+        throw EPackError("The source folder " + Quoted(folder) + " is not a folder");
     std::vector<fs::path> files;
     std::vector<Checks::TEntry> entries;
     for (fs::recursive_directory_iterator it(root, fs::directory_options::none, error), end; !error && it != end;
@@ -89,7 +110,7 @@ std::vector<Checks::TEntry> ReadFolder(const std::string& folder, const TProgres
             files.push_back(it->path());
     }
     if (error)
-        throw EPackError("Unable to read the source folder \"" + folder + "\": " + error.message());
+        throw EPackError("Unable to read the source folder " + Quoted(folder) + ": " + error.message());
     for (std::size_t i = 0; i < files.size(); ++i) {
         Checks::TEntry entry{files[i].lexically_relative(root).generic_string(), {}, {}};
         entry.Fault = ReadFile(files[i], HelpFile::MaxEntrySize, entry.Data);
@@ -136,18 +157,20 @@ void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& e
         return aManifest != bManifest ? aManifest : a->Name < b->Name;
     });
 
+    if (const std::string refused = NotReplaceable(path); !refused.empty())
+        throw EPackError("Unable to write the help file " + Quoted(path) + ": " + refused);
     // A temporary file beside the target, so that the rename cannot cross file
     // systems; mkstemp makes the name ours alone.
     std::string temporary = path + ".XXXXXX";
     if (!System::Posix::TDescriptor(::mkostemp(temporary.data(), O_CLOEXEC)))
-        throw EPackError("Unable to create a temporary file beside \"" + path + "\": " + ErrorText(errno));
+        throw EPackError("Unable to create a temporary file beside " + Quoted(path) + ": " + ErrorText(errno));
     int code = 0;
     zip_t* archive = zip_open(temporary.c_str(), ZIP_TRUNCATE, &code);
     const auto fail = [&](const std::string& why) {
         if (archive)
             zip_discard(archive);
         ::unlink(temporary.c_str());
-        throw EPackError("Unable to write the help file \"" + path + "\": " + why);
+        throw EPackError("Unable to write the help file " + Quoted(path) + ": " + why);
     };
     if (!archive)
         fail(HelpFile::ZipErrorText(code));
@@ -185,6 +208,9 @@ void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& e
     // everyone who may read the folder.
     const mode_t mask = ::umask(0);
     ::umask(mask);
+    // Again: what was there may have changed while the file was written.
+    if (const std::string refused = NotReplaceable(path); !refused.empty())
+        fail(refused);
     if (::chmod(temporary.c_str(), 0666 & ~mask) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0)
         fail(ErrorText(errno));
 }

@@ -5,7 +5,7 @@
 namespace System::Process {
 
 // The system's own start, in the platform's source.
-std::optional<String> StartProgramOnSystem(const String& program, const String& parameters);
+std::optional<String> StartProgramOnSystem(const String& program, const String& parameters, TRunning& running);
 
 namespace {
 // Never destroyed: the bridge starts programs during static destruction, when
@@ -17,10 +17,14 @@ TProgramStarter& CurrentStarter()
 }
 }  // namespace
 
-std::optional<String> StartProgram(const String& program, const String& parameters)
+std::optional<String> StartProgram(const String& program, const String& parameters, TRunning* running)
 {
+    TRunning watched;
     const TProgramStarter& starter = CurrentStarter();
-    return starter ? starter(program, parameters) : StartProgramOnSystem(program, parameters);
+    auto refused = starter ? starter(program, parameters, watched) : StartProgramOnSystem(program, parameters, watched);
+    if (running && !refused)
+        *running = std::move(watched);
+    return refused;
 }
 
 TProgramStarter SetProgramStarter(TProgramStarter starter)

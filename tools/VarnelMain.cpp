@@ -5,6 +5,7 @@
 #include "Varnel.Checks.hpp"
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Manifest.hpp"
+#include "Varnel.Messages.hpp"
 #include "Varnel.Pack.hpp"
 #include "Varnel.Page.hpp"
 #include "Varnel.SearchIndex.hpp"
@@ -22,6 +23,8 @@
 #include <vector>
 
 using namespace Varnel;
+using Messages::Printable;
+using Messages::Quoted;
 
 namespace {
 
@@ -268,11 +271,11 @@ int PackCommand(const std::string& folder, const std::string& output, bool stric
     progress.Step("checking");
     Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Sources);
     progress.Clear();
-    std::string prefix = folder;
+    std::string prefix = Printable(folder);
     if (!prefix.ends_with('/'))
         prefix += '/';
     if (Report(findings, prefix, strict) != Clean) {
-        std::cerr << "varnel: " << output << " not written\n";
+        std::cerr << "varnel: " << Quoted(output) << " not written\n";
         return Failed;
     }
     progress.Step("building the search index");
@@ -289,7 +292,7 @@ int CheckCommand(const std::string& file, bool strict)
     progress.Step("checking");
     const Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Built);
     progress.Clear();
-    return Report(findings, file + ": ", strict);
+    return Report(findings, Printable(file) + ": ", strict);
 }
 
 void ListContents(const std::vector<Manifest::TContentsEntry>& entries, int depth)
@@ -351,7 +354,7 @@ int ShowCommand(const std::string& file, const std::string& what)
         !what.empty() && error == std::errc() && end == what.data() + what.size()) {
         const auto bound = help.AddressOf(context);
         if (!bound) {
-            std::cerr << "varnel: " << file << " binds no page to the context " << context
+            std::cerr << "varnel: " << Quoted(file) << " binds no page to the context " << context
                       << "; the viewer shows its start page\n";
             return Failed;
         }
@@ -359,15 +362,16 @@ int ShowCommand(const std::string& file, const std::string& what)
     }
     const Manifest::TAddress parts = Manifest::SplitAddress(address);
     if (!help.Archive().Contains(parts.Page)) {
-        std::cerr << "varnel: " << file << " has no page \"" << parts.Page << "\"; the viewer shows its start page\n";
+        std::cerr << "varnel: " << Quoted(file) << " has no page " << Quoted(parts.Page)
+                  << "; the viewer shows its start page\n";
         return Failed;
     }
     const Page::TScan page = Page::Scan(help.Archive().Read(parts.Page));
     std::cout << "address: " << address << "\npage: " << parts.Page << "\ntitle: " << page.Title << '\n';
     int status = Clean;
     if (!parts.Place.empty() && !page.Anchors.contains(parts.Place)) {
-        std::cerr << "varnel: \"" << parts.Page << "\" has no element with the id or name \"" << parts.Place
-                  << "\"; the viewer shows the page from its top\n";
+        std::cerr << "varnel: " << Quoted(parts.Page) << " has no element with the id or name " << Quoted(parts.Place)
+                  << "; the viewer shows the page from its top\n";
         status = Failed;
     }
     std::cout << '\n' << std::string_view(page.Text).substr(page.Text.find('\n') + 1) << '\n';
@@ -379,7 +383,7 @@ int SearchCommand(const std::string& file, const std::string& query)
     const HelpFile::THelpFile help(file);
     const auto index = help.LoadSearchIndex();
     if (!index) {
-        std::cerr << "varnel: " << file << " has no search index\n";
+        std::cerr << "varnel: " << Quoted(file) << " has no search index\n";
         return Failed;
     }
     for (const SearchIndex::TResult& result : index->Search(query, 20)) {

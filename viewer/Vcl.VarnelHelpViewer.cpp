@@ -4,6 +4,8 @@
 #include "System.Process.hpp"
 #include "System.SysUtils.hpp"
 
+#include <algorithm>
+
 namespace Vcl::VarnelHelpViewer {
 
 using System::Ref;
@@ -124,8 +126,12 @@ bool TVarnelHelpViewer::CallVarnelHelp(const String& HelpFileName, const String&
 
     // A start that failed is reported rather than recorded: the list would
     // otherwise claim a file that no viewer got.
-    if (const auto reason = System::Process::StartProgram(FViewerApp, parameters))
+    System::Process::TRunning running;
+    if (const auto reason = System::Process::StartProgram(FViewerApp, parameters, &running))
         throw EHelpSystemException(Format(hViewerNotStarted, {FViewerApp, *reason}));
+    std::erase_if(FShowsStarting, [](const TShowStarting& show) { return !show.Running(); });
+    if (!HelpClose && running)
+        FShowsStarting.push_back({file, std::move(running)});
 
     if (HelpClose) {
         if (const int index = FHelpFilesOpened->IndexOf(file); index >= 0) {
@@ -144,6 +150,14 @@ bool TVarnelHelpViewer::IsShowingHelp(const String& HelpFileName)
     return System::Presence::Exists(System::SysUtils::ExtractFileName(FViewerApp));
 }
 
+bool TVarnelHelpViewer::IsStarting(const String& file) const
+{
+    const int entry = FHelpFilesOpened->IndexOf(file);
+    return std::any_of(FShowsStarting.begin(), FShowsStarting.end(), [&](const TShowStarting& show) {
+        return FHelpFilesOpened->IndexOf(show.File) == entry && show.Running();
+    });
+}
+
 void TVarnelHelpViewer::SoftShutDown()
 {
     if (!FInitialized)
@@ -151,7 +165,10 @@ void TVarnelHelpViewer::SoftShutDown()
     for (int i = FHelpFilesOpened->Count() - 1; i >= 0; --i) {
         // A copy: the close request removes the entry it was made from.
         const String file = (*FHelpFilesOpened)[i];
-        if (IsShowingHelp(file))
+        // A viewer program started for the file and still running may not
+        // hold its presence yet, and would show help after the close that
+        // the probe alone would not send.
+        if (IsShowingHelp(file) || IsStarting(file))
             CallVarnelHelp(file, u"", 0, true);
     }
 }

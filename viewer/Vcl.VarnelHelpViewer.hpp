@@ -7,7 +7,9 @@
 #include "System.Types.hpp"
 #include "System.hpp"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace Vcl::VarnelHelpViewer {
 
@@ -69,7 +71,15 @@ protected:
     ~TVarnelHelpViewer() override;
 
 private:
+    // A show the bridge started whose viewer program still runs: until it
+    // ends, help for that file may be about to show.
+    struct TShowStarting {
+        String File;
+        std::function<bool()> Running;
+    };
+
     void EnsureInitialized();
+    bool IsStarting(const String& file) const;
 
     Integer FViewerID;
     bool FInitialized;
@@ -80,6 +90,7 @@ private:
     TPoint FDefWindowPos;
     TPoint FDefWindowSize;
     bool FDefStayOnTop;
+    std::vector<TShowStarting> FShowsStarting;
 };
 
 // The one viewer object, for setting its properties; not an owner.

@@ -363,6 +363,63 @@ TEST_F(ViewerProcess, ACloseMadeAfterAShowLeavesNoWindowBehind)
     }
 }
 
+// An application that asks for help and ends at once may end before the
+// viewer program it started holds its presence; its bridge closes that help,
+// about to show, as it closes help showing. No window may be left behind,
+// with or without an instance running. Each run here counts; to see a
+// hundred of each kind, run this test with --gtest_repeat=10.
+TEST_F(ViewerProcess, AnApplicationThatEndsAtOnceLeavesNoWindowBehind)
+{
+    const std::string help = HelpFile("y.varnel", Testing::ValidHelp("Y"));
+    const std::string other = HelpFile("x.varnel", Testing::ValidHelp("X"));
+    // The widest the race can be: a viewer program that starts only once the
+    // application has ended. The presence object takes the name it is started by.
+    const fs::path late = FDirectory / "late" / "Brivex.exe";
+    fs::create_directories(late.parent_path());
+    fs::create_symlink(VIEWER_AFTER_THE_APPLICATION, late);
+    const struct {
+        const char* Name;
+        std::string Viewer;
+        bool InstanceRunning;
+        int Runs;
+    } kinds[] = {
+        {"no instance running", Program, false, 10},
+        {"an instance running", Program, true, 10},
+        {"no instance running, the viewer starting once the application has ended", late.string(), false, 2},
+        {"an instance running, the viewer starting once the application has ended", late.string(), true, 2},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.Name);
+        int leftBehind = 0;
+        for (int run = 0; run < kind.Runs; ++run) {
+            std::optional<TViewerProcess> instance;
+            if (kind.InstanceRunning) {
+                instance.emplace(Quoted(other));
+                ASSERT_TRUE(PresenceBecomes(true));
+            }
+            TestSupport::TChild application(ASK_FOR_HELP_AND_END, {kind.Viewer, help});
+            const auto ended = application.Wait(30s);
+            ASSERT_TRUE(ended) << "the application did not end";
+            // A viewer program that never ended shows help.
+            bool left = ended != 0;
+            if (kind.InstanceRunning) {
+                ASSERT_EQ(TViewerProcess(Quoted(other) + " close").Wait(10s), 0);
+                left = left || !instance->Wait(10s);  // the window of `help` keeps it
+            }
+            if (left) {
+                ++leftBehind;
+                ASSERT_EQ(TViewerProcess(Quoted(help) + " close").Wait(10s), 0);
+                if (instance) {
+                    ASSERT_TRUE(instance->Wait(10s));
+                }
+            }
+            ASSERT_TRUE(PresenceBecomes(false));
+        }
+        std::printf("%s: a window was left behind in %d of %d runs\n", kind.Name, leftBehind, kind.Runs);
+        EXPECT_EQ(leftBehind, 0);
+    }
+}
+
 // A close that found no instance still stands against a show made before it
 // that reaches an instance started later for another file, also when the close
 // was made on another display than the instance's. This test process started

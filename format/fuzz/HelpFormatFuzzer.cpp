@@ -14,8 +14,10 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 using namespace Varnel;
 
@@ -93,12 +95,30 @@ void CheckSources(FuzzedDataProvider& data)
             std::abort();
 }
 
+// A built file's entries under names the input picks, so that one name may
+// come twice or differ from another only in how readers spell it.
+void CheckEntries(FuzzedDataProvider& data)
+{
+    static const std::string_view names[] = {"varnel.json", "index.html", "./index.html",
+                                             "a/b.html",    "a//b.html",  SearchIndex::SearchEntry};
+    std::vector<Checks::TEntry> entries;
+    const auto count = data.ConsumeIntegralInRange<std::size_t>(1, 8);
+    for (std::size_t i = 0; i < count && data.remaining_bytes() > 0; ++i) {
+        const std::string_view name = names[data.ConsumeIntegralInRange<std::size_t>(0, std::size(names) - 1)];
+        entries.push_back({std::string(name), data.ConsumeRandomLengthString(512), {}});
+    }
+    const Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Built);
+    for (const Checks::TProblem& problem : findings.Problems)
+        if (problem.Message.empty() || problem.Line < 0)
+            std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
     FuzzedDataProvider data(bytes, size);
-    switch (data.ConsumeIntegralInRange(0, 4)) {
+    switch (data.ConsumeIntegralInRange(0, 5)) {
     case 0:
         ReadManifest(data.ConsumeRemainingBytesAsString());
         break;
@@ -111,12 +131,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     case 3:
         CheckSources(data);
         break;
-    default: {
+    case 4: {
         const std::string page = data.ConsumeRemainingBytesAsString();
         Page::Scan(page);
         PageBounds::PageBeyondLimits(page);
         break;
     }
+    default:
+        CheckEntries(data);
+        break;
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace Varnel::Checks {
@@ -148,6 +149,39 @@ TEST(CheckFolder, RefusesToFollowSymbolicLinks)
     std::filesystem::create_symlink("/etc/passwd", folder / "passwd.html");
     EXPECT_EQ(Problems(folder),
               (std::vector<std::string>{"passwd.html: error: is a symbolic link; only regular files are packed"}));
+}
+
+// Each of many faults in a manifest is reported on its line, in time linear
+// in the manifest: looking for each line anew took four minutes for 40,000.
+TEST(Check, ManyFaultsInTheManifestAreLocatedInLinearTime)
+{
+    constexpr int Contexts = 50000;
+    std::string manifest = R"({"title": "T", "start": "index.html", "contexts": {)";
+    for (int i = 0; i < Contexts; ++i)
+        manifest += (i == 0 ? "\n\"" : ",\n\"") + std::to_string(i) + "\": \"gone.html\"";
+    manifest += "}}";
+    const std::vector<TEntry> entries = {{"varnel.json", manifest, {}}, {"index.html", "<p>x</p>", {}}};
+    const auto started = std::chrono::steady_clock::now();
+    const TFindings findings = Check(entries, TMode::Sources);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    ASSERT_EQ(findings.Problems.size(), std::size_t{Contexts});
+    for (int i = 0; i < Contexts; i += 4999)
+        EXPECT_EQ(Format(findings.Problems[static_cast<std::size_t>(i)]),
+                  "varnel.json:" + std::to_string(i + 2) + ": error: \"contexts." + std::to_string(i) +
+                      "\" leads to \"gone.html\", but there is no page \"gone.html\"");
+}
+
+// Two entries of one name: a reader would see only one of them.
+TEST(Check, EntriesOfOneNameAreRefused)
+{
+    const std::vector<TEntry> entries = {{"varnel.json", R"({"title": "T", "start": "index.html"})", {}},
+                                         {"index.html", "<p>one</p>", {}},
+                                         {"index.html", "<p>two</p>", {}}};
+    std::vector<std::string> problems;
+    for (const TProblem& problem : Check(entries, TMode::Built).Problems)
+        problems.push_back(Format(problem));
+    EXPECT_EQ(problems, std::vector<std::string>{"index.html: error: more than one entry has this name; a reader "
+                                                 "sees only one of them"});
 }
 
 TEST(Check, EntryNamesStayInsideTheArchive)

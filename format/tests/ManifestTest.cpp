@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace Varnel::Manifest {
 namespace {
 
@@ -165,6 +167,51 @@ TEST(Manifest, OfTwoKeysForOneContextTheLastInByteOrderBindsIt)
                              R"({"title": "T", "start": "a", "contexts": {"05": "x.html", "5": "five.html"}})"}) {
         EXPECT_EQ(Parse(json).Contexts, (std::map<std::int32_t, std::string>{{5, "five.html"}})) << json;
         EXPECT_EQ(ParseEssentials(json).Contexts, Parse(json).Contexts) << json;
+    }
+}
+
+// An object with many keys, wherever it is, reads in time linear in their
+// number, and so do the lines of many values: 100,000 keys take a fraction of
+// the deadline here, where reading in time growing with their square took
+// longer (the contexts: about 17 s; the keys of one contents entry: a minute).
+TEST(Manifest, ManyKeysReadInLinearTime)
+{
+    constexpr int Keys = 100000;
+    constexpr auto Deadline = std::chrono::seconds(10);
+    // One member a line, from line 2 on.
+    const auto members = [](const std::string& value) {
+        std::string text;
+        for (int i = 0; i < Keys; ++i)
+            text += (i == 0 ? "\n\"" : ",\n\"") + std::to_string(i) + "\": " + value;
+        return text;
+    };
+    const struct {
+        const char* Name;
+        std::string Json;
+        std::string PathBeforeKey;  // where each key's value is, for its line
+        std::size_t Contexts;
+    } cases[] = {
+        {"contexts", "{\"contexts\": {" + members("\"a.html\"") + "}, \"title\": \"T\", \"start\": \"a.html\"}",
+         "contexts.", Keys},
+        {"the manifest's own", "{" + members("1") + ", \"title\": \"T\", \"start\": \"a.html\"}", "", 0},
+        {"a contents entry's",
+         "{\"version\": 2, \"contents\": [{" + members("1") +
+             ", \"title\": \"T\", \"page\": \"a.html\"}], \"title\": \"T\", \"start\": \"a.html\"}",
+         "contents[0].", 0},
+        {"a keyword's",
+         "{\"version\": 2, \"index\": [{" + members("1") +
+             ", \"keyword\": \"k\", \"pages\": [\"a.html\"]}], \"title\": \"T\", \"start\": \"a.html\"}",
+         "index[0].", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(Parse(c.Json).Contexts.size(), c.Contexts);
+        EXPECT_EQ(ParseEssentials(c.Json).Contexts.size(), c.Contexts);
+        TLineFinder lines(c.Json);
+        for (int i = 0; i < Keys; ++i)
+            ASSERT_EQ(lines.LineOf(c.PathBeforeKey + std::to_string(i)), i + 2);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, Deadline);
     }
 }
 

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -148,6 +150,47 @@ TEST(Pack, OnlyARegularFileOpensAsAHelpFile)
             ADD_FAILURE() << path << " opened";
         } catch (const HelpFile::EHelpFileError& e) {
             EXPECT_EQ(std::string(e.what()), "The help file \"" + path + "\" is not a regular file");
+        }
+    }
+}
+
+// Two entries that a lookup cannot tell apart: a reader would show one of
+// them and another reader the other. The archive is written with a stand-in
+// name of the same length, which the bytes then turn into the name it copies.
+TEST(Pack, EveryReaderRefusesTwoEntriesOfOneName)
+{
+    const struct {
+        const char* Name;
+        std::string StandIn, Written, Refused;
+    } cases[] = {
+        {"two pages", "index.htmX", "index.html", "index.html"},
+        {"two manifests", "varnel.jsoX", "varnel.json", "varnel.json"},
+        // The archive library reads a NUL byte in a name as a blank.
+        {"a NUL byte for a blank", "index.htmlQQ", std::string("index.html\0x", 12), "index.html x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestSupport::TTempDir folder, out;
+        folder.Write(Testing::CleanHelp());
+        auto entries = ReadFolder(folder.Path());
+        if (std::none_of(entries.begin(), entries.end(), [&](const Checks::TEntry& e) { return e.Name == c.Refused; }))
+            entries.push_back({c.Refused, "<p>one</p>", {}});
+        entries.push_back({c.StandIn, "<p>the other</p>", {}});
+        const std::string file = out / "Twice.varnel";
+        WriteHelpFile(file, entries, "");
+        std::string bytes = TestSupport::ReadWhole(file);
+        for (auto at = bytes.find(c.StandIn); at != std::string::npos; at = bytes.find(c.StandIn, at))
+            bytes.replace(at, c.StandIn.size(), c.Written);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        const std::string message = "The help file \"" + file + "\" holds more than one entry named \"" + c.Refused +
+                                    "\"";
+        for (const HelpFile::TOpen open : {HelpFile::TOpen::Whole, HelpFile::TOpen::Essentials}) {
+            try {
+                const HelpFile::THelpFile help(file, open);
+                ADD_FAILURE() << "opened";
+            } catch (const HelpFile::EHelpFileError& e) {
+                EXPECT_EQ(e.what(), message);
+            }
         }
     }
 }

@@ -5,10 +5,12 @@
 #include "System.SysUtils.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <poll.h>
@@ -72,20 +74,26 @@ public:
         const std::lock_guard guard(FLock);
         FArrived.reserve(FArrived.size() + 1);
     }
-    void Adopt(pid_t pid) noexcept
+    // `collected` is set once the child has ended and been reaped.
+    void Adopt(pid_t pid, std::shared_ptr<std::atomic<bool>> collected) noexcept
     {
         {
             const std::lock_guard guard(FLock);
-            FArrived.push_back(pid);
+            FArrived.push_back({pid, std::move(collected)});
         }
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto written = ::write(FWake.Get(), &one, sizeof one);
     }
 
 private:
+    struct TArrival {
+        pid_t Pid;
+        std::shared_ptr<std::atomic<bool>> Collected;
+    };
     struct TChild {
         pid_t Pid;
         TDescriptor Descriptor;  // none: looked at now and then
+        std::shared_ptr<std::atomic<bool>> Collected;
     };
 
     TReaper() : FOwner(::getpid()), FWake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
@@ -116,14 +124,18 @@ private:
                 {
                     const std::lock_guard guard(FLock);
                     // A process descriptor is close-on-exec whatever the flags.
-                    for (const pid_t pid : FArrived)
-                        children.push_back(
-                            TChild{pid, TDescriptor(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)))});
+                    for (const TArrival& arrival : FArrived)
+                        children.push_back(TChild{
+                            arrival.Pid, TDescriptor(static_cast<int>(::syscall(SYS_pidfd_open, arrival.Pid, 0))),
+                            arrival.Collected});
                     FArrived.clear();
                 }
                 // The descriptor of a child reaped goes with it.
                 std::erase_if(children, [](const TChild& child) {
-                    return System::Posix::RetryInterrupted([&] { return ::waitpid(child.Pid, nullptr, WNOHANG); }) != 0;
+                    if (System::Posix::RetryInterrupted([&] { return ::waitpid(child.Pid, nullptr, WNOHANG); }) == 0)
+                        return false;
+                    child.Collected->store(true);
+                    return true;
                 });
             } catch (const std::bad_alloc&) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -134,7 +146,7 @@ private:
     const pid_t FOwner;
     const TDescriptor FWake;
     std::mutex FLock;
-    std::vector<pid_t> FArrived;
+    std::vector<TArrival> FArrived;
 };
 
 class TSpawnSettings {
@@ -173,7 +185,7 @@ private:
 
 }  // namespace
 
-std::optional<String> StartProgramOnSystem(const String& program, const String& parameters)
+std::optional<String> StartProgramOnSystem(const String& program, const String& parameters, TRunning& running)
 {
     std::string path, argument;
     if (auto refused = NativeArgument(program, u"the program path", path))
@@ -187,9 +199,12 @@ std::optional<String> StartProgramOnSystem(const String& program, const String& 
     static const TSpawnSettings* const settings = new TSpawnSettings;
     char* argv[] = {path.data(), argument.data(), nullptr};
     TReaper* reaper = nullptr;
+    std::shared_ptr<std::atomic<bool>> collected;
     try {
         reaper = &TReaper::Get();
         reaper->Reserve();
+        collected = std::make_shared<std::atomic<bool>>(false);
+        running = [collected] { return !collected->load(); };
     } catch (const std::system_error& e) {
         return Reason(e.code().value());
     } catch (const std::bad_alloc&) {
@@ -198,7 +213,7 @@ std::optional<String> StartProgramOnSystem(const String& program, const String& 
     pid_t pid = 0;
     if (const int error = ::posix_spawn(&pid, path.c_str(), settings->Actions(), settings->Attributes(), argv, environ))
         return Reason(error);
-    reaper->Adopt(pid);
+    reaper->Adopt(pid, std::move(collected));
     return std::nullopt;
 }
 

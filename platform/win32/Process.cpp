@@ -65,7 +65,8 @@ std::optional<String> FullPath(const String& program, String& full)
 
 }  // namespace
 
-std::optional<String> StartProgramOnSystem(const String& program, const String& parameters)
+// The shell's start gives no process handle to watch, so `running` is left empty.
+std::optional<String> StartProgramOnSystem(const String& program, const String& parameters, TRunning&)
 {
     if (program.find(u'\0') != String::npos)
         return u"the program path holds a NUL character, which a command line cannot carry";

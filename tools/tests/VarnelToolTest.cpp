@@ -7,7 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,7 +44,7 @@ TEST(VarnelTool, PacksChecksListsAndShows)
     EXPECT_EQ(context.Out, "address: a.html#top\npage: a.html\ntitle: A\n\nAlpha back out mail up\n");
     const TRun missing = Varnel({"show", file, "index.html?b.html"});
     EXPECT_EQ(missing.Status, 1);
-    EXPECT_EQ(missing.Err, "varnel: " + file + " has no page \"b.html\"; the viewer shows its start page\n");
+    EXPECT_EQ(missing.Err, "varnel: \"" + file + "\" has no page \"b.html\"; the viewer shows its start page\n");
 }
 
 TEST(VarnelTool, PackingIntoTheSourceFolderLeavesTheOldOutputOut)
@@ -63,10 +68,102 @@ TEST(VarnelTool, RefusesABrokenFolderAndKeepsTheOldFile)
     EXPECT_EQ(pack.Status, 1);
     EXPECT_EQ(pack.Err, sources.Path().string() +
                             "/a.html:2: error: the link \"gone.html\" leads nowhere: there is no entry \"gone.html\"\n"
-                            "varnel: 1 error, 0 warnings\nvarnel: " +
-                            out / "Help.varnel" + " not written\n");
+                            "varnel: 1 error, 0 warnings\nvarnel: \"" +
+                            out / "Help.varnel" + "\" not written\n");
     EXPECT_EQ(TestSupport::ReadWhole(out / "Help.varnel"), "the old file");
     EXPECT_EQ(std::distance(fs::directory_iterator(out.Path()), fs::directory_iterator()), 1);
+}
+
+// The output is written beside and renamed over the target, which replaces
+// whatever is there; only a regular file may be.
+TEST(VarnelTool, OnlyARegularFileIsReplacedByTheOutput)
+{
+    TTempDir sources, out;
+    sources.Write(Varnel::Testing::CleanHelp());
+    out.Write({{"old.varnel", "the old file"}});
+    const struct {
+        const char* Name;
+        std::function<bool(const std::string&)> Make;
+        const char* Kind;
+    } cases[] = {
+        {"FIFO", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }, "a FIFO"},
+        {"folder", [](const std::string& path) { return fs::create_directory(path); }, "a folder"},
+        {"symbolic link to a file",
+         [&](const std::string& path) {
+             fs::create_symlink(out / "old.varnel", path);
+             return true;
+         },
+         "a symbolic link"},
+        {"character device",
+         [](const std::string& path) { return ::mknod(path.c_str(), S_IFCHR | 0600, ::makedev(1, 7)) == 0; },
+         "a character device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string target = out / (std::string(c.Name) + ".varnel");
+        if (!c.Make(target)) {
+            ASSERT_NE(::geteuid(), 0u);
+            std::printf("skipped: %s (making one needs root)\n", c.Name);
+            continue;
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+        const TRun pack = Varnel({"pack", sources.Path(), "-o", target});
+        EXPECT_EQ(pack.Status, 1);
+        EXPECT_EQ(pack.Err, "varnel: Unable to write the help file \"" + target + "\": it is " + c.Kind +
+                                ", not a regular file\n");
+        struct stat after {};
+        ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    EXPECT_EQ(TestSupport::ReadWhole(out / "old.varnel"), "the old file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out.Path()), fs::directory_iterator()), 5);
+}
+
+// A built file with two entries of one name (written under a stand-in name of
+// the same length, which the bytes then make the other's) is refused.
+TEST(VarnelTool, TwoEntriesOfOneNameAreRefused)
+{
+    TTempDir sources, out;
+    sources.Write(Varnel::Testing::With(Varnel::Testing::CleanHelp(), {{"index.htmX", "<p>the other</p>"}}));
+    const std::string file = out / "Twice.varnel";
+    ASSERT_EQ(Varnel({"pack", sources.Path(), "-o", file}).Status, 0);
+    std::string bytes = TestSupport::ReadWhole(file);
+    for (auto at = bytes.find("index.htmX"); at != std::string::npos; at = bytes.find("index.htmX", at))
+        bytes.replace(at, 10, "index.html");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    for (const char* command : {"check", "list"}) {
+        const TRun run = Varnel({command, file});
+        EXPECT_EQ(run.Status, 1) << command;
+        EXPECT_EQ(run.Err, "varnel: The help file \"" + file + "\" holds more than one entry named \"index.html\"\n")
+            << command;
+    }
+}
+
+// A name from outside, whatever it holds, leaves each message one line.
+TEST(VarnelTool, EachMessageIsOneLineWhateverTheNamesHold)
+{
+    const struct {
+        const char* Name;
+        std::string File, Shown, Fault;
+    } cases[] = {
+        {"a newline", "a\nb.html", "a\\nb.html", "it has a control character"},
+        {"a terminal's escape", "a\x1b[2Jb.html", "a\\x1B[2Jb.html", "it has a control character"},
+        {"a byte that is not UTF-8", "a\xff.html", "a\\xFF.html", "it is not valid UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir sources, out;
+        sources.Write(Varnel::Testing::With(Varnel::Testing::CleanHelp(), {{c.File, "<p>x</p>"}}));
+        const std::string output = out / ("new\n" + c.File);
+        const TRun pack = Varnel({"pack", sources.Path(), "-o", output});
+        EXPECT_EQ(pack.Status, 1);
+        EXPECT_EQ(pack.Err, sources.Path().string() + "/" + c.Shown +
+                                ": error: the entry name leads outside the help file: " + c.Fault +
+                                "\nvarnel: 1 error, 0 warnings\nvarnel: \"" + out.Path().string() + "/new\\n" +
+                                c.Shown + "\" not written\n");
+    }
 }
 
 TEST(VarnelTool, StrictMakesWarningsErrors)

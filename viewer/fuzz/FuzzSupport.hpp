@@ -29,7 +29,7 @@ inline String Units(const std::uint8_t* data, std::size_t size)
 inline Vcl::VarnelHelpViewer::TVarnelHelpViewer& Viewer()
 {
     static Vcl::VarnelHelpViewer::TVarnelHelpViewer& viewer = []() -> Vcl::VarnelHelpViewer::TVarnelHelpViewer& {
-        System::Process::SetProgramStarter([](const String&, const String& parameters) {
+        System::Process::SetProgramStarter([](const String&, const String& parameters, System::Process::TRunning&) {
             LastParameters = parameters;
             return std::optional<String>();
         });

@@ -1,19 +1,45 @@
 // A program that uses the bridge the way an application does: it names no
 // symbol of the bridge before main, asks for help, and ends. Usage:
-//   BridgeProgram VIEWER HELPFILE [--unstartable-at-exit PATH]
+//   BridgeProgram VIEWER HELPFILE [--unstartable-at-exit PATH | --after-the-viewers-end]
 // It registers a witness viewer of its own; the help system shuts that down
 // when it is torn down, and the witness prints whether the bridge's object was
-// already gone by then.
+// already gone by then. With --after-the-viewers-end it ends only once every
+// viewer program it started has ended and been collected, so that no show is
+// still starting when the bridge shuts down.
 #include "System.HelpIntfs.hpp"
+#include "System.Process.hpp"
 #include "Vcl.VarnelHelpViewer.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 using namespace System;
 using namespace System::HelpIntfs;
 
 namespace {
+
+std::vector<System::Process::TRunning> StartedViewers;
+
+// The system's start, watched: the starter steps aside for the start it makes.
+std::optional<String> StartWatched(const String& program, const String& parameters, System::Process::TRunning& running)
+{
+    const auto self = System::Process::SetProgramStarter({});
+    auto refused = System::Process::StartProgram(program, parameters, &running);
+    System::Process::SetProgramStarter(self);
+    if (!refused)
+        StartedViewers.push_back(running);
+    return refused;
+}
+
+void WaitForTheViewersToEnd()
+{
+    for (const auto& running : StartedViewers)
+        while (running && running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 class TWitness : public TInterfacedObject, public ICustomHelpViewer {
 public:
@@ -42,6 +68,9 @@ int main(int argc, char** argv)
     Ref<IHelpManager> manager;
     RegisterViewer(Ref<ICustomHelpViewer>(new TWitness), manager);
 
+    const bool afterTheViewersEnd = argc > 3 && std::strcmp(argv[3], "--after-the-viewers-end") == 0;
+    if (afterTheViewersEnd)
+        System::Process::SetProgramStarter(StartWatched);
     auto* viewer = Vcl::VarnelHelpViewer::HelpViewer;
     viewer->SetViewerApp(SysUtils::Utf16(argv[1]));
     Ref<IHelpSystem> helpSystem;
@@ -51,5 +80,7 @@ int main(int argc, char** argv)
     helpSystem->ShowContextHelp(1001, u"/srv/help/second.varnel");
     if (argc > 4 && std::strcmp(argv[3], "--unstartable-at-exit") == 0)
         viewer->SetViewerApp(SysUtils::Utf16(argv[4]));
+    if (afterTheViewersEnd)
+        WaitForTheViewersToEnd();
     return 0;
 }

@@ -108,3 +108,53 @@ TEST_F(ShutDown, InternalShutDownReleasesTheViewerAndKeepsTheViewerCheck)
     std::filesystem::remove(dir.Path() / "Brivex.exe");
     EXPECT_NO_THROW(viewer->CallVarnelHelp(u"a.varnel", u"", 0, false));
 }
+
+// A viewer program started for a file and still running may not hold the
+// presence object yet: help for that file is about to show, and is closed with
+// what the probe finds showing. The probe's own answer does not change.
+TEST_F(ShutDown, ShowsStillStartingAreClosedAsHelpAboutToShow)
+{
+    struct TShow {
+        const char16_t* File;
+        bool StillStarting;
+    };
+    const struct {
+        const char* Name;
+        std::vector<TShow> Shows;
+        bool Showing;
+        std::vector<String> Closes;
+        std::vector<String> Left;
+    } cases[] = {
+        {"every start ended", {{u"a.varnel", false}, {u"b.varnel", false}}, false, {}, {u"a.varnel", u"b.varnel"}},
+        {"one still starting",
+         {{u"a.varnel", false}, {u"b.varnel", true}},
+         false,
+         {u"\"b.varnel\" close"},
+         {u"a.varnel"}},
+        {"an earlier start of the file still starting",
+         {{u"b.varnel", true}, {u"B.varnel", false}},
+         false,
+         {u"\"b.varnel\" close"},
+         {}},
+        {"one starting, the viewer showing",
+         {{u"a.varnel", false}, {u"b.varnel", true}},
+         true,
+         {u"\"b.varnel\" close", u"\"a.varnel\" close"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFreshViewer fresh;
+        fresh->SetViewerApp(dir.File("Brivex.exe"));
+        for (const TShow& show : c.Shows) {
+            fresh->CallVarnelHelp(show.File, u"", 0, false);
+            *recorder.Launches.back().Running = show.StillStarting;
+        }
+        recorder.Launches.clear();
+        const auto showing = c.Showing ? ShowHelp() : nullptr;
+        EXPECT_EQ(fresh->IsShowingHelp(u"b.varnel"), c.Showing);
+        fresh->InternalShutDown();
+        EXPECT_EQ(recorder.Parameters(), c.Closes);
+        EXPECT_EQ(Texts(fresh->HelpFilesOpened()), c.Left);
+    }
+}

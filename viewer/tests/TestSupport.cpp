@@ -4,12 +4,14 @@ namespace TestSupport {
 
 TLaunchRecorder::TLaunchRecorder()
 {
-    FPrevious = System::Process::SetProgramStarter([this](const String& program, const String& parameters) {
-        if (FailWith)
-            return FailWith;
-        Launches.push_back({program, parameters});
-        return std::optional<String>();
-    });
+    FPrevious = System::Process::SetProgramStarter(
+        [this](const String& program, const String& parameters, System::Process::TRunning& running) {
+            if (FailWith)
+                return FailWith;
+            Launches.push_back({program, parameters, std::make_shared<bool>(false)});
+            running = [still = Launches.back().Running] { return *still; };
+            return std::optional<String>();
+        });
 }
 
 TLaunchRecorder::~TLaunchRecorder() { System::Process::SetProgramStarter(std::move(FPrevious)); }

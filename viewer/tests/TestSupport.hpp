@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     struct TLaunch {
         String Program;
         String Parameters;
+        // Whether the program "still runs": set it to hold a start in flight.
+        std::shared_ptr<bool> Running;
     };
     TLaunchRecorder();
     ~TLaunchRecorder();

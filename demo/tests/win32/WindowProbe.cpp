@@ -7,10 +7,14 @@
 //   WindowProbe centre TITLE TEXT     the screen point in the middle of a control
 //   WindowProbe place TITLE X Y W H   moves and sizes the window
 //   WindowProbe close TITLE           asks the window to close
+//   WindowProbe idle TITLE            until the window's thread has handled what
+//                                     it was handling and asks for more
+//   WindowProbe ended PROGRAM         until no process runs that program file
 // Prints UTF-8; exits 1 when the window or control is not there in time.
 #include <windows.h>
 
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -129,6 +133,58 @@ void Dump(HWND window)
     }
 }
 
+// A message sent to a window is handled only when its thread next asks for
+// messages: once the handler it is in has returned.
+bool Idle(HWND window)
+{
+    DWORD_PTR ignored = 0;
+    return ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30'000, &ignored) != 0;
+}
+
+// Waits for every process that runs `program` (a full path) to end; those
+// started meanwhile too, until none is left.
+bool Ended(const std::wstring& program)
+{
+    wchar_t full[MAX_PATH];
+    if (!::GetFullPathNameW(program.c_str(), MAX_PATH, full, nullptr))
+        return false;
+    const ULONGLONG deadline = ::GetTickCount64() + 30'000;
+    for (;;) {
+        const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (snapshot == INVALID_HANDLE_VALUE) {
+            std::fprintf(stderr, "no list of processes: error %lu\n", ::GetLastError());
+            return false;
+        }
+        HANDLE running = nullptr;
+        PROCESSENTRY32W entry{};
+        entry.dwSize = sizeof entry;
+        for (bool more = ::Process32FirstW(snapshot, &entry); more && !running;
+             more = ::Process32NextW(snapshot, &entry)) {
+            const HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                                 entry.th32ProcessID);
+            if (!process)
+                continue;
+            wchar_t image[MAX_PATH];
+            DWORD length = MAX_PATH;
+            if (::QueryFullProcessImageNameW(process, 0, image, &length) && _wcsicmp(image, full) == 0)
+                running = process;
+            else
+                ::CloseHandle(process);
+        }
+        ::CloseHandle(snapshot);
+        if (!running)
+            return true;
+        const ULONGLONG now = ::GetTickCount64();
+        const DWORD waited = now < deadline ? ::WaitForSingleObject(running, static_cast<DWORD>(deadline - now))
+                                            : WAIT_TIMEOUT;
+        ::CloseHandle(running);
+        if (waited != WAIT_OBJECT_0) {
+            std::fprintf(stderr, "%s still runs (wait %lu)\n", Utf8(full).c_str(), waited);
+            return false;
+        }
+    }
+}
+
 }  // namespace
 
 int main()
@@ -139,6 +195,8 @@ int main()
         return 2;
     const std::wstring command = argv[1];
     const wchar_t* title = argv[2];
+    if (command == L"ended")
+        return Ended(argv[2]) ? 0 : 1;
     if (command == L"gone") {
         for (int i = 0; i < 300; ++i) {
             if (!Find(title))
@@ -167,6 +225,8 @@ int main()
         std::printf("%ld %ld\n", (place.left + place.right) / 2, (place.top + place.bottom) / 2);
         return 0;
     }
+    if (command == L"idle")
+        return Idle(window) ? 0 : 1;
     if (command == L"close")
         return ::PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
     if (command == L"place" && argc == 7) {

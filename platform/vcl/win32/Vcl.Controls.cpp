@@ -5,8 +5,11 @@
 #include "Vcl.Forms.hpp"
 #include "Window.hpp"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace Vcl::Win32 {
 
@@ -51,9 +54,55 @@ bool FontFamilyExists(const wchar_t* face)
     return found;
 }
 
+// Every control of ours tells its window when it gains the focus, however
+// that comes (Tab, a click, the program).
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
+{
+    switch (message) {
+    case WM_SETFOCUS:
+        ::PostMessageW(::GetAncestor(window, GA_ROOT), WM_FOCUSMOVED, 0, 0);
+        break;
+    case WM_NCDESTROY:
+        ::RemoveWindowSubclass(window, ControlProc, id);
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
 }  // namespace
 
 HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
+
+namespace {
+
+TSystemCalls& CurrentCalls()
+{
+    using TGetAttribute = decltype(TSystemCalls::DwmGetWindowAttribute);
+    // Loaded, not linked: the program still starts where the library is missing.
+    static TSystemCalls calls{
+        ::CreateWindowExW,
+        reinterpret_cast<TGetAttribute>(reinterpret_cast<void*>(::GetProcAddress(
+            ::LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), "DwmGetWindowAttribute")))};
+    return calls;
+}
+
+}  // namespace
+
+const TSystemCalls& SystemCalls() { return CurrentCalls(); }
+
+TSystemCalls SetSystemCalls(const TSystemCalls& calls) { return std::exchange(CurrentCalls(), calls); }
+
+bool VisibleFrame(HWND window, RECT& frame)
+{
+    // DWMWA_EXTENDED_FRAME_BOUNDS, which Windows 7's headers lack.
+    constexpr DWORD ExtendedFrameBounds = 9;
+    if (const auto get = SystemCalls().DwmGetWindowAttribute;
+        get && SUCCEEDED(get(window, ExtendedFrameBounds, &frame, sizeof frame)))
+        return true;
+    return ::GetWindowRect(window, &frame) != 0;
+}
 
 // A property of our own, not the window's user data, which other code in the
 // process (an input method's windows, say) may use for anything.
@@ -136,14 +185,15 @@ HFONT CreateUiFont(int dpi, const wchar_t* face, int height)
 void CreateControlWindow(TControl& control, TControl* Owner, const wchar_t* className, DWORD style, DWORD exStyle)
 {
     HWND parent = Owner ? Owner->NativeData().Handle : nullptr;
-    const HWND window = ::CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-                                          nullptr, Instance(), nullptr);
+    const HWND window = SystemCalls().CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
+                                                      0, parent, nullptr, Instance(), nullptr);
     if (!window)
         throw System::SysUtils::Exception(
             System::SysUtils::Format(u"Unable to create a window of class %s (error %d)",
                                      {System::String(className, className + std::wcslen(className)),
                                       static_cast<System::Integer>(::GetLastError())}));
     SetControlOf(window, &control);
+    ::SetWindowSubclass(window, ControlProc, 0, 0);
     control.NativeData().Handle = window;
     control.NativeData().Parent = Owner;
     if (Owner)

@@ -2,6 +2,7 @@
 // the message loop with the dialog keyboard, and the pixel density they follow.
 #include "Vcl.Forms.hpp"
 
+#include "ExceptionMessage.hpp"
 #include "System.SysUtils.hpp"
 #include "Vcl.StdCtrls.hpp"
 #include "Window.hpp"
@@ -9,6 +10,8 @@
 #include <commctrl.h>
 
 #include <cassert>
+#include <cstdlib>
+#include <exception>
 #include <string>
 
 namespace Vcl::Forms {
@@ -80,6 +83,32 @@ void ForgetHandles(TControl& control)
         ForgetHandles(*child);
 }
 
+bool IsPushButton(HWND window)
+{
+    return (::SendMessageW(window, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+// The dialog manager's default frame: on the push button that has the focus,
+// and, since our windows name no default button of their own, on none while
+// another control has it. Return presses the framed button: the dialog
+// keyboard asks the focused control whether it is the default one.
+void FrameDefaultButton(HWND window)
+{
+    const HWND focused = ::GetFocus();
+    const HWND button = focused && ::IsChild(window, focused) && IsPushButton(focused) ? focused : nullptr;
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM framed) -> BOOL {
+            if (IsPushButton(child)) {
+                const bool isDefault = (::SendMessageW(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+                if (isDefault != (child == reinterpret_cast<HWND>(framed)))
+                    ::SendMessageW(child, BM_SETSTYLE, isDefault ? BS_PUSHBUTTON : BS_DEFPUSHBUTTON, TRUE);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(button));
+}
+
 LRESULT FormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -124,6 +153,9 @@ LRESULT FormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LPARA
             ::SetFocus(target);
         return 0;
     }
+    case WM_FOCUSMOVED:
+        FrameDefaultButton(window);
+        return 0;
     case WM_DESTROY:
         if (Application && Application->MainForm() == &form)
             ::PostQuitMessage(0);
@@ -168,15 +200,26 @@ void RegisterFormClass()
             u"Unable to register the window class TForm (error %d)", {static_cast<System::Integer>(::GetLastError())}));
 }
 
+// What nothing caught, above all a start-up that could not make its window: a
+// window program has no console to say it on, so the system's own box, which
+// needs no window of ours, shows it before the program ends.
+[[noreturn]] void ShowUncaughtAndEnd() noexcept
+{
+    const String message = ExceptionMessage(std::current_exception());
+    const String title = Application ? Application->Title() : String(u"Error");
+    ::MessageBoxW(nullptr, Wide(message).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    std::_Exit(EXIT_FAILURE);
+}
+
 }  // namespace
 
 TForm::TForm(Vcl::Controls::TControl* Owner)
 {
     RegisterFormClass();
     const HWND owner = Owner ? Owner->NativeData().Handle : nullptr;
-    const HWND window = ::CreateWindowExW(FormExStyle, FormClass, L"", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                          CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, Instance(),
-                                          static_cast<TControl*>(this));
+    const HWND window = SystemCalls().CreateWindowExW(FormExStyle, FormClass, L"", FormStyle, CW_USEDEFAULT,
+                                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                                                      Instance(), static_cast<TControl*>(this));
     if (!window)
         throw System::SysUtils::Exception(System::SysUtils::Format(
             u"Unable to create a window of class TForm (error %d)", {static_cast<System::Integer>(::GetLastError())}));
@@ -215,11 +258,12 @@ void TForm::SetActiveControl(Vcl::Controls::TControl* Control)
 }
 
 // A per-monitor aware window's rectangle is in device pixels of the virtual
-// desktop, the unit every program on the desktop shares.
+// desktop, the unit every program on the desktop shares; so is the desktop
+// window manager's frame.
 bool TForm::FrameOnDesktop(System::Types::TRect& Frame) const
 {
     RECT frame;
-    if (!NativeData().Handle || !::GetWindowRect(NativeData().Handle, &frame))
+    if (!NativeData().Handle || !VisibleFrame(NativeData().Handle, frame))
         return false;
     Frame = {frame.left, frame.top, frame.right, frame.bottom};
     return true;
@@ -229,6 +273,7 @@ TApplication::TApplication(int& /*argc*/, char** /*argv*/)
 {
     assert(!Application);
     Application = this;
+    std::set_terminate(ShowUncaughtAndEnd);
     const String exe = ExeName();
     String name = System::SysUtils::ExtractFileName(exe);
     if (const auto dot = name.rfind(u'.'); dot != String::npos)

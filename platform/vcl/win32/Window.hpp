@@ -12,6 +12,24 @@ using Vcl::Controls::TControl;
 
 HINSTANCE Instance();
 
+// The calls to the system whose failure or absence the layer must answer, and
+// which a test therefore replaces: making a window, and the desktop window
+// manager's visible frame of a window (none on systems without it).
+struct TSystemCalls {
+    HWND(WINAPI* CreateWindowExW)
+    (DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y, int width, int height,
+     HWND parent, HMENU menu, HINSTANCE instance, void* param);
+    HRESULT(WINAPI* DwmGetWindowAttribute)(HWND window, DWORD attribute, void* value, DWORD size);
+};
+const TSystemCalls& SystemCalls();
+// Installs `calls` and returns those they replace.
+TSystemCalls SetSystemCalls(const TSystemCalls& calls);
+
+// Posted to a form by its control that has gained the focus; handled once the
+// system's own handling of the focus change (the dialog keyboard's among it)
+// is over.
+constexpr UINT WM_FOCUSMOVED = WM_APP + 1;
+
 // The control a window of ours belongs to; none for any other window.
 TControl* ControlOf(HWND window);
 // Marks the window as the control's; none removes the mark.
@@ -21,6 +39,11 @@ void SetControlOf(HWND window, TControl* control);
 // program sees it; the system's setting on systems older than Windows 10.
 int DpiOf(HWND window);
 inline int Scale(int designed, int dpi) { return ::MulDiv(designed, dpi, 96); }
+
+// The frame a person sees: where the desktop window manager answers, its
+// visible frame, which leaves out the invisible resize borders that
+// GetWindowRect counts from Windows 10 on; the window rectangle elsewhere.
+bool VisibleFrame(HWND window, RECT& frame);
 
 // The window rectangle that has the given client size at the given density.
 RECT FrameForClient(HWND window, int clientWidth, int clientHeight, int dpi);

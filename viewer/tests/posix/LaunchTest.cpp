@@ -4,6 +4,10 @@
 #include "Recorder.hpp"
 #include "TestSupport.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace TestSupport;
 using System::String;
 using System::HelpIntfs::EHelpSystemException;
@@ -97,6 +101,25 @@ TEST_F(RealLaunch, BadProgramsAndParametersAreRefusedWithTheReason)
         }
         EXPECT_EQ(fresh->HelpFilesOpened().Count(), 0);
     }
+}
+
+// A started program counts as running until it has ended and been collected:
+// here, until it has read to the end of a FIFO that this test writes.
+TEST(StartedProgram, RunsUntilItHasEndedAndBeenCollected)
+{
+    TTempDir dir;
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    System::Process::TRunning running;
+    ASSERT_FALSE(System::Process::StartProgram(u"/bin/cat", Utf16(fifo), &running));
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(running());
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);  // until cat opens it
+    ASSERT_GE(writer, 0);
+    EXPECT_TRUE(running());
+    ::close(writer);
+    EXPECT_TRUE(Eventually([&] { return !running(); }));
+    EXPECT_TRUE(Eventually([] { return CountZombieChildren() == 0; }));
 }
 
 TEST(RealLaunchLeaks, AThousandStartsLeaveNoDescriptorAndNoZombie)

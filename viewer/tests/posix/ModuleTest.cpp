@@ -45,9 +45,11 @@ TEST_F(Module, FinalizationClosesShowingHelpAfterTheProgramsOwnCodeAndExitsClean
     EXPECT_EQ(run.Out, "witness shut down; bridge object gone\n");
 }
 
-TEST_F(Module, NothingIsClosedWhenNoHelpIsShowing)
+// A viewer program still running at exit is help about to show and is closed;
+// here every one has ended first.
+TEST_F(Module, NothingIsClosedWhenNoHelpIsShowingOrStarting)
 {
-    const TRun run = RunProgram({RecorderProgram(), "/srv/help/x.varnel"});
+    const TRun run = RunProgram({RecorderProgram(), "/srv/help/x.varnel", "--after-the-viewers-end"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(RecordedArguments(recorder, 2),
               (std::vector<std::string>{"\"/srv/help/second.varnel\" 1001",

@@ -12,6 +12,7 @@ class RealLaunch : public ::testing::Test {
 protected:
     RealLaunch() : env("RECORDER_DIR", System::SysUtils::Utf8(records.Path().u16string()))
     {
+        WatchStartedPrograms();
         // A blank in the path: the shell must quote it.
         std::filesystem::copy_file(RECORDER_PATH, programs.Path() / "Brivex viewer.exe");
         viewer->SetViewerApp(programs.U("Brivex viewer.exe"));
@@ -41,7 +42,7 @@ TEST_F(RealLaunch, TheParameterStringFollowsTheQuotedProgramUnchanged)
         TTempDir fresh;
         TScopedEnv into("RECORDER_DIR", System::SysUtils::Utf8(fresh.Path().u16string()));
         viewer->CallVarnelHelp(c.File, c.Page, c.Context, false);
-        const auto got = RecordedCommandLines(fresh.Path(), 1);
+        const auto got = RecordedCommandLines(fresh.Path());
         ASSERT_EQ(got.size(), 1u);
         String parameters = u"\"" + c.File + u"\"";
         if (c.Context != 0)
@@ -59,7 +60,7 @@ TEST_F(RealLaunch, ARelativeViewerPathIsTakenFromTheCurrentDirectory)
     viewer->SetViewerApp(u"Brivex viewer.exe");
     viewer->CallVarnelHelp(u"x.varnel", u"", 0, false);
     std::filesystem::current_path(saved);
-    const auto got = RecordedCommandLines(records.Path(), 1);
+    const auto got = RecordedCommandLines(records.Path());
     ASSERT_EQ(got.size(), 1u);
     // Started by its full path, so that no search finds another program.
     EXPECT_EQ(got[0], u"\"" + programs.U("Brivex viewer.exe") + u"\" \"x.varnel\"") << System::SysUtils::Utf8(got[0]);
@@ -69,7 +70,8 @@ TEST_F(RealLaunch, AFailedStartIsReportedWithTheReason)
 {
     // Found once, then removed: the check does not run again, the start fails.
     viewer->CallVarnelHelp(u"x.varnel", u"", 0, false);
-    RecordedCommandLines(records.Path(), 1);
+    // The recorder's program file stays in use until the recorder has ended.
+    ASSERT_EQ(RecordedCommandLines(records.Path()).size(), 1u);
     std::filesystem::remove(programs.Path() / "Brivex viewer.exe");
     const struct {
         const char* Name;

@@ -62,15 +62,18 @@ TRun RunBridgeProgram(const std::vector<std::filesystem::path>& args, const std:
 
 class Module : public ::testing::Test {
 protected:
-    Module() : recorderEnv("RECORDER_DIR", System::SysUtils::Utf8(records.Path().u16string())) {}
+    Module() : recorderEnv("RECORDER_DIR", System::SysUtils::Utf8(records.Path().u16string()))
+    {
+        WatchStartedPrograms();
+    }
 
     // The parameter strings of the recorded starts, sorted, each checked to
     // follow the recorder's quoted path and a blank.
-    std::vector<String> RecordedParameters(std::size_t count) const
+    std::vector<String> RecordedParameters() const
     {
         const String prefix = u"\"" + recorder.u16string() + u"\" ";
         std::vector<String> out;
-        for (const String& line : RecordedCommandLines(records.Path(), count)) {
+        for (const String& line : RecordedCommandLines(records.Path())) {
             EXPECT_EQ(line.substr(0, prefix.size()), prefix);
             out.push_back(line.substr(std::min(prefix.size(), line.size())));
         }
@@ -92,7 +95,7 @@ TEST_F(Module, FinalizationClosesShowingHelpAfterTheProgramsOwnCodeAndExitsClean
     ASSERT_TRUE(showing);
     const TRun run = RunBridgeProgram({recorder, "/srv/help/x.varnel"}, scratch.Path() / "out");
     EXPECT_EQ(run.Status, 0u);
-    EXPECT_EQ(RecordedParameters(4),
+    EXPECT_EQ(RecordedParameters(),
               (std::vector<String>{u"\"/srv/help/second.varnel\" 1001", u"\"/srv/help/second.varnel\" close",
                                    u"\"/srv/help/x.varnel\" \"index.html?topic1.html#anchor1\"",
                                    u"\"/srv/help/x.varnel\" close"}));
@@ -104,7 +107,7 @@ TEST_F(Module, NothingIsClosedWhenNoHelpIsShowing)
 {
     const TRun run = RunBridgeProgram({recorder, "/srv/help/x.varnel"}, scratch.Path() / "out");
     EXPECT_EQ(run.Status, 0u);
-    EXPECT_EQ(RecordedParameters(2),
+    EXPECT_EQ(RecordedParameters(),
               (std::vector<String>{u"\"/srv/help/second.varnel\" 1001",
                                    u"\"/srv/help/x.varnel\" \"index.html?topic1.html#anchor1\""}));
 }
