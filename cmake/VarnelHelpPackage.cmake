@@ -1,9 +1,23 @@
 # The CMake package VarnelHelp, for applications that find_package it:
-#   Varnel::HelpBridge  the bridge; linking it registers the viewer at start-up
-#   Varnel::HelpQt      the application layer on Qt Widgets (component Qt)
+#   Varnel::HelpBridge    the bridge; linking it registers the viewer at start-up
+#   Varnel::HelpQt        the application layer on Qt Widgets (component Qt)
+#   Varnel::Viewer        the viewer program, for the application to hand its
+#                         path to the bridge (HelpViewer->SetViewerApp)
+#   Varnel::varnel        the help file tool
+#   varnel_add_help_file  makes a program's help file at build time
 # Headers go to include/varnel, so that their short names meet no other
-# library's in a shared include directory.
+# library's in a shared include directory. A project with this tree as its
+# subproject gets the same names.
 include(CMakePackageConfigHelpers)
+include(${CMAKE_CURRENT_LIST_DIR}/VarnelHelpFunctions.cmake)
+
+# The viewer program: this build's, or where the viewer's Debian package puts it.
+if(TARGET pellbrook_brivex)
+  add_executable(Varnel::Viewer ALIAS pellbrook_brivex)
+elseif(NOT WIN32)
+  add_executable(Varnel::Viewer IMPORTED GLOBAL)
+  set_target_properties(Varnel::Viewer PROPERTIES IMPORTED_LOCATION /usr/${BRIVEX_INSTALL_DIR}/Brivex.exe)
+endif()
 
 # Each public header must compile on its own; all_verify_interface_header_sets
 # builds one file per header to show it.
@@ -36,6 +50,15 @@ if(TARGET pellbrook_vcl AND NOT WIN32)
   install(EXPORT VarnelHelpQtTargets NAMESPACE Varnel:: DESTINATION ${VARNEL_HELP_CMAKE_DIR} COMPONENT dev)
 endif()
 
+# The programs, each where it was built: the viewer in its own package, the
+# tool in the development package.
+if(TARGET pellbrook_brivex)
+  install(EXPORT VarnelHelpViewerTargets NAMESPACE Varnel:: DESTINATION ${VARNEL_HELP_CMAKE_DIR} COMPONENT dev)
+endif()
+if(TARGET pellbrook_varnel)
+  install(EXPORT VarnelHelpToolTargets NAMESPACE Varnel:: DESTINATION ${VARNEL_HELP_CMAKE_DIR} COMPONENT dev)
+endif()
+
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/VarnelHelpConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/VarnelHelpConfig.cmake
   INSTALL_DESTINATION ${VARNEL_HELP_CMAKE_DIR})
@@ -44,4 +67,5 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/VarnelHelpConfigVer
 install(FILES
   ${CMAKE_CURRENT_BINARY_DIR}/VarnelHelpConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/VarnelHelpConfigVersion.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/VarnelHelpFunctions.cmake
   DESTINATION ${VARNEL_HELP_CMAKE_DIR} COMPONENT dev)

@@ -1,6 +1,7 @@
 // varnel: builds a help file from a folder of pages and checks it, and shows
 // what a built one holds. Exit status: 0 clean, 1 errors (or, with --strict,
-// warnings), 2 a command line it does not understand.
+// warnings), 2 a command line it does not understand; asking for help or the
+// version is clean.
 #include "Varnel.Checks.hpp"
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Manifest.hpp"
@@ -13,6 +14,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -30,13 +32,169 @@ constexpr int Clean = 0;
 constexpr int Failed = 1;
 constexpr int Usage = 2;
 
-constexpr const char* UsageText = "usage: varnel pack DIR -o FILE.varnel [--strict]\n"
-                                  "       varnel check FILE.varnel [--strict]\n"
-                                  "       varnel list FILE.varnel\n"
-                                  "       varnel show FILE.varnel ADDRESS|CONTEXT\n"
-                                  "       varnel search FILE.varnel QUERY\n"
-                                  "QUERY: words, \"a phrase\", a OR b, -word, title:word, word*; the last word\n"
-                                  "also matches the words it begins, as in the viewer's search tab.\n";
+// What `varnel help` says; the manual page is made from the same text. Each
+// command: its synopsis, what it does, every option with its meaning, an
+// example, and what its exit statuses mean. Texts are wrapped when shown.
+struct TOption {
+    const char* Spelling;
+    const char* Meaning;
+};
+
+struct TCommand {
+    const char* Name;
+    const char* Synopsis;
+    const char* Summary;
+    const char* Description;
+    std::vector<TOption> Options;
+    const char* Example;
+    const char* Status;
+};
+
+const TOption HelpOption = {"-h, --help", "show this help and end"};
+const char* const UsageStatus = "2 a command line varnel does not understand.";
+
+const std::vector<TCommand>& Commands()
+{
+    static const std::vector<TCommand> commands = {
+        {"pack",
+         "varnel pack DIR -o FILE.varnel [--strict]",
+         "check a folder of pages and pack it into a help file",
+         "Checks the folder DIR, which holds the manifest varnel.json, the pages, their style sheets and pictures, "
+         "then builds the search index and writes the help file FILE.varnel. Each problem is one line, "
+         "\"DIR/ENTRY:LINE: error: what is wrong\" (or \"warning:\"). On an error nothing is written, and an "
+         "older FILE.varnel stays as it was.",
+         {{"-o FILE, --output FILE", "the help file to write; required"},
+          {"--strict", "count warnings as errors, so that a page nothing leads to, or markup the viewer does not "
+                       "render, fails too"},
+          HelpOption},
+         "varnel pack help -o build/help/Notes.varnel --strict",
+         "0 written; 1 errors (with --strict, warnings too) or a folder that cannot be read: nothing written; "},
+        {"check",
+         "varnel check FILE.varnel [--strict]",
+         "check a built help file, its search index included",
+         "Runs the checks of pack on the built help file FILE.varnel and reads its whole search index. Each "
+         "problem is one line, \"FILE.varnel: ENTRY:LINE: error: what is wrong\" (or \"warning:\").",
+         {{"--strict", "count warnings as errors"}, HelpOption},
+         "varnel check /usr/lib/pellbrook/help/Varnel-Kodo-Help.varnel --strict",
+         "0 clean; 1 errors (with --strict, warnings too) or a file that cannot be read; "},
+        {"list",
+         "varnel list FILE.varnel",
+         "list what a help file holds",
+         "Lists the manifest's title, version and start page, the entries with their sizes, the context numbers "
+         "with the pages they lead to, the contents, the keyword index and the size of the search index.",
+         {HelpOption},
+         "varnel list build/help/Notes.varnel",
+         "0 listed; 1 a file or search index that cannot be read; "},
+        {"show",
+         "varnel show FILE.varnel ADDRESS|CONTEXT",
+         "show the page an address or context number leads to",
+         "Shows the address, page, title and text of the page that the page address ADDRESS (such as "
+         "index.html?topic1.html#anchor1) or the context number CONTEXT leads to, as the viewer finds it.",
+         {HelpOption},
+         "varnel show build/help/Notes.varnel 1001",
+         "0 shown; 1 a file that cannot be read, or one without that page, context or place on the page, where the "
+         "viewer shows its start page or the page from its top; "},
+        {"search",
+         "varnel search FILE.varnel QUERY",
+         "search a help file as the viewer's search does",
+         "Shows the pages whose titles begin with QUERY, then the 20 best pages for QUERY, each with a snippet. "
+         "A page must hold every word of QUERY; \"words in double quotes\" are a phrase, a OR b takes either, "
+         "-word leaves out the pages with that word, title:word looks in titles only and word* matches the words "
+         "it begins. The last word also matches the words it begins, as in the viewer's search tab.",
+         {HelpOption},
+         "varnel search build/help/Notes.varnel 'full stop'",
+         "0 searched; 1 a file that cannot be read or has no search index; "},
+        {"help",
+         "varnel help [COMMAND]",
+         "explain varnel, or a command with its options and an example",
+         "Explains varnel and its commands, or the command COMMAND with every option, an example and its exit "
+         "statuses. \"varnel COMMAND --help\" says the same.",
+         {HelpOption},
+         "varnel help pack",
+         "0 explained; "},
+    };
+    return commands;
+}
+
+const TCommand* FindCommand(const std::string& name)
+{
+    for (const TCommand& command : Commands())
+        if (name == command.Name)
+            return &command;
+    return nullptr;
+}
+
+// The synopses, for `--help` and after a command line varnel does not understand.
+std::string UsageText()
+{
+    std::string text;
+    for (const TCommand& command : Commands())
+        text += (text.empty() ? "usage: " : "       ") + std::string(command.Synopsis) + '\n';
+    return text + "       varnel --version\n";
+}
+
+// `text` broken into lines of at most 79 columns between words, every line
+// but the first indented by `indent` columns; the first starts at `column`.
+std::string Wrap(std::string_view text, std::size_t indent, std::size_t column)
+{
+    constexpr std::size_t Width = 79;
+    std::string lines;
+    while (!text.empty()) {
+        std::size_t end = text.size();
+        if (column + end > Width) {
+            end = text.rfind(' ', Width - column);
+            if (end == std::string_view::npos || end == 0)
+                end = std::min(text.find(' '), text.size());
+        }
+        lines += text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (!text.empty()) {
+            lines += '\n' + std::string(indent, ' ');
+            column = indent;
+        }
+    }
+    return lines + '\n';
+}
+
+// Rows of a two-column list: a name, padded to the widest, then its text.
+std::string Rows(const std::vector<TOption>& rows)
+{
+    std::size_t width = 0;
+    for (const TOption& row : rows)
+        width = std::max(width, std::strlen(row.Spelling));
+    std::string text;
+    for (const TOption& row : rows)
+        text += "  " + std::string(row.Spelling) + std::string(width - std::strlen(row.Spelling) + 2, ' ') +
+                Wrap(row.Meaning, width + 4, width + 4);
+    return text;
+}
+
+std::string GeneralHelp()
+{
+    std::vector<TOption> commands;
+    for (const TCommand& command : Commands())
+        commands.push_back({command.Name, command.Summary});
+    return UsageText() + "\n" +
+           Wrap("Builds Varnel help files from a folder of pages, checks them, and shows what a built one holds.", 0,
+                0) +
+           "\ncommands:\n" + Rows(commands) + "\noptions:\n" +
+           Rows({HelpOption, {"--version", "show varnel's version and end"}}) + "\n" +
+           Wrap(std::string("exit status: 0 clean; 1 errors (with --strict, warnings too) or a file that cannot be "
+                            "read; ") +
+                    UsageStatus,
+                0, 0) +
+           "\n" +
+           Wrap("\"varnel help COMMAND\" or \"varnel COMMAND --help\" explains a command, its options, and an "
+                "example.",
+                0, 0);
+}
+
+std::string CommandHelp(const TCommand& command)
+{
+    return "usage: " + std::string(command.Synopsis) + "\n\n" + Wrap(command.Description, 0, 0) + "\noptions:\n" +
+           Rows(command.Options) + "\nexample:\n  " + command.Example + "\n\n" +
+           Wrap("exit status: " + std::string(command.Status) + UsageStatus, 0, 0);
+}
 
 struct EUsage {
     std::string Message;
@@ -255,6 +413,7 @@ int SearchCommand(const std::string& file, const std::string& query)
 int Run(std::vector<std::string> arguments)
 {
     bool strict = false;
+    bool help = false;
     std::string output;
     std::vector<std::string> words;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -266,13 +425,33 @@ int Run(std::vector<std::string> arguments)
                 throw EUsage{a + " needs a file name"};
             output = arguments[++i];
         } else if (a == "-h" || a == "--help") {
-            std::cout << UsageText;
-            std::exit(Clean);
+            help = true;
+        } else if (a == "--version") {
+            std::cout << "varnel " << VARNEL_VERSION << '\n';
+            return Clean;
         } else if (a.size() > 1 && a.front() == '-') {
             throw EUsage{"unknown option " + a};
         } else {
             words.push_back(a);
         }
+    }
+    // "varnel help pack" and "varnel pack --help" explain the same command.
+    if (!words.empty() && words.front() == "help" && !help) {
+        if (words.size() > 2)
+            throw EUsage{"help takes at most 1 argument"};
+        words.erase(words.begin());
+        help = true;
+    }
+    if (help) {
+        if (words.empty()) {
+            std::cout << GeneralHelp();
+            return Clean;
+        }
+        const TCommand* command = FindCommand(words.front());
+        if (!command)
+            throw EUsage{"unknown command " + words.front()};
+        std::cout << CommandHelp(*command);
+        return Clean;
     }
     if (words.empty())
         throw EUsage{"no command"};
@@ -317,7 +496,7 @@ int main(int argc, char** argv)
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const EUsage& e) {
-        std::cerr << "varnel: " << e.Message << '\n' << UsageText;
+        std::cerr << "varnel: " << e.Message << '\n' << UsageText();
         return Usage;
     } catch (const std::exception& e) {
         std::cerr << "varnel: " << e.what() << '\n';

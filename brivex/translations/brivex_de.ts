@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>This search is too long: %1 bytes, of at most %2.</source>
-        <translation>Diese Suche ist zu lang: %1 Bytes, von höchstens %2.</translation>
+        <translation>Diese Suche ist zu lang: %1 Bytes, höchstens %2 sind möglich.</translation>
     </message>
     <message>
         <source>This search has %1 different words and phrases; search for at most %2.</source>
@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>A phrase in this search has %1 words; a phrase may have at most %2.</source>
-        <translation>Eine Wortfolge in dieser Suche hat %1 Wörter; eine Wortfolge darf höchstens %2 haben.</translation>
+        <translation>Eine Wortfolge dieser Suche hat %1 Wörter; eine Wortfolge darf höchstens %2 haben.</translation>
     </message>
 </context>
 <context>
@@ -544,15 +544,15 @@
     </message>
     <message>
         <source>Words, &quot;a phrase&quot;, OR, -word, title:word, word*</source>
-        <translation>Wörter, „eine Wortfolge“, OR, -wort, title:wort, wort*</translation>
+        <translation>Wörter, „eine Wortfolge“, OR, -Wort, title:Wort, Wort*</translation>
     </message>
     <message>
         <source>&lt;p&gt;Pages that hold every word are found, other forms of a word too; the word being typed matches the words it begins.&lt;/p&gt;&lt;p&gt;&lt;b&gt;&quot;a phrase&quot;&lt;/b&gt; the words in this order&lt;br&gt;&lt;b&gt;one OR other&lt;/b&gt; either of them&lt;br&gt;&lt;b&gt;-word&lt;/b&gt; pages without the word&lt;br&gt;&lt;b&gt;title:word&lt;/b&gt; the word in the page&apos;s title&lt;br&gt;&lt;b&gt;word*&lt;/b&gt; the words it begins&lt;/p&gt;&lt;p&gt;Pages whose titles begin with what is typed come first.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;Gefunden werden Seiten, die jedes Wort enthalten, auch in anderen Formen; das Wort, das gerade getippt wird, findet die Wörter, die es beginnt.&lt;/p&gt;&lt;p&gt;&lt;b&gt;„eine Wortfolge“&lt;/b&gt; die Wörter in dieser Reihenfolge&lt;br&gt;&lt;b&gt;eins OR anderes&lt;/b&gt; eines von beiden&lt;br&gt;&lt;b&gt;-wort&lt;/b&gt; Seiten ohne das Wort&lt;br&gt;&lt;b&gt;title:wort&lt;/b&gt; das Wort im Titel der Seite&lt;br&gt;&lt;b&gt;wort*&lt;/b&gt; die Wörter, die es beginnt&lt;/p&gt;&lt;p&gt;Seiten, deren Titel mit dem Getippten beginnt, kommen zuerst.&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;Gefunden werden Seiten, die jedes Wort enthalten, auch in anderen Formen; das Wort, das gerade getippt wird, findet auch die Wörter, die mit ihm beginnen.&lt;/p&gt;&lt;p&gt;&lt;b&gt;&quot;eine Wortfolge&quot;&lt;/b&gt; die Wörter in dieser Reihenfolge&lt;br&gt;&lt;b&gt;eins OR anderes&lt;/b&gt; eines von beiden&lt;br&gt;&lt;b&gt;-Wort&lt;/b&gt; Seiten ohne das Wort&lt;br&gt;&lt;b&gt;title:Wort&lt;/b&gt; das Wort im Titel der Seite&lt;br&gt;&lt;b&gt;Wort*&lt;/b&gt; die Wörter, die mit ihm beginnen&lt;/p&gt;&lt;p&gt;Seiten, deren Titel mit dem Getippten beginnt, stehen vorn.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Search failed: %1</source>
-        <translation>Suche fehlgeschlagen: %1</translation>
+        <translation>Die Suche ist fehlgeschlagen: %1</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -223,12 +224,62 @@ TEST(VarnelTool, UsageFaultsExitWithTwo)
         {"show", "x.varnel"},
         {"frobnicate", "x"},
         {"check", "x.varnel", "--verbose"},
+        {"help", "frobnicate"},
+        {"frobnicate", "--help"},
+        {"help", "pack", "check"},
     };
     for (const auto& arguments : cases) {
         const TRun run = Varnel(arguments);
         EXPECT_EQ(run.Status, 2) << testing::PrintToString(arguments);
         EXPECT_NE(run.Err.find("usage: varnel pack DIR -o FILE.varnel"), std::string::npos);
     }
+}
+
+// What people read before they script it: each command explained the same way
+// through `help COMMAND` and `COMMAND --help`, with every option its synopsis
+// names, and an example.
+TEST(VarnelTool, ExplainsEveryCommandAndOption)
+{
+    const TRun general = Varnel({"--help"});
+    EXPECT_EQ(general.Status, 0);
+    EXPECT_EQ(general.Err, "");
+    EXPECT_EQ(Varnel({"help"}).Out, general.Out);
+    EXPECT_EQ(Varnel({"-h"}).Out, general.Out);
+
+    for (const std::string command : {"pack", "check", "list", "show", "search", "help"}) {
+        SCOPED_TRACE(command);
+        EXPECT_NE(general.Out.find("\n  " + command + " "), std::string::npos) << general.Out;
+        const TRun help = Varnel({"help", command});
+        EXPECT_EQ(help.Status, 0);
+        EXPECT_EQ(Varnel({command, "--help"}).Out, help.Out);
+        const std::string& text = help.Out;
+        ASSERT_EQ(text.rfind("usage: varnel " + command, 0), 0u) << text;
+        const std::string synopsis = text.substr(0, text.find('\n'));
+        const std::size_t options = text.find("\noptions:\n");
+        const std::size_t example = text.find("\nexample:\n  varnel " + command + " ");
+        ASSERT_NE(options, std::string::npos) << text;
+        ASSERT_NE(example, std::string::npos) << text;
+        EXPECT_NE(text.find("\nexit status: 0 "), std::string::npos) << text;
+        const std::string optionList = text.substr(options, example - options);
+        std::istringstream words(synopsis);
+        for (std::string word; words >> word;) {
+            const std::string option = word.substr(word.find_first_not_of('['), word.find(']') - 1);
+            if (option.starts_with('-')) {
+                EXPECT_NE(optionList.find("  " + option), std::string::npos) << option << " is not explained:\n"
+                                                                             << text;
+            }
+        }
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 79u) << line;
+    }
+}
+
+TEST(VarnelTool, SaysItsVersion)
+{
+    const TRun version = Varnel({"--version"});
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out, "varnel " VARNEL_VERSION "\n");
 }
 
 TEST(VarnelTool, UnreadableFilesFailWithOne)

@@ -1,6 +1,5 @@
-// The Notes program. Its help file and the viewer program are installed with
-// it: help/Notes.varnel below its own directory, and the viewer program that
-// the pellbrook package installs.
+// The Notes program. Its help file is installed with it, help/Notes.varnel
+// below its own directory; the viewer program is the one the build names.
 #include "NotesForm.hpp"
 
 #include "System.SysUtils.hpp"
@@ -10,7 +9,7 @@ int main(int argc, char* argv[])
     Vcl::Forms::TApplication Application(argc, argv);
     Application.Initialize();
     const System::String dir = System::SysUtils::ExtractFilePath(Application.ExeName());
-    NotesForm::SetUpHelp(u"/usr/lib/pellbrook/Redist/Brivex.exe", dir + u"help/Notes.varnel");
+    NotesForm::SetUpHelp(System::SysUtils::Utf16(NOTES_VIEWER), dir + u"help/Notes.varnel");
 
     NotesForm::TNotesForm* MainForm = nullptr;
     Application.CreateForm(MainForm);

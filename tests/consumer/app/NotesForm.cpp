@@ -1,5 +1,7 @@
 #include "NotesForm.hpp"
 
+#include "NotesHelp.hpp"
+#include "System.SysUtils.hpp"
 #include "Vcl.VarnelHelpViewer.hpp"
 
 namespace NotesForm {
@@ -21,14 +23,16 @@ TNotesForm::TNotesForm()
 
     edtBody = new TEdit(this);
     edtBody->SetBounds(12, 42, 336, 23);
-    edtBody->SetHelpKeyword(u"topic1#anchor1");  // keyword help: a page and a place on it
+    edtBody->SetHelpKeyword(u"body#lines");  // keyword help: a page and a place on it
 
     btnContents = new TButton(this);
     btnContents->SetBounds(12, 74, 160, 25);
     btnContents->SetText(u"Contents");
-    // An exception from a click handler, such as a missing viewer program,
-    // is shown in an error box.
-    btnContents->SetOnClick([](System::TObject*) { Application->HelpCommand(Vcl::Forms::HELP_CONTENTS, 0); });
+    // Straight to the help system, as Application->HelpCommand(HELP_CONTENTS, 0)
+    // would go. An exception from a click handler, such as a missing viewer
+    // program, is shown in an error box.
+    btnContents->SetOnClick(
+        [](System::TObject*) { NotesHelp::ShowContents(System::SysUtils::Utf8(Application->HelpFile())); });
 }
 
 void SetUpHelp(const System::String& viewerProgram, const System::String& helpFile)

@@ -2,6 +2,7 @@
 # Runs PROGRAM in DIR and waits until the viewer program's stand-in has
 # recorded as many requests as EXPECTED holds; they must be the same, in any
 # order, since each start of the viewer program runs on its own.
+cmake_minimum_required(VERSION 3.25)
 set(program)
 math(EXPR last "${CMAKE_ARGC} - 1")
 foreach(i RANGE 1 ${last})
