@@ -45,7 +45,10 @@ bool InstallTranslations(const QLocale& locale, const QString& folder)
 
 QString TranslationsBeside(const QString& programPath)
 {
-    return QFileInfo(programPath).absoluteDir().filePath("translations");
+    // A package may link the program from another folder (Pellbrook's
+    // Redist/Brivex.exe); the translations are beside the file itself.
+    const QString program = QFileInfo(programPath).canonicalFilePath();
+    return QFileInfo(program.isEmpty() ? programPath : program).absoluteDir().filePath("translations");
 }
 
 }  // namespace Brivex

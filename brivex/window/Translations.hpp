@@ -13,7 +13,8 @@ namespace Brivex {
 // has no translation for the language. False when not even English was found.
 bool InstallTranslations(const QLocale& locale, const QString& folder);
 
-// Where the program's translations are: "translations" beside it.
+// Where the program's translations are: "translations" beside it, through
+// any symbolic link to it.
 QString TranslationsBeside(const QString& programPath);
 
 }  // namespace Brivex

@@ -4,6 +4,7 @@
 #include "ErrorText.hpp"
 #include "FindBar.hpp"
 #include "NavigationPane.hpp"
+#include "TempDir.hpp"
 #include "Translations.hpp"
 #include "Varnel.HelpFile.hpp"
 #include "WindowTestSupport.hpp"
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+
+#include <filesystem>
 
 namespace Brivex {
 
@@ -113,6 +116,22 @@ private slots:
                 qPrintable(text));
             QVERIFY(QString::fromUtf8(e.what()).startsWith("Unable to open the help file"));
         }
+    }
+
+    // As a package installs it: the viewer in its own folder with its
+    // translations, started through a link from the application's folder.
+    void theTranslationsAreBesideTheProgramThroughALink()
+    {
+        const TestSupport::TTempDir root;
+        const std::filesystem::path viewer = root.Path() / "viewer", application = root.Path() / "app" / "Redist";
+        std::filesystem::create_directories(viewer);
+        std::filesystem::create_directories(application);
+        root.Write({{"viewer/Brivex.exe", "program"}});
+        std::filesystem::create_symlink(viewer / "Brivex.exe", application / "Brivex.exe");
+        QCOMPARE(TranslationsBeside(QString::fromStdString((application / "Brivex.exe").string())),
+                 QString::fromStdString((std::filesystem::canonical(viewer) / "translations").string()));
+        // A program path that names nothing is taken as it is.
+        QCOMPARE(TranslationsBeside("/nonexistent/Brivex.exe"), QString("/nonexistent/translations"));
     }
 };
 
