@@ -230,7 +230,8 @@ int Run(int argc, char** argv)
                 System::SysUtils::Utf16(name));
             const auto self = StartOrderOf(::getpid());
             // Another display's instance holds the presence object: share its
-            // hold. Those asked may not answer; the wait is the start's, once.
+            // hold. Those asked may never answer: a round waits a little, and
+            // the rounds stay within the start's time.
             if (!hold && request.Action != TRequestAction::Close)
                 if (const auto shared = AskForPresence(
                         files.OtherDisplaySockets(),
