@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace System::Presence {
 
@@ -35,10 +36,19 @@ public:
     // The system's handle, for handing the hold to another process of the user.
     NativeInt Handle() const { return FHandle; }
 
+    // Leaves nothing of the object behind once this hold ends: its file, on
+    // POSIX systems, is removed now, while held, so that a process that opened
+    // it meanwhile makes a new one rather than holding a file nobody probes.
+    // Only for a hold taken with TryAcquire and shared with no other process,
+    // so that it is the object's last; for any other hold, nothing happens.
+    void Remove() noexcept;
+
 private:
-    explicit THold(NativeInt handle) : FHandle(handle) {}
+    explicit THold(NativeInt handle, String name = {}) : FHandle(handle), FName(std::move(name)) {}
     // The system's handle to the held object: a descriptor on POSIX systems.
     NativeInt FHandle;
+    // Set for a hold taken with TryAcquire.
+    String FName;
 };
 
 // The user's private directory for such objects (and for a holder's other

@@ -1,6 +1,6 @@
 // The viewer program's command line: any bytes either read as a request or
-// refused with EParameterError, and every request the bridge can send reads
-// back as exactly that request.
+// an option, or refused with EParameterError, and every request the bridge
+// can send reads back as exactly that request, never as an option.
 #include "ParameterString.hpp"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -69,8 +69,8 @@ void RoundTrip(FuzzedDataProvider& data)
         sent.Placement = placement;
     }
     const std::string file = sent.HelpFile;
-    const TViewerRequest read = ParseParameters({Format(sent)}, [&](const std::string& name) { return name == file; });
-    if (!(read == sent))
+    const TCommandLine read = ReadCommandLine({Format(sent)}, [&](const std::string& name) { return name == file; });
+    if (read.Command != TCommand::Request || !(read.Request == sent))
         std::abort();
 }
 
@@ -87,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     while (data.remaining_bytes() > 0 && arguments.size() < 6)
         arguments.push_back(Text(data));
     try {
-        const TViewerRequest request = ParseParameters(arguments,
-                                                       [](const std::string& name) { return name.size() % 2 == 0; });
-        if (request.HelpFile.empty())
+        const TCommandLine read = ReadCommandLine(arguments,
+                                                  [](const std::string& name) { return name.size() % 2 == 0; });
+        if (read.Command == TCommand::Request && read.Request.HelpFile.empty())
             std::abort();
     } catch (const EParameterError&) {
     }

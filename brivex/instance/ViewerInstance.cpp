@@ -129,8 +129,10 @@ TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, s
         Navigate(*window, request);
         if (request.Placement)
             window->Place(*request.Placement);
-        else if (opened)
+        else if (opened) {
+            window->ShowWhereLeft();
             Cascade(*window);
+        }
         window->show();
         window->raise();
         window->activateWindow();

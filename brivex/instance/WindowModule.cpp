@@ -1,5 +1,6 @@
 #include "WindowModule.hpp"
 
+#include "BoundedText.hpp"
 #include "ErrorText.hpp"
 #include "InstanceSocket.hpp"
 #include "StandardError.hpp"
@@ -7,12 +8,14 @@
 #include "ViewerInstance.hpp"
 #include "WireFormat.hpp"
 
+#include "Desktop.Connection.hpp"
 #include "Desktop.WindowSystem.hpp"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <cstring>
 #include <exception>
 #include <unistd.h>
 
@@ -85,6 +88,8 @@ try {
 
 extern "C" void BrivexShowError(const char* programPath, const char* message)
 try {
+    if (!Desktop::Connection::Unreachable(Desktop::WindowSystem::DisplayOfThisProcess()).empty())
+        return;  // nobody to show it to; the message is on standard error already
     TApplicationArguments arguments(programPath);
     QApplication application(arguments.Count, arguments.Values);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
@@ -92,4 +97,16 @@ try {
     ShowErrorBox(QString::fromUtf8(message), true);
 } catch (...) {
     // The message is on standard error already.
+}
+
+extern "C" bool BrivexDisplayUnreachable(char* message, std::size_t size)
+try {
+    const std::string why = Desktop::Connection::Unreachable(Desktop::WindowSystem::DisplayOfThisProcess());
+    if (why.empty() || size == 0)
+        return !why.empty();
+    const std::string said = BoundedText(why, size - 1);
+    std::memcpy(message, said.c_str(), said.size() + 1);
+    return true;
+} catch (...) {
+    return false;  // out of memory: the toolkit's own check follows
 }

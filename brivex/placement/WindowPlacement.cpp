@@ -1,6 +1,7 @@
 #include "WindowPlacement.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Brivex {
@@ -27,10 +28,39 @@ const TScreenArea& ScreenFor(TWide x, TWide y, const std::vector<TScreenArea>& s
     });
 }
 
-TWide Readable(std::int32_t requested, std::int32_t current, std::int32_t smallest)
+// Logical pixels in device pixels on a screen of `scale`; a scale that makes
+// no sense counts as 1.
+TWide Device(std::int32_t logical, double scale)
+{
+    return std::lround(logical * (std::isfinite(scale) && scale > 0 ? scale : 1.0));
+}
+
+TWide Readable(std::int32_t requested, std::int32_t current, TWide readable)
 {
     const TWide size = requested > 0 ? requested : current;
-    return std::max<TWide>(size, smallest);
+    return std::max<TWide>(size, readable);
+}
+
+struct TSpan {
+    TWide Start;
+    TWide Length;
+};
+
+// One axis of the frame in one axis of the area: kept where it fits; else its
+// start kept and its length shrunk down to `usable`; else shifted back.
+TSpan SpanInArea(TWide start, TWide length, TWide usable, TWide areaStart, TWide areaLength)
+{
+    length = std::min(length, areaLength);
+    const TWide areaEnd = areaStart + areaLength;
+    if (start < areaStart)
+        return {areaStart, length};
+    if (start + length <= areaEnd)
+        return {start, length};
+    const TWide room = areaEnd - start;
+    const TWide smallest = std::min({length, usable, areaLength});
+    if (room >= smallest)
+        return {start, room};
+    return {areaEnd - smallest, smallest};
 }
 
 }  // namespace
@@ -39,23 +69,25 @@ TDeviceRect FrameOnScreen(const TPlacement& placement, TWindowSize currentFrame,
                           const std::vector<TScreenArea>& screens)
 {
     const TWindowSize requested = placement.Size.value_or(currentFrame);
-    TWide width = Readable(requested.Width, currentFrame.Width, SmallestFrame.Width);
-    TWide height = Readable(requested.Height, currentFrame.Height, SmallestFrame.Height);
     if (screens.empty()) {
         constexpr TWide most = std::numeric_limits<std::int32_t>::max();
-        return {placement.X, placement.Y, static_cast<std::int32_t>(std::min(width, most)),
-                static_cast<std::int32_t>(std::min(height, most))};
+        return {placement.X, placement.Y,
+                static_cast<std::int32_t>(
+                    std::min(Readable(requested.Width, currentFrame.Width, ReadableFrame.Width), most)),
+                static_cast<std::int32_t>(
+                    std::min(Readable(requested.Height, currentFrame.Height, ReadableFrame.Height), most))};
     }
     const TScreenArea& screen = ScreenFor(placement.X, placement.Y, screens);
     const TDeviceRect area = screen.Available.Width > 0 && screen.Available.Height > 0 ? screen.Available
                                                                                        : screen.Whole;
-
-    width = std::clamp<TWide>(width, std::min<TWide>(SmallestFrame.Width, area.Width), area.Width);
-    height = std::clamp<TWide>(height, std::min<TWide>(SmallestFrame.Height, area.Height), area.Height);
-    const TWide left = std::clamp<TWide>(placement.X, area.Left, TWide{area.Left} + area.Width - width);
-    const TWide top = std::clamp<TWide>(placement.Y, area.Top, TWide{area.Top} + area.Height - height);
-    return {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), static_cast<std::int32_t>(width),
-            static_cast<std::int32_t>(height)};
+    const TSpan x = SpanInArea(placement.X,
+                               Readable(requested.Width, currentFrame.Width, Device(ReadableFrame.Width, screen.Scale)),
+                               Device(UsableFrame.Width, screen.Scale), area.Left, area.Width);
+    const TSpan y = SpanInArea(
+        placement.Y, Readable(requested.Height, currentFrame.Height, Device(ReadableFrame.Height, screen.Scale)),
+        Device(UsableFrame.Height, screen.Scale), area.Top, area.Height);
+    return {static_cast<std::int32_t>(x.Start), static_cast<std::int32_t>(y.Start), static_cast<std::int32_t>(x.Length),
+            static_cast<std::int32_t>(y.Length)};
 }
 
 }  // namespace Brivex

@@ -68,6 +68,8 @@ void TWindowPlacer::Place(const TPlacement& placement)
     }
 }
 
+std::optional<TDeviceRect> TWindowPlacer::Frame() const { return Desktop::Frame::FrameOf(FWindow); }
+
 void TWindowPlacer::Report(const QString& why)
 {
     // On standard error once per run, in the window each time it matters.

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -32,6 +33,9 @@ public:
 
     // Shows the window where `placement` puts it, on top of others when asked.
     void Place(const TPlacement& placement);
+    // Where the window's outer frame is, in the terms of a placement; none
+    // while it is hidden or where the window system does not say.
+    std::optional<TDeviceRect> Frame() const;
 
 private:
     void PlaceOnX11(const Desktop::Frame::TX11Frame& x11);

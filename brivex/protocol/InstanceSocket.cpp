@@ -18,6 +18,10 @@ using System::Posix::ErrorText;
 using System::Posix::RetryInterrupted;
 using System::Posix::TDescriptor;
 
+// How long the starts waiting on a start that cannot become the instance have,
+// all together, to finish sending their requests, which they do as they connect.
+constexpr std::chrono::milliseconds WaitingRequestPatience{500};
+
 TDescriptor LocalSocket()
 {
     TDescriptor socket = System::Posix::LocalSocket();
@@ -86,6 +90,53 @@ int ListenForRequests(const std::string& path)
 
 void CheckSocketPath(const std::string& path) { Address(path); }
 
+void AnswerWaiting(int listener, const TReply& reply) noexcept
+try {
+    const std::string answer = EncodeFrame(TFrameKind::Reply, ReplyFields(reply));
+    // Only those waiting now: never for one still to come.
+    if (::fcntl(listener, F_SETFL, ::fcntl(listener, F_GETFL) | O_NONBLOCK) != 0)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + WaitingRequestPatience;
+    // No more than a full backlog: starts that keep coming find the socket
+    // gone soon and try for themselves.
+    for (int answered = 0; answered < SOMAXCONN; ++answered) {
+        const TDescriptor connection(
+            RetryInterrupted([&] { return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); }));
+        if (!connection) {
+            if (errno == ECONNABORTED)
+                continue;
+            break;  // none left waiting
+        }
+        if (PeerOf(connection.Get()).User != ::geteuid())
+            continue;
+        // Its request is read first: a start sends it right after it connects,
+        // and one that finds the connection closed before it could send tries
+        // again for itself instead of reading the answer.
+        std::string request;
+        for (;;) {
+            std::size_t consumed = 0;
+            try {
+                if (DecodeFrame(TFrameKind::Request, request, consumed))
+                    break;
+            } catch (const EFrameError&) {
+                break;
+            }
+            if (System::Posix::WaitUntil(connection.Get(), POLLIN, deadline) != System::Posix::TReadiness::Ready)
+                break;
+            char buffer[4096];
+            const ssize_t got = RetryInterrupted(
+                [&] { return ::recv(connection.Get(), buffer, sizeof buffer, MSG_DONTWAIT); });
+            if (got <= 0)
+                break;
+            request.append(buffer, static_cast<std::size_t>(got));
+        }
+        RetryInterrupted(
+            [&] { return ::send(connection.Get(), answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT); });
+    }
+} catch (...) {
+    // Out of memory for the answer: those waiting find the socket gone and try for themselves.
+}
+
 TPeer PeerOf(int connection)
 {
     ucred credentials{};
@@ -132,6 +183,67 @@ std::optional<TReply> ForwardRequest(const std::string& path, const std::string&
             return std::nullopt;  // went away without answering
         received.append(buffer, static_cast<std::size_t>(got));
     }
+}
+
+std::vector<int> SendToEach(const std::vector<std::string>& paths, const std::string& frame)
+{
+    std::vector<int> sent;
+    for (const std::string& path : paths) {
+        const auto address = System::Posix::LocalAddress(path);
+        TDescriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (address && connection && System::Posix::Connect(connection.Get(), *address) &&
+            RetryInterrupted([&] { return ::send(connection.Get(), frame.data(), frame.size(), MSG_NOSIGNAL); }) ==
+                static_cast<ssize_t>(frame.size()))
+            sent.push_back(connection.Release());
+    }
+    return sent;
+}
+
+std::optional<TReply> ForwardToEach(const std::vector<std::string>& paths, const std::string& requestFrame,
+                                    std::chrono::milliseconds patience)
+{
+    struct TPending {
+        TDescriptor Connection;
+        std::string Received;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    std::vector<TPending> pending;
+    for (const int connection : SendToEach(paths, requestFrame))
+        pending.push_back({TDescriptor(connection), {}});
+    while (!pending.empty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        std::vector<pollfd> waits;
+        for (const TPending& p : pending)
+            waits.push_back({p.Connection.Get(), POLLIN, 0});
+        if (::poll(waits.data(), waits.size(), static_cast<int>(left.count())) < 0 && errno != EINTR)
+            break;
+        for (std::size_t i = waits.size(); i-- > 0;) {
+            if (waits[i].revents == 0)
+                continue;
+            TPending& p = pending[i];
+            char buffer[4096];
+            const ssize_t got = RetryInterrupted([&] { return ::recv(waits[i].fd, buffer, sizeof buffer, 0); });
+            if (got < 0 && errno == EAGAIN)
+                continue;
+            bool done = got <= 0;  // went away without answering
+            if (got > 0) {
+                p.Received.append(buffer, static_cast<std::size_t>(got));
+                std::size_t consumed = 0;
+                try {
+                    if (auto fields = DecodeFrame(TFrameKind::Reply, p.Received, consumed))
+                        return ReplyFromFields(*fields);
+                } catch (const std::exception&) {
+                    done = true;  // not an answer of an instance's
+                }
+            }
+            if (done)
+                pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace Brivex

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace Brivex {
 
@@ -28,6 +29,11 @@ int ListenForRequests(const std::string& path);
 // Raises when `path` is too long for a socket.
 void CheckSocketPath(const std::string& path);
 
+// Answers, with `reply`, every start of this user whose request waits on
+// `listener` now, as an instance would: for a start that was to become the
+// instance and cannot, so that those waiting on it learn why at once.
+void AnswerWaiting(int listener, const TReply& reply) noexcept;
+
 // Who is at the other end of a connected local socket, as the kernel saw it
 // when the connection was made.
 struct TPeer {
@@ -43,5 +49,16 @@ TPeer PeerOf(int connection);
 // Raises when the instance took it but did not answer within `patience`.
 std::optional<TReply> ForwardRequest(const std::string& path, const std::string& requestFrame,
                                      std::chrono::milliseconds patience);
+// Connects to every instance listening at `paths` and sends each `frame`,
+// waiting on none: neither a listener that takes no more connections nor one
+// that takes them and never reads stops the others. The connections that took
+// the frame (non-blocking, close-on-exec), for the caller to close.
+std::vector<int> SendToEach(const std::vector<std::string>& paths, const std::string& frame);
+
+// Hands `requestFrame` to every instance listening at `paths` at once and
+// waits for the first reply, `patience` in all however many never answer;
+// none when none answered. The others have the request all the same.
+std::optional<TReply> ForwardToEach(const std::vector<std::string>& paths, const std::string& requestFrame,
+                                    std::chrono::milliseconds patience);
 
 }  // namespace Brivex

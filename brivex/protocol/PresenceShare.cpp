@@ -1,9 +1,11 @@
 #include "PresenceShare.hpp"
 
+#include "InstanceSocket.hpp"
 #include "WireFormat.hpp"
 
 #include "System.Posix.hpp"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -24,8 +26,10 @@ constexpr const char* AskField = "hand over presence";
 
 std::optional<int> TryElectInstance(const std::string& lockPath)
 {
+    // A lock file removed between the open and the lock is gone for good: the
+    // next attempt opens the new one.
     TDescriptor lock = System::Posix::Open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
-    if (!lock || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
+    if (!lock || !System::Posix::LockWhileNamed(lock.Get(), AT_FDCWD, lockPath.c_str(), LOCK_EX))
         return std::nullopt;
     return lock.Release();
 }
@@ -34,40 +38,65 @@ std::string PresenceAskFrame() { return EncodeFrame(TFrameKind::Request, {AskFie
 
 bool IsPresenceAsk(const std::vector<std::string>& fields) { return fields.size() == 1 && fields[0] == AskField; }
 
-std::optional<int> AskForPresence(const std::string& socketPath, std::chrono::milliseconds patience)
+namespace {
+
+// The instance's answer on `connection`: the descriptor riding on its first
+// bytes, or none.
+std::optional<int> ReceivePresence(int connection)
 {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    const auto address = System::Posix::LocalAddress(socketPath);
-    if (!address)
-        return std::nullopt;
-    const TDescriptor connection = System::Posix::LocalSocket();
-    if (!connection)
-        return std::nullopt;
+    char bytes[256];  // the reply is short
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    iovec data{bytes, sizeof bytes};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
     std::optional<int> received;
-    const std::string ask = PresenceAskFrame();
-    if (System::Posix::Connect(connection.Get(), *address) &&
-        RetryInterrupted([&] { return ::send(connection.Get(), ask.data(), ask.size(), MSG_NOSIGNAL); }) ==
-            static_cast<ssize_t>(ask.size()) &&
-        System::Posix::WaitUntil(connection.Get(), POLLIN, deadline) == System::Posix::TReadiness::Ready) {
-        // The descriptor rides on the reply's first bytes; the reply is short.
-        char bytes[256];
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-        iovec data{bytes, sizeof bytes};
-        msghdr message{};
-        message.msg_iov = &data;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        if (RetryInterrupted([&] { return ::recvmsg(connection.Get(), &message, MSG_CMSG_CLOEXEC); }) > 0) {
-            for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
-                if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS && c->cmsg_len == CMSG_LEN(sizeof(int))) {
-                    int descriptor = -1;
-                    std::memcpy(&descriptor, CMSG_DATA(c), sizeof descriptor);
-                    received = descriptor;
-                }
-        }
+    if (RetryInterrupted([&] { return ::recvmsg(connection, &message, MSG_CMSG_CLOEXEC | MSG_DONTWAIT); }) > 0) {
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS && c->cmsg_len == CMSG_LEN(sizeof(int))) {
+                int descriptor = -1;
+                std::memcpy(&descriptor, CMSG_DATA(c), sizeof descriptor);
+                if (received)
+                    System::Posix::Close(*received);
+                received = descriptor;
+            }
     }
     return received;
+}
+
+}  // namespace
+
+std::optional<int> AskForPresence(const std::vector<std::string>& socketPaths, std::chrono::milliseconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    // Asked all at once: an instance that takes the ask and never answers
+    // costs the others nothing.
+    std::vector<TDescriptor> asked;
+    for (const int connection : SendToEach(socketPaths, PresenceAskFrame()))
+        asked.emplace_back(connection);
+    while (!asked.empty()) {
+        std::vector<pollfd> waits;
+        for (const TDescriptor& connection : asked)
+            waits.push_back({connection.Get(), POLLIN, 0});
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        const int ready = ::poll(waits.data(), waits.size(), static_cast<int>(left.count()));
+        if (ready < 0 && errno != EINTR)
+            break;
+        for (std::size_t i = waits.size(); i-- > 0;) {
+            if (waits[i].revents == 0)
+                continue;
+            if (const auto received = ReceivePresence(waits[i].fd))
+                return received;
+            // Answered without a hold, or went away.
+            asked.erase(asked.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    return std::nullopt;
 }
 
 bool HandOverPresence(int connection, int presence)

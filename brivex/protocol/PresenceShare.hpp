@@ -15,17 +15,19 @@ namespace Brivex {
 
 // Keeps a second start on the same display from becoming its instance too:
 // an exclusive lock on the display's file `lockPath`
-// (TRuntimeFiles::ElectionLock), held for the instance's life. None while
-// another process holds it. The descriptor is close-on-exec.
+// (TRuntimeFiles::ElectionLock), held for the instance's life, and made anew
+// when its last holder removed it meanwhile. None while another process holds
+// it. The descriptor is close-on-exec.
 std::optional<int> TryElectInstance(const std::string& lockPath);
 
 // The frame an instance answers with its hold.
 std::string PresenceAskFrame();
 bool IsPresenceAsk(const std::vector<std::string>& fields);
 
-// Asks the instance at `socketPath` for its hold; the descriptor
-// (close-on-exec), or none when that instance is gone or did not hand it over.
-std::optional<int> AskForPresence(const std::string& socketPath, std::chrono::milliseconds patience);
+// Asks the instances at `socketPaths` for their hold, all at once, and waits
+// for the first to hand it over, `patience` in all, however many do not
+// answer; the descriptor (close-on-exec), or none when none handed it over.
+std::optional<int> AskForPresence(const std::vector<std::string>& socketPaths, std::chrono::milliseconds patience);
 // The instance's side: answers `connection` with `presence`. False when that failed.
 bool HandOverPresence(int connection, int presence);
 

@@ -2,6 +2,7 @@
 
 #include "System.Posix.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -74,6 +75,14 @@ std::vector<TRecord> ReadRecords(const std::string& path)
     return records;
 }
 
+bool Stale(const TRecord& record)
+{
+    return record.Order.Ticks + RecordLifeSeconds * static_cast<std::uint64_t>(::sysconf(_SC_CLK_TCK)) < TicksNow();
+}
+
+// Written beside the record and renamed over it, so that a reader never sees half of it.
+std::string Draft(const std::string& path) { return path + ".new"; }
+
 }  // namespace
 
 bool StartedBefore(const TStartOrder& a, const TStartOrder& b)
@@ -111,8 +120,7 @@ std::optional<TStartOrder> StartOrderOf(pid_t process)
 bool RecordClose(const std::string& path, const std::string& key, const TStartOrder& order)
 {
     std::vector<TRecord> records = ReadRecords(path);
-    const std::uint64_t now = TicksNow(), life = RecordLifeSeconds * static_cast<std::uint64_t>(::sysconf(_SC_CLK_TCK));
-    std::erase_if(records, [&](const TRecord& r) { return r.Key == key || r.Order.Ticks + life < now; });
+    std::erase_if(records, [&](const TRecord& r) { return r.Key == key || Stale(r); });
     records.push_back(TRecord{order, key});
     if (records.size() > MaxRecords)
         records.erase(records.begin(), records.end() - MaxRecords);
@@ -120,8 +128,7 @@ bool RecordClose(const std::string& path, const std::string& key, const TStartOr
     for (const TRecord& r : records)
         bytes += std::to_string(r.Order.Ticks) + " " + std::to_string(r.Order.Process) + " " +
                  std::to_string(r.Key.size()) + "\n" + r.Key + "\n";
-    // Written beside and renamed over, so that a reader never sees half of it.
-    const std::string temporary = path + ".new";
+    const std::string temporary = Draft(path);
     bool written = false;
     {
         const System::Posix::TDescriptor fd = System::Posix::Open(temporary.c_str(),
@@ -143,6 +150,14 @@ std::map<std::string, TStartOrder> RecordedCloses(const std::string& path)
     for (TRecord& record : ReadRecords(path))
         closes[std::move(record.Key)] = record.Order;
     return closes;
+}
+
+void DropStaleCloses(const std::string& path)
+{
+    ::unlink(Draft(path).c_str());
+    const std::vector<TRecord> records = ReadRecords(path);
+    if (std::all_of(records.begin(), records.end(), Stale))
+        ::unlink(path.c_str());
 }
 
 }  // namespace Brivex

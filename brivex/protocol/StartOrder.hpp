@@ -39,5 +39,9 @@ std::optional<TStartOrder> StartOrderOf(pid_t process);
 bool RecordClose(const std::string& path, const std::string& key, const TStartOrder& order);
 // The recorded closes by window key.
 std::map<std::string, TStartOrder> RecordedCloses(const std::string& path);
+// Removes the record once none of its closes can matter any more, and what a
+// writer that ended halfway left beside it. Only as the presence object's
+// last holder, when no instance can be writing it.
+void DropStaleCloses(const std::string& path);
 
 }  // namespace Brivex

@@ -18,9 +18,17 @@ int BrivexRunInstance(const char* programPath, int listeningSocket, int presence
                       const char* requestFrame, std::size_t requestFrameSize);
 using TBrivexRunInstance = decltype(&BrivexRunInstance);
 
-// Shows `message` (UTF-8) in a message box and waits until it is closed.
+// Shows `message` (UTF-8) in a message box and waits until it is closed;
+// nothing where the display cannot be reached.
 void BrivexShowError(const char* programPath, const char* message);
 using TBrivexShowError = decltype(&BrivexShowError);
+
+// Whether windows cannot be shown on this process's display, which the
+// toolkit would answer by ending the process: true, and why in `message`
+// (UTF-8, cut to fit `size` bytes with its terminating NUL); false when they
+// can, `message` untouched.
+bool BrivexDisplayUnreachable(char* message, std::size_t size);
+using TBrivexDisplayUnreachable = decltype(&BrivexDisplayUnreachable);
 }
 
 namespace Brivex {

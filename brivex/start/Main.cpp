@@ -2,6 +2,7 @@
 // user. A start while an instance runs hands its request over and exits, so
 // this part must not load the GUI libraries: it does so only on becoming the
 // instance (see WindowModule.hpp).
+#include "BoundedText.hpp"
 #include "InstanceSocket.hpp"
 #include "ParameterString.hpp"
 #include "PresenceShare.hpp"
@@ -17,11 +18,14 @@
 #include "System.Presence.hpp"
 #include "System.SysUtils.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +38,6 @@ namespace {
 
 using namespace Brivex;
 using Desktop::WindowSystem::DisplayOfThisProcess;
-using Desktop::WindowSystem::TWindowSystem;
 using namespace std::chrono_literals;
 
 // How long a start keeps trying to either reach the instance or become it; it
@@ -43,11 +46,24 @@ constexpr auto SettleTime = 5s;
 constexpr auto RetryPause = 2ms;
 // How long the instance may take to show a page, loading the GUI included.
 constexpr auto AnswerPatience = 15s;
+// How long one round of asking other displays' instances for their hold
+// waits: an instance that holds it but does not listen yet is asked again in
+// the next round, however many others never answer.
+constexpr auto AskPatience = 500ms;
+// The exit status of a command line the program does not take, as tools use it.
+constexpr int UsageStatus = 2;
 
 class EStartError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// What is left until `deadline`, and never less than a retry's pause.
+std::chrono::milliseconds TimeLeft(std::chrono::steady_clock::time_point deadline)
+{
+    return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()),
+                    std::chrono::milliseconds(RetryPause));
+}
 
 // The presence object is named after the program file as it was started.
 std::string ProgramName(const char* argv0)
@@ -114,30 +130,77 @@ void ReportError(const char* programPath, const std::string& message)
 int BecomeInstance(const char* programPath, const TRuntimeFiles& files, const std::string& requestFrame,
                    const System::Presence::THold& presence)
 {
-    if (DisplayOfThisProcess().System == TWindowSystem::None)
-        throw EStartError(
-            "There is no display to show help on (neither DISPLAY, WAYLAND_DISPLAY nor QT_QPA_PLATFORM is set)");
     System::Posix::TDescriptor listener(ListenForRequests(files.Socket()));
-    int status = 1;
     try {
+        // The toolkit would end the process on a display it cannot reach.
+        char unreachable[MaxMessageSize];
+        if (LoadWindowModule<TBrivexDisplayUnreachable>("BrivexDisplayUnreachable")(unreachable, sizeof unreachable))
+            throw EStartError(unreachable);
         const auto run = LoadWindowModule<TBrivexRunInstance>("BrivexRunInstance");
         // The instance owns the listening socket from here on.
-        status = run(programPath, listener.Release(), static_cast<int>(presence.Handle()), files.ClosesRecord().c_str(),
-                     requestFrame.data(), requestFrame.size());
-    } catch (...) {
-        listener.Reset();
-        ::unlink(files.Socket().c_str());
+        return run(programPath, listener.Release(), static_cast<int>(presence.Handle()), files.ClosesRecord().c_str(),
+                   requestFrame.data(), requestFrame.size());
+    } catch (const std::exception& e) {
+        // Starts that handed their requests to this one meanwhile learn why as their answer.
+        if (listener)
+            AnswerWaiting(listener.Get(), TReply{false, e.what()});
         throw;
     }
-    // Still elected for this display here, so no newer instance owns this path yet.
-    ::unlink(files.Socket().c_str());
-    return status;
+}
+
+// Whatever a start elected for its display made in the runtime directory goes
+// when it ends, instance or not: its display's socket and lock, those of
+// displays whose instance is gone, and, as the presence object's last holder,
+// that object and a record of closes too old to matter. Takes the start's
+// hold, and lets it go first, so that a last holder can tell it is the last;
+// the election must outlive this.
+class TLeaveNothingBehind {
+public:
+    TLeaveNothingBehind(const TRuntimeFiles& files, const std::string& program,
+                        std::unique_ptr<System::Presence::THold>& hold)
+        : FFiles(files), FProgram(program), FHold(hold)
+    {
+    }
+    TLeaveNothingBehind(const TLeaveNothingBehind&) = delete;
+    TLeaveNothingBehind& operator=(const TLeaveNothingBehind&) = delete;
+    ~TLeaveNothingBehind()
+    {
+        FHold.reset();
+        try {
+            FFiles.RemoveAbandoned();
+            // For the moment it takes, the object reads as held, by a process
+            // that is still the viewer's.
+            if (const auto last = System::Presence::THold::TryAcquire(System::SysUtils::Utf16(FProgram))) {
+                DropStaleCloses(FFiles.ClosesRecord());
+                last->Remove();
+            }
+        } catch (...) {
+            // What stays is tidied when the next instance ends.
+        }
+        FFiles.RemoveOwn();
+    }
+
+private:
+    const TRuntimeFiles& FFiles;
+    const std::string& FProgram;
+    std::unique_ptr<System::Presence::THold>& FHold;
+};
+
+// Answers a person at a terminal; false when the text did not get out.
+bool WriteOut(const std::string& text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
 int Run(int argc, char** argv)
 {
     const std::string name = ProgramName(argv[0]);
-    TViewerRequest request = ParseParameters(std::vector<std::string>(argv + 1, argv + argc), IsFile);
+    const TCommandLine command = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), IsFile);
+    if (command.Command == TCommand::Usage)
+        return WriteOut(Usage(name)) ? EXIT_SUCCESS : EXIT_FAILURE;
+    if (command.Command == TCommand::Version)
+        return WriteOut(name + " " + BRIVEX_VERSION + "\n") ? EXIT_SUCCESS : EXIT_FAILURE;
+    TViewerRequest request = command.Request;
     request.HelpFile = AbsolutePath(request.HelpFile);
     const std::string display = DisplayOfThisProcess().Key();
     const std::string requestFrame = EncodeFrame(TFrameKind::Request, RequestFields(request));
@@ -155,37 +218,36 @@ int Run(int argc, char** argv)
     for (;;) {
         if (const auto reply = ForwardRequest(files.Socket(), requestFrame, AnswerPatience))
             return answered(*reply);
-        // A help file's window may be on another display; closing needs no window here.
-        if (request.Action == TRequestAction::Close) {
-            std::optional<TReply> last;
-            for (const std::string& other : files.OtherDisplaySockets())
-                if (auto reply = ForwardRequest(other, requestFrame, AnswerPatience))
-                    last = reply;
-            if (last)
-                return answered(*last);
-        }
+        // A help file's window may be on another display; closing needs no
+        // window here. All asked at once, so that instances that take the
+        // close and never answer cost one wait in all.
+        if (request.Action == TRequestAction::Close)
+            if (const auto reply = ForwardToEach(files.OtherDisplaySockets(), requestFrame, AnswerPatience))
+                return answered(*reply);
         if (const auto elected = TryElectInstance(files.ElectionLock())) {
             const System::Posix::TDescriptor election(*elected);
-            auto hold = System::Presence::THold::TryAcquire(System::SysUtils::Utf16(name));
+            std::unique_ptr<System::Presence::THold> hold = System::Presence::THold::TryAcquire(
+                System::SysUtils::Utf16(name));
             const auto self = StartOrderOf(::getpid());
-            // No instance on any display, so no window of this file to close;
-            // but a show made before this close may still be on its way to
-            // become the instance, here or on another display.
-            if (hold && request.Action == TRequestAction::Close) {
-                if (!self || !RecordClose(files.ClosesRecord(), WindowKey(request.HelpFile), *self))
-                    WriteErrorLine(argv[0], "Unable to note the close of \"" + request.HelpFile +
-                                                "\" for a show still on its way");
-                return EXIT_SUCCESS;
-            }
-            // Another display's instance holds the presence object: share its hold.
-            for (const std::string& other : files.OtherDisplaySockets()) {
-                if (hold || request.Action == TRequestAction::Close)
-                    break;
+            // Another display's instance holds the presence object: share its
+            // hold. Those asked may never answer: a round waits a little, and
+            // the rounds stay within the start's time.
+            if (!hold && request.Action != TRequestAction::Close)
                 if (const auto shared = AskForPresence(
-                        other, std::chrono::duration_cast<std::chrono::milliseconds>(SettleTime)))
+                        files.OtherDisplaySockets(),
+                        std::min(TimeLeft(deadline), std::chrono::milliseconds(AskPatience))))
                     hold = System::Presence::THold::Adopt(*shared);
-            }
             if (hold) {
+                const TLeaveNothingBehind tidy(files, name, hold);
+                // No instance on any display, so no window of this file to
+                // close; but a show made before this close may still be on its
+                // way to become the instance, here or on another display.
+                if (request.Action == TRequestAction::Close) {
+                    if (!self || !RecordClose(files.ClosesRecord(), WindowKey(request.HelpFile), *self))
+                        WriteErrorLine(argv[0], "Unable to note the close of \"" + request.HelpFile +
+                                                    "\" for a show still on its way");
+                    return EXIT_SUCCESS;
+                }
                 const auto closed = RecordedCloses(files.ClosesRecord());
                 if (const auto found = closed.find(WindowKey(request.HelpFile));
                     found != closed.end() && self && StartedBefore(*self, found->second))
@@ -209,6 +271,10 @@ int main(int argc, char** argv)
     const char* programPath = argc > 0 && argv[0] ? argv[0] : "Brivex.exe";
     try {
         return Run(argc, argv);
+    } catch (const EUnknownOption& e) {
+        // Typed by a person at a terminal: the usage, and no message box.
+        WriteErrorLine(programPath, std::string(e.what()) + "\n" + Usage(ProgramName(programPath)));
+        return UsageStatus;
     } catch (const std::exception& e) {
         ReportError(programPath, e.what());
         return EXIT_FAILURE;

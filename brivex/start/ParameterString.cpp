@@ -12,9 +12,10 @@ constexpr std::string_view PlacementKeyword = "/defpos:";
 constexpr std::string_view StayOnTopKeyword = "stayontop";
 constexpr std::string_view CloseKeyword = "close";
 
+template <class TError = EParameterError>
 [[noreturn]] void Refuse(const std::string& why, std::string_view text)
 {
-    throw EParameterError(why + ": \"" + std::string(text) + "\"");
+    throw TError(why + ": \"" + std::string(text) + "\"");
 }
 
 // A whole 32-bit signed decimal, as the bridge prints it; nothing else.
@@ -201,6 +202,37 @@ TViewerRequest ParseParameters(const std::vector<std::string>& arguments, const 
     if (arguments.size() == 1 && arguments[0].starts_with('"'))
         return ReadParameterString(arguments[0], isFile);
     return ReadWords(arguments);
+}
+
+TCommandLine ReadCommandLine(const std::vector<std::string>& arguments, const TFileProbe& isFile)
+{
+    if (arguments.size() == 1 && arguments[0].starts_with('"'))
+        return {TCommand::Request, ReadParameterString(arguments[0], isFile)};
+    auto rest = arguments.begin();
+    for (; rest != arguments.end() && rest->starts_with('-') && *rest != "-"; ++rest) {
+        if (*rest == "--") {
+            ++rest;
+            break;
+        }
+        if (*rest == "--help" || *rest == "-h")
+            return {TCommand::Usage, {}};
+        if (*rest == "--version")
+            return {TCommand::Version, {}};
+        Refuse<EUnknownOption>("Unknown option", *rest);
+    }
+    return {TCommand::Request, ParseParameters({rest, arguments.end()}, isFile)};
+}
+
+std::string Usage(const std::string& program)
+{
+    return "Usage: " + program + " FILE [close | CONTEXT | PAGE] [/defpos:X,Y[,W,H[,stayontop]]]\n" + "       " +
+           program + " '\"FILE\" [close | CONTEXT | \"PAGE\"] [/defpos:X,Y[,W,H[,stayontop]]]'\n" + "       " +
+           program + " --help | --version\n" +
+           "Shows the Varnel help file FILE in a window: its contents, the page of the help context CONTEXT, or\n"
+           "the page PAGE (such as index.html?topic1.html#anchor1); \"close\" closes its window. /defpos: puts\n"
+           "the window's outer frame at X,Y, W by H device pixels in size, kept above other windows with\n"
+           "stayontop. The second form, one argument with the names in quotes, is the one applications use.\n"
+           "Use -- before a FILE whose name begins with '-'.\n";
 }
 
 }  // namespace Brivex

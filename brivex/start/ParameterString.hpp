@@ -1,4 +1,5 @@
-// Reading a request from the viewer program's command line.
+// Reading the viewer program's command line: a request, or a person asking
+// the program what it is.
 #pragma once
 
 #include "ViewerRequest.hpp"
@@ -14,6 +15,12 @@ namespace Brivex {
 class EParameterError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// An option the program does not know, typed by a person.
+class EUnknownOption : public EParameterError {
+public:
+    using EParameterError::EParameterError;
 };
 
 // Answers whether a candidate help file name names an existing file.
@@ -33,5 +40,23 @@ using TFileProbe = std::function<bool(const std::string& helpFile)>;
 //
 // Raises EParameterError naming what is wrong.
 TViewerRequest ParseParameters(const std::vector<std::string>& arguments, const TFileProbe& isFile);
+
+enum class TCommand { Request, Usage, Version };
+
+struct TCommandLine {
+    TCommand Command = TCommand::Request;
+    TViewerRequest Request;  // for TCommand::Request
+};
+
+// The whole command line: words typed by a person may begin with options,
+// "--help" (or "-h") and "--version", and "--" ends them, so that a help file
+// whose name begins with '-' can follow. The one argument the bridge gives
+// begins with a quote and is always a request: a help file named "--help"
+// given that way is shown. Raises EUnknownOption for any other word that
+// begins with '-' before the help file, EParameterError as ParseParameters.
+TCommandLine ReadCommandLine(const std::vector<std::string>& arguments, const TFileProbe& isFile);
+
+// What the program takes, for --help and beside an unknown option.
+std::string Usage(const std::string& program);
 
 }  // namespace Brivex

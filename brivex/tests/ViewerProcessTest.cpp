@@ -2,12 +2,14 @@
 // instance, and help files it must refuse.
 #include "BoundedText.hpp"
 #include "InstanceSocket.hpp"
+#include "PresenceShare.hpp"
 #include "RuntimeFiles.hpp"
 #include "TestArchive.hpp"
 #include "WireFormat.hpp"
 #include "X11Desktop.hpp"
 
 #include "Desktop.WindowSystem.hpp"
+#include "System.Posix.hpp"
 #include "System.Presence.hpp"
 
 #include "Child.hpp"
@@ -16,6 +18,9 @@
 #include "TempDir.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <chrono>
 #include <csignal>
@@ -81,7 +86,7 @@ protected:
     }
 
     // Closes the window of `help` and expects `instance` to end with it.
-    static void CloseLastWindow(const std::string& help, TViewerProcess& instance)
+    static void CloseLastWindow(const std::string& help, TestSupport::TChild& instance)
     {
         TViewerProcess close(Quoted(help) + " close");
         EXPECT_EQ(close.Wait(10s), 0);
@@ -100,6 +105,16 @@ protected:
     std::optional<TReply> Send(const TViewerRequest& request, std::chrono::milliseconds patience = 5s) const
     {
         return ForwardRequest(SocketPath(), EncodeFrame(TFrameKind::Request, RequestFields(request)), patience);
+    }
+
+    // What the runtime directory holds, by name.
+    std::vector<std::string> RuntimeFilesLeft() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(FDirectory / "run"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::string HelpFile(const std::string& name, const Testing::TEntries& entries)
@@ -185,6 +200,232 @@ TEST_F(ViewerProcess, TwoStartsAtOnceMakeOneInstanceServingBoth)
     TViewerProcess closeSecond(Quoted(second) + " close");
     EXPECT_EQ(closeSecond.Wait(10s), 0);
     EXPECT_EQ(instance.Wait(10s), 0);
+}
+
+// Whatever the instances and starts made in the runtime directory goes with
+// the last instance, also after one was killed (its successor, on any
+// display, tidies up); only a record of a close that can still stand against
+// a show on its way stays, for as long as it can.
+TEST_F(ViewerProcess, EveryFileGoesWithTheLastInstance)
+{
+    const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
+    const auto showAndClose = [&] {
+        TViewerProcess instance(Quoted(help));
+        ASSERT_TRUE(PresenceBecomes(true));
+        ASSERT_EQ(TViewerProcess(Quoted(help) + " 5").Wait(10s), 0);
+        CloseLastWindow(help, instance);
+    };
+    const auto killedThenShown = [&](const char* successorDisplay) {
+        {
+            TViewerProcess instance(Quoted(help));
+            ASSERT_TRUE(PresenceBecomes(true));
+            instance.Kill();
+            ASSERT_TRUE(instance.Wait(10s));
+            ASSERT_FALSE(RuntimeFilesLeft().empty()) << "a killed instance tidies nothing";
+        }
+        const TestSupport::TScopedEnv display("QT_QPA_PLATFORM", successorDisplay);
+        showAndClose();
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Run;
+        std::vector<std::string> Left;
+    } cases[] = {
+        {"an instance, a forwarded request and a close", showAndClose, {}},
+        {"a help file that cannot be shown",
+         [&] { EXPECT_EQ(TViewerProcess(Quoted((FDirectory / "none.varnel").string())).Wait(10s), 1); },
+         {}},
+        {"a close that found no instance",
+         [&] { EXPECT_EQ(TViewerProcess(Quoted(help) + " close").Wait(10s), 0); },
+         {"Brivex.exe.closed"}},
+        {"a killed instance, then one on the same display", [&] { killedThenShown("offscreen"); }, {}},
+        {"a killed instance, then one on another display", [&] { killedThenShown("minimal"); }, {}},
+        {"a record of an old close, and what a start that died halfway left",
+         [&] {
+             std::ofstream(FDirectory / "run" / "Brivex.exe.closed") << "1 1 9\n/x.varnel\n";
+             std::ofstream(FDirectory / "run" / "Brivex.exe.closed.new") << "1 1";
+             std::ofstream(FDirectory / "run" / "Brivex.exe.x11__77.lock");
+             showAndClose();
+         },
+         {}},
+        {"two displays' instances",
+         [&] {
+             TViewerProcess here(Quoted(help));
+             ASSERT_TRUE(PresenceBecomes(true));
+             ::setenv("QT_QPA_PLATFORM", "minimal", 1);
+             TViewerProcess there(Quoted(help));
+             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+             ASSERT_TRUE(TestSupport::Eventually([&] { return RuntimeFilesLeft().size() == 5; }, 10s))
+                 << "two sockets, two locks and the presence object";
+             CloseLastWindow(help, here);
+             EXPECT_TRUE(System::Presence::Exists(PresenceName)) << "the other display's instance still runs";
+             EXPECT_EQ(RuntimeFilesLeft(),
+                       (std::vector<std::string>{"Brivex.exe.minimal.lock", "Brivex.exe.minimal.socket",
+                                                 "Brivex.exe.presence"}));
+             ::setenv("QT_QPA_PLATFORM", "minimal", 1);
+             CloseLastWindow(help, there);
+             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const auto& entry : fs::directory_iterator(FDirectory / "run"))
+            fs::remove(entry.path());
+        c.Run();
+        EXPECT_EQ(RuntimeFilesLeft(), c.Left);
+        EXPECT_FALSE(System::Presence::Exists(PresenceName));
+    }
+}
+
+// An instance ending while starts come: each start either hands its request to
+// it in time or becomes the next instance, and whichever runs holds the
+// presence object under the name the bridge probes.
+TEST_F(ViewerProcess, AStartWhileTheInstanceEndsFindsOrBecomesTheInstance)
+{
+    const std::string first = HelpFile("first.varnel", Testing::ValidHelp("First"));
+    const std::string second = HelpFile("second.varnel", Testing::ValidHelp("Second"));
+    constexpr int Runs = 40;
+    int becameTheInstance = 0;
+    for (int run = 0; run < Runs; ++run) {
+        TViewerProcess ending(Quoted(first));
+        ASSERT_TRUE(PresenceBecomes(true));
+        // The close is answered once the window is closed; the instance then
+        // ends. Shows made from then on, a little later each run, meet it at
+        // each step of its end.
+        TViewerProcess close(Quoted(first) + " close");
+        ASSERT_EQ(close.Wait(10s), 0) << close.ErrorOutput();
+        std::this_thread::sleep_for(std::chrono::microseconds(run % 10 * 300));
+        TViewerProcess show(Quoted(second));
+        // Either the ending instance took the show and runs on, or it ended
+        // and the show became the instance.
+        ASSERT_TRUE(
+            TestSupport::Eventually([&] { return ending.Wait(0ms).has_value() != show.Wait(0ms).has_value(); }, 10s));
+        TViewerProcess& instance = ending.Wait(0ms) ? show : ending;
+        becameTheInstance += &instance == &show;
+        EXPECT_EQ((&instance == &show ? ending : show).Wait(0ms), 0);
+        ASSERT_TRUE(PresenceBecomes(true)) << "an instance runs that the bridge's probe does not see";
+        // It holds the object before it listens.
+        EXPECT_TRUE(TestSupport::Eventually([&] { return fs::exists(SocketPath()); }, 10s));
+        CloseLastWindow(second, instance);
+        ASSERT_TRUE(PresenceBecomes(false));
+        EXPECT_TRUE(RuntimeFilesLeft().empty()) << RuntimeFilesLeft().front();
+    }
+    std::printf("the show became the next instance in %d of %d runs\n", becameTheInstance, Runs);
+}
+
+// A display that cannot be reached (no X server there, or a name no X server
+// can have) is named in a clear error, as on any other failure, also to a
+// start that waits on the one that was to become the instance; nothing stays
+// behind, the socket included.
+TEST_F(ViewerProcess, ADisplayThatCannotBeReachedIsAnErrorNamingIt)
+{
+    const std::string help = Quoted(HelpFile("a.varnel", Testing::ValidHelp("A")));
+    for (const std::string& display : {std::string(":65501"), ":" + std::string(299, '7')}) {
+        SCOPED_TRACE(display.substr(0, 20));
+        const TestSupport::TChildOptions there{
+            .Environment = {"QT_QPA_PLATFORM=", "WAYLAND_DISPLAY=", "DISPLAY=" + display},
+            .Error = TestSupport::TStream::Pipe()};
+        TestSupport::TChild first(Program, {help}, there), waiting(Program, {help + " 5"}, there);
+        for (TestSupport::TChild* start : {&first, &waiting}) {
+            EXPECT_EQ(start->Wait(20s), 1);
+            const std::string said = start->ErrorOutput();
+            EXPECT_NE(said.find("Unable to reach the X display \"" + display.substr(0, 100)), std::string::npos)
+                << said;
+            EXPECT_EQ(said.find("Reinstalling"), std::string::npos) << said;
+        }
+        EXPECT_TRUE(RuntimeFilesLeft().empty()) << RuntimeFilesLeft().front();
+        EXPECT_FALSE(System::Presence::Exists(PresenceName));
+    }
+}
+
+// Instances of other displays that take requests and never answer (hung, or
+// another program's sockets under our names) cost a start on a new display
+// one wait at most, not one each; one that answers hands its hold over at once.
+TEST_F(ViewerProcess, SilentInstancesOfOtherDisplaysDoNotHoldUpAStart)
+{
+    const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
+    ::setenv("QT_QPA_PLATFORM", "minimal", 1);
+    TViewerProcess there(Quoted(help));
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // It holds the presence object a moment before it listens; a start that
+    // came in between would find no instance to hand the hold over.
+    ASSERT_TRUE(PresenceBecomes(true));
+    const auto thereAddress = System::Posix::LocalAddress((FDirectory / "run" / "Brivex.exe.minimal.socket").string());
+    ASSERT_TRUE(TestSupport::Eventually(
+        [&] { return System::Posix::Connect(System::Posix::LocalSocket().Get(), *thereAddress); }, 10s));
+    // Made after the instance's, so that a start that lists the directory
+    // meets them first.
+    std::vector<System::Posix::TDescriptor> silent;
+    for (const char* name : {"Brivex.exe.x11__71.socket", "Brivex.exe.x11__72.socket", "Brivex.exe.x11__73.socket"}) {
+        silent.push_back(System::Posix::LocalSocket());
+        const auto address = System::Posix::LocalAddress((FDirectory / "run" / name).string());
+        ASSERT_TRUE(System::Posix::Bind(silent.back().Get(), *address));
+        ASSERT_EQ(::listen(silent.back().Get(), 8), 0);
+    }
+
+    const auto began = std::chrono::steady_clock::now();
+    TViewerProcess here(Quoted(help));
+    // It serves requests once it has become the instance, holding the hold it was handed.
+    ASSERT_TRUE(
+        TestSupport::Eventually([&] { return Send(Request(TRequestAction::Contents, help), 1s).has_value(); }, 30s))
+        << here.ErrorOutput();
+    const auto took = std::chrono::steady_clock::now() - began;
+    std::printf("a start beside three silent instances became its display's instance in %lld ms\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    EXPECT_LT(took, 3s);
+
+    // A close from a display without an instance reaches both, past the
+    // silent ones, and returns with the first answer.
+    ::setenv("QT_QPA_PLATFORM", "vnc", 1);
+    TViewerProcess close(Quoted(help) + " close");
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    EXPECT_EQ(close.Wait(3s), 0) << close.ErrorOutput();
+    EXPECT_EQ(here.Wait(10s), 0);
+    EXPECT_EQ(there.Wait(10s), 0);
+}
+
+// Another display's instance holds the presence object a moment before it
+// listens: a start that asked only silent sockets meanwhile asks again, and
+// takes the hold once that instance answers, within its own time.
+TEST_F(ViewerProcess, AStartAsksAgainForAHoldNotYetOffered)
+{
+    const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
+    const auto held = System::Presence::THold::TryAcquire(PresenceName);
+    ASSERT_TRUE(held);
+    const auto listen = [&](const char* name) {
+        System::Posix::TDescriptor socket = System::Posix::LocalSocket();
+        const auto address = System::Posix::LocalAddress((FDirectory / "run" / name).string());
+        EXPECT_TRUE(System::Posix::Bind(socket.Get(), *address));
+        EXPECT_EQ(::listen(socket.Get(), 8), 0);
+        return socket;
+    };
+    const System::Posix::TDescriptor silent = listen("Brivex.exe.x11__71.socket");
+
+    TViewerProcess here(Quoted(help));
+    // Once the start has asked the silent socket, the other instance listens.
+    ASSERT_TRUE(TestSupport::Eventually(
+        [&] {
+            pollfd asked{silent.Get(), POLLIN, 0};
+            return ::poll(&asked, 1, 0) == 1;
+        },
+        10s));
+    const System::Posix::TDescriptor other = listen("Brivex.exe.x11__72.socket");
+    std::thread instance([&] {
+        if (System::Posix::WaitUntil(other.Get(), POLLIN, std::chrono::steady_clock::now() + 10s) !=
+            System::Posix::TReadiness::Ready)
+            return;
+        const System::Posix::TDescriptor connection(::accept4(other.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        std::string ask(64, '\0');
+        ask.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(connection.Get(), ask.data(), ask.size()))));
+        EXPECT_EQ(ask, PresenceAskFrame());
+        EXPECT_TRUE(HandOverPresence(connection.Get(), static_cast<int>(held->Handle())));
+    });
+    const bool serving = TestSupport::Eventually(
+        [&] { return Send(Request(TRequestAction::Contents, help), 1s).has_value(); }, 10s);
+    instance.join();
+    ASSERT_TRUE(serving) << here.ErrorOutput();
+    CloseLastWindow(help, here);
 }
 
 // Another user reaches the instance only where the directory lets them in; the
@@ -452,6 +693,53 @@ TEST_F(ViewerProcess, ACloseWithoutAnInstanceStandsAgainstALateShow)
             CloseLastWindow(help, instance);
         }
         ASSERT_TRUE(PresenceBecomes(false));
+    }
+}
+
+// A person at a terminal asks the program what it takes: answered on the
+// terminal, without a display, a runtime directory or a message box.
+TEST_F(ViewerProcess, OptionsAreAnsweredWithoutADisplay)
+{
+    const struct {
+        const char* Name;
+        std::vector<std::string> Arguments;
+        int Status;
+        const char* Out;
+        const char* Err;
+    } cases[] = {
+        {"help", {"--help"}, 0, "Usage: Brivex.exe FILE", ""},
+        {"short help", {"-h", "a.varnel"}, 0, "Usage: Brivex.exe FILE", ""},
+        {"version", {"--version"}, 0, "Brivex.exe 1.", ""},
+        {"unknown option", {"--frobnicate"}, 2, "", "Brivex.exe: Unknown option: \"--frobnicate\"\nUsage: Brivex.exe"},
+        {"unknown option before a file", {"-x", "a.varnel"}, 2, "", "Unknown option: \"-x\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto run = TestSupport::Run(Program, c.Arguments,
+                                          {.Environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}});
+        EXPECT_EQ(run.Status, c.Status) << run.Err;
+        EXPECT_TRUE(run.Out.starts_with(c.Out)) << run.Out;
+        EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Err.empty(), c.Status == 0) << run.Err;
+    }
+    EXPECT_TRUE(fs::is_empty(FDirectory / "run"));
+}
+
+// The bridge quotes the help file, in one argument: a file named "--help"
+// given that way is shown like any other, as is one typed after "--".
+TEST_F(ViewerProcess, AHelpFileNamedLikeAnOptionIsShown)
+{
+    HelpFile("--help", Testing::ValidHelp("Dashes"));
+    const struct {
+        const char* Name;
+        std::vector<std::string> Arguments;
+    } cases[] = {{"as the bridge gives it", {"\"--help\""}}, {"typed after --", {"--", "--help"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestSupport::TChild instance(Program, c.Arguments,
+                                     {.Error = TestSupport::TStream::Pipe(), .Directory = FDirectory.string()});
+        ASSERT_TRUE(PresenceBecomes(true)) << instance.ErrorOutput();
+        CloseLastWindow((FDirectory / "--help").string(), instance);
     }
 }
 

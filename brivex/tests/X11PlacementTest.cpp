@@ -33,9 +33,9 @@ const std::string HelpFile = BRIVEX_SAMPLE_HELP;
 const std::string HelpTitle = "Varnel Kodo Help";
 const std::string PellbrookTitle = "Varnel Help Demo";
 constexpr auto Patience = 10s;
-// The desktop: one 2560x1600 screen with a 40-pixel task bar at its foot.
-constexpr int ScreenWidth = 2560;
-constexpr int ScreenHeight = 1600;
+// The desktop: one 3200x1800 screen with a 40-pixel task bar at its foot.
+constexpr int ScreenWidth = 3200;
+constexpr int ScreenHeight = 1800;
 constexpr int TaskBar = 40;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -143,10 +143,15 @@ TEST_F(X11Placement, FramesOffTheScreenAreBroughtBack)
         TFrame Requested;
         TFrame Expected;
     };
+    // At 1x a frame stays usable down to 480x360.
     for (const TCase& c : {
-             TCase{"past the right edge", {2400, 60, 780, 585}, {ScreenWidth - 780, 60, 780, 585}},
-             TCase{"over the task bar", {100, 1400, 400, 585}, {100, workBottom - 585, 400, 585}},
-             TCase{"right of a maximized window", {ScreenWidth, 0, 4096, workBottom}, {0, 0, ScreenWidth, workBottom}},
+             TCase{"past the right edge", {2600, 60, 780, 585}, {2600, 60, ScreenWidth - 2600, 585}},
+             TCase{"past the right edge, no usable room", {3000, 60, 780, 585}, {ScreenWidth - 480, 60, 480, 585}},
+             TCase{"over the task bar", {100, 1300, 400, 585}, {100, 1300, 400, workBottom - 1300}},
+             TCase{"over the task bar, no usable room", {100, 1500, 400, 585}, {100, workBottom - 360, 400, 360}},
+             TCase{"right of a maximized window",
+                   {ScreenWidth, 0, 4096, workBottom},
+                   {ScreenWidth - 480, 0, 480, workBottom}},
              TCase{"larger than the screen", {-50, -50, 9000, 9000}, {0, 0, ScreenWidth, workBottom}},
          }) {
         Request(Quoted(HelpFile) + Placement(c.Requested.Left, c.Requested.Top, c.Requested.Width, c.Requested.Height));
@@ -247,10 +252,59 @@ TEST_F(X11Placement, ARequestFromAnotherDisplayShowsThereUnderTheSamePresence)
     EXPECT_FALSE(System::Presence::Exists(u"Brivex.exe"));
 }
 
-// Pellbrook's "Position help window next to this window" with Pellbrook and
-// the running viewer at different scale factors: the frames meet without a gap
-// or an overlap, as tall, and 1.6 times as wide.
-class X11ScaleFactors : public X11Placement, public testing::WithParamInterface<std::pair<double, double>> {};
+// Pellbrook's "Position help window next to this window": Pellbrook started
+// at `scale`, its frame's right edge moved to `right`, then asked for the
+// help window beside it. Returns Pellbrook's frame.
+class X11BesidePellbrook : public X11Placement {
+protected:
+    std::optional<TFrame> AskBesidePellbrook(double scale, int right)
+    {
+        FPellbrook.emplace(Pellbrook, std::vector<std::string>{}, Environment(scale));
+        const auto before = Desktop->WaitForFrame(
+            PellbrookTitle, [](const TFrame&) { return true; }, Patience);
+        const auto window = Desktop->WindowOf(PellbrookTitle);
+        if (!before || !window) {
+            ADD_FAILURE() << "Pellbrook's window did not appear";
+            return std::nullopt;
+        }
+        // xdotool moves the window inside the frame: once to learn the
+        // frame's offset, once to put the frame where it should be.
+        const int left = right - before->Width, top = 30;
+        const auto moveTo = [&](int x, int y, const std::function<bool(const TFrame&)>& done) {
+            TChild move("/usr/bin/xdotool",
+                        {"windowmove", std::to_string(*window), std::to_string(x), std::to_string(y)}, Environment(1));
+            EXPECT_EQ(move.Wait(Patience), 0);
+            return Desktop->WaitForFrame(PellbrookTitle, done, Patience);
+        };
+        const auto first = moveTo(left, top, [&](const TFrame& f) { return f.Left != before->Left; });
+        if (!first)
+            return std::nullopt;
+        const auto moved = moveTo(left - (first->Left - left), top - (first->Top - top),
+                                  [&](const TFrame& f) { return f.Left == left && f.Top == top; });
+        EXPECT_TRUE(moved && moved->Left == left && moved->Top == top)
+            << "Pellbrook did not move: " << (moved ? Testing::ToString(*moved) : "");
+        // Check "Position help window next to this window", then "Show
+        // HelpContext (manual)": client coordinates as designed, times
+        // Pellbrook's scale.
+        const auto click = [&](int x, int y) {
+            TChild tool("/usr/bin/xdotool",
+                        {"mousemove", "--window", std::to_string(*window), std::to_string(std::lround(x * scale)),
+                         std::to_string(std::lround(y * scale)), "click", "1"},
+                        Environment(1));
+            EXPECT_EQ(tool.Wait(Patience), 0);
+            std::this_thread::sleep_for(200ms);
+        };
+        click(30, 224);
+        click(300, 154);
+        return Desktop->FrameOf(PellbrookTitle);
+    }
+
+    std::optional<TChild> FPellbrook;
+};
+
+// With Pellbrook and the running viewer at different scale factors: the
+// frames meet without a gap or an overlap, as tall, and 1.6 times as wide.
+class X11ScaleFactors : public X11BesidePellbrook, public testing::WithParamInterface<std::pair<double, double>> {};
 
 TEST_P(X11ScaleFactors, HelpLiesFlushAgainstPellbrook)
 {
@@ -260,42 +314,8 @@ TEST_P(X11ScaleFactors, HelpLiesFlushAgainstPellbrook)
     Request(Quoted(HelpFile) + Placement(parked.Left, parked.Top, parked.Width, parked.Height), viewerScale);
     ExpectFrame(HelpFrameBecomes(parked), parked, "the viewer's first window");
 
-    TChild pellbrook(Pellbrook, {}, Environment(pellbrookScale));
-    const auto window = [&] {
-        for (auto deadline = std::chrono::steady_clock::now() + Patience; std::chrono::steady_clock::now() < deadline;
-             std::this_thread::sleep_for(20ms))
-            if (const auto id = Desktop->WindowOf(PellbrookTitle))
-                return id;
-        return std::optional<std::uint32_t>();
-    }();
-    ASSERT_TRUE(window) << "Pellbrook's window did not appear";
-    // Near the left edge, so that the help window fits beside it. The clicks
-    // below aim at the window where it stands, so they wait for the move.
-    const auto before = Desktop->FrameOf(PellbrookTitle);
-    ASSERT_TRUE(before);
-    TChild move("/usr/bin/xdotool", {"windowmove", std::to_string(*window), "10", "30"}, Environment(1));
-    ASSERT_EQ(move.Wait(Patience), 0);
-    ASSERT_TRUE(TestSupport::Eventually(
-        [&] {
-            const auto now = Desktop->FrameOf(PellbrookTitle);
-            return now && *now != *before;
-        },
-        Patience))
-        << "Pellbrook's window did not move from " << Testing::ToString(*before);
-    // Check "Position help window next to this window", then "Show HelpContext
-    // (manual)": client coordinates as designed, times Pellbrook's scale.
-    const auto click = [&](int x, int y) {
-        TChild tool("/usr/bin/xdotool",
-                    {"mousemove", "--window", std::to_string(*window), std::to_string(std::lround(x * pellbrookScale)),
-                     std::to_string(std::lround(y * pellbrookScale)), "click", "1"},
-                    Environment(1));
-        ASSERT_EQ(tool.Wait(Patience), 0);
-        std::this_thread::sleep_for(200ms);
-    };
-    click(30, 224);
-    click(300, 154);
-
-    const auto pellbrookFrame = Desktop->FrameOf(PellbrookTitle);
+    // Near the left edge, so that the help window fits beside it.
+    const auto pellbrookFrame = AskBesidePellbrook(pellbrookScale, 1000);
     ASSERT_TRUE(pellbrookFrame);
     const TFrame expected{pellbrookFrame->Right(), pellbrookFrame->Top,
                           static_cast<int>(std::lround(pellbrookFrame->Width * 1.6)), pellbrookFrame->Height};
@@ -313,6 +333,25 @@ INSTANTIATE_TEST_SUITE_P(PellbrookAndViewer, X11ScaleFactors,
                              };
                              return "Pellbrook" + name(row.param.first) + "Viewer" + name(row.param.second);
                          });
+
+// Both at 2x, Pellbrook's frame ending at 2085 on the 3200-wide screen: the
+// help window asked for, 1.6 times Pellbrook's width, does not fit beside it;
+// a usable one (480 logical pixels, 960 here) does, so it is shrunk rather
+// than laid over Pellbrook.
+TEST_F(X11BesidePellbrook, HelpThatDoesNotFitBesidePellbrookIsShrunkNotLaidOverIt)
+{
+    const TFrame parked{100, 1000, 1000, 700};
+    Request(Quoted(HelpFile) + Placement(parked.Left, parked.Top, parked.Width, parked.Height), 2);
+    ExpectFrame(HelpFrameBecomes(parked), parked, "the viewer's first window");
+
+    const auto pellbrookFrame = AskBesidePellbrook(2, 2085);
+    ASSERT_TRUE(pellbrookFrame);
+    const int room = ScreenWidth - pellbrookFrame->Right();
+    ASSERT_GT(std::lround(pellbrookFrame->Width * 1.6), room) << "the case needs a window that does not fit";
+    ASSERT_GE(room, 960) << "the case needs room for a usable window";
+    const TFrame expected{pellbrookFrame->Right(), pellbrookFrame->Top, room, pellbrookFrame->Height};
+    ExpectFrame(HelpFrameBecomes(expected), expected, "Pellbrook " + Testing::ToString(*pellbrookFrame));
+}
 
 }  // namespace
 }  // namespace Brivex

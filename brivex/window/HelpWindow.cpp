@@ -34,7 +34,6 @@ namespace {
 // Until the user's own sizes are restored: a page beside the pane, each
 // readable without scrolling sideways.
 constexpr QSize FirstWindowSize(760, 560);
-constexpr int FirstPaneWidth = 220;
 
 QUrl PageUrl(const QString& page, const QString& place)
 {
@@ -202,5 +201,13 @@ void THelpWindow::FollowLink(const QUrl& link)
 }
 
 void THelpWindow::Place(const TPlacement& placement) { FPlacer.Place(placement); }
+
+void THelpWindow::ShowWhereLeft()
+{
+    if (FLeftFrame)
+        FPlacer.Place(*FLeftFrame);
+    if (FLeftMaximized)
+        showMaximized();
+}
 
 }  // namespace Brivex

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Varnel::HelpFile {
@@ -59,6 +60,10 @@ public:
     // Shows the window with its outer frame where the placement puts it (in
     // device pixels), kept on screen.
     void Place(const TPlacement& placement);
+    // Shows a window no request places where its user left the last one,
+    // kept on screen by the same rule, maximized if it was; where the window
+    // system puts it the first time.
+    void ShowWhereLeft();
 
     QTextBrowser* Browser() const { return FBrowser; }
     QString Notice() const;
@@ -94,9 +99,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Until the user's own width is restored: the pane beside a readable page.
+    static constexpr int FirstPaneWidth = 220;
+
     void MakeActions();
     void AddMenus();
     void AddToolBar();
@@ -134,6 +143,10 @@ private:
     QWidget* FPaneSlot;  // the pane, or where it will be
     TNavigationPane* FPane = nullptr;
     int FPaneTab = 0;
+    // What the user left, until the window is first shown.
+    std::optional<TPlacement> FLeftFrame;
+    bool FLeftMaximized = false;
+    std::optional<int> FLeftPaneWidth;
     TFindBar* FFindBar = nullptr;
     std::unique_ptr<TPageHighlights> FHighlights;
     TPageZoom* FZoom;

@@ -36,6 +36,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace Brivex {
 
@@ -211,12 +212,18 @@ void THelpWindow::ExportPdfWithDialog()
 void THelpWindow::RestoreState()
 {
     const auto settings = UserSettings();
-    if (const QByteArray geometry = settings->value(SettingKey::WindowGeometry).toByteArray(); !geometry.isEmpty())
-        restoreGeometry(geometry);
-    if (const QByteArray split = settings->value(SettingKey::PaneSplit).toByteArray(); !split.isEmpty())
-        FSplitter->restoreState(split);
-    FPaneTab = settings->value(SettingKey::PaneTab, 0).toInt();
-    const bool shown = settings->value(SettingKey::PaneShown, true).toBool();
+    // Any place at all: the rule that keeps a requested frame on screen takes
+    // it, when the window is shown.
+    const QRect frame = StoredValue<QRect>(*settings, SettingKey::WindowFrame, {},
+                                           [](const QRect& r) { return r.width() > 0 && r.height() > 0; });
+    if (frame.isValid())
+        FLeftFrame = TPlacement{frame.x(), frame.y(), TWindowSize{frame.width(), frame.height()}, false};
+    FLeftMaximized = StoredValue(*settings, SettingKey::WindowMaximized, false);
+    // Checked against the window's width once it is shown.
+    FLeftPaneWidth = StoredValue<int>(*settings, SettingKey::PaneWidth, FirstPaneWidth, [](int w) { return w > 0; });
+    // Checked against the tabs there are once the pane is built.
+    FPaneTab = StoredValue<int>(*settings, SettingKey::PaneTab, 0, [](int tab) { return tab >= 0; });
+    const bool shown = StoredValue(*settings, SettingKey::PaneShown, true);
     FActions.Pane->setChecked(shown);
     FPaneSlot->setVisible(shown);
 }
@@ -224,10 +231,26 @@ void THelpWindow::RestoreState()
 void THelpWindow::SaveState() const
 {
     const auto settings = UserSettings();
-    settings->setValue(SettingKey::WindowGeometry, saveGeometry());
-    settings->setValue(SettingKey::PaneSplit, FSplitter->saveState());
+    // A maximized window keeps the frame it had before, to return to.
+    if (const auto frame = FPlacer.Frame(); frame && !isMaximized() && !isFullScreen())
+        settings->setValue(SettingKey::WindowFrame, QRect(frame->Left, frame->Top, frame->Width, frame->Height));
+    settings->setValue(SettingKey::WindowMaximized, isMaximized());
+    // A hidden pane has no width; it keeps the one it had.
+    if (!FPaneSlot->isHidden())
+        settings->setValue(SettingKey::PaneWidth, FSplitter->sizes().front());
     settings->setValue(SettingKey::PaneTab, FPane ? FPane->currentIndex() : FPaneTab);
     settings->setValue(SettingKey::PaneShown, !FPaneSlot->isHidden());
+}
+
+void THelpWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The pane's width as the user left it, where it leaves the page readable.
+    if (const auto pane = std::exchange(FLeftPaneWidth, std::nullopt)) {
+        const int whole = FSplitter->width();
+        const int width = *pane <= whole - ReadableFrame.Width ? *pane : FirstPaneWidth;
+        FSplitter->setSizes({width, whole - width});
+    }
 }
 
 TFindBar* THelpWindow::FindBar()
@@ -250,7 +273,7 @@ TNavigationPane* THelpWindow::Pane()
     FPane = new TNavigationPane(
         *FNavigation,
         [this](const QString& address, const QStringList& highlights) { OpenChosen(address, highlights); }, nullptr);
-    FPane->setCurrentIndex(std::clamp(FPaneTab, 0, FPane->count() - 1));
+    FPane->setCurrentIndex(FPaneTab < FPane->count() ? FPaneTab : 0);
     // The pane takes its place's width and visibility.
     delete FSplitter->replaceWidget(0, FPane);
     FPaneSlot = FPane;

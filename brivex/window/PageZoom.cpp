@@ -12,7 +12,8 @@ namespace Brivex {
 
 TPageZoom::TPageZoom(QTextEdit& page) : QObject(&page), FPage(page)
 {
-    FLevel = std::clamp(UserSettings()->value(SettingKey::Zoom, 0).toInt(), MinLevel, MaxLevel);
+    FLevel = StoredValue<int>(*UserSettings(), SettingKey::Zoom, 0,
+                              [](int level) { return level >= MinLevel && level <= MaxLevel; });
     SetNormalFont(page.font());
     page.viewport()->installEventFilter(this);
 }

@@ -1,21 +1,30 @@
 // What the viewer keeps for its user between runs: the navigation pane, the
 // zoom, the window's size and place, the preferences, the folder of the last
 // export, and each help file's bookmarks. Stored in the user's configuration
-// directory (XDG_CONFIG_HOME), shared by every help file.
+// directory (XDG_CONFIG_HOME), shared by every help file. The file is the
+// user's to edit, and may be damaged: every value is read through StoredValue,
+// so that one that is not what the viewer wrote counts as never written.
 #pragma once
 
+#include <QRect>
 #include <QSettings>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace Brivex {
 
 std::unique_ptr<QSettings> UserSettings();
 
 namespace SettingKey {
-inline constexpr const char* WindowGeometry = "window/geometry";
+// The outer frame, in device pixels of the virtual desktop (QRect), as a
+// placement puts it; whether the window was maximized.
+inline constexpr const char* WindowFrame = "window/frame";
+inline constexpr const char* WindowMaximized = "window/maximized";
 inline constexpr const char* PaneShown = "pane/shown";
-inline constexpr const char* PaneSplit = "pane/split";
+// In the window's logical pixels.
+inline constexpr const char* PaneWidth = "pane/width";
 inline constexpr const char* PaneTab = "pane/tab";
 inline constexpr const char* Zoom = "page/zoom";
 inline constexpr const char* PageFontFamily = "page/fontFamily";
@@ -25,5 +34,28 @@ inline constexpr const char* ExportFolder = "export/folder";
 // A group per help file, named by its encoded path, holding an array.
 inline constexpr const char* Bookmarks = "bookmarks";
 }  // namespace SettingKey
+
+// `value` as a T where it holds one as the viewer writes it, with nothing
+// left over: an int in full, a bool as true or false, a rectangle. None for
+// anything else.
+template <class T>
+std::optional<T> Strictly(const QVariant& value);
+template <>
+std::optional<int> Strictly<int>(const QVariant& value);
+template <>
+std::optional<bool> Strictly<bool>(const QVariant& value);
+template <>
+std::optional<QRect> Strictly<QRect>(const QVariant& value);
+
+// What the user's settings hold for `key`, where it is a T (Strictly) that
+// `acceptable` takes; `fallback` where it is missing, of another kind, or out
+// of bounds.
+template <class T>
+T StoredValue(const QSettings& settings, const char* key, const T& fallback,
+              const std::function<bool(const T&)>& acceptable = {})
+{
+    const auto value = Strictly<T>(settings.value(key));
+    return value && (!acceptable || acceptable(*value)) ? *value : fallback;
+}
 
 }  // namespace Brivex

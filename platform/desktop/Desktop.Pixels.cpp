@@ -69,7 +69,8 @@ std::vector<TScreenArea> DeviceScreens()
 {
     std::vector<TScreenArea> screens;
     for (const QScreen* screen : QGuiApplication::screens())
-        screens.push_back({Device(screen->geometry(), screen), Device(screen->availableGeometry(), screen)});
+        screens.push_back({Device(screen->geometry(), screen), Device(screen->availableGeometry(), screen),
+                           screen->devicePixelRatio()});
     return screens;
 }
 

@@ -23,7 +23,7 @@ TDeviceRect Device(const QRect& logical, const QScreen* screen);
 // A rectangle in Qt's pixels, by the screen that holds its top-left corner or,
 // off every screen, the nearest one.
 QRect Logical(const TDeviceRect& device);
-// The monitors, whole and as far as windows may use them.
+// The monitors, whole and as far as windows may use them, with their scale.
 std::vector<TScreenArea> DeviceScreens();
 
 }  // namespace Desktop::Pixels

@@ -15,10 +15,12 @@ struct TDeviceRect {
     friend bool operator==(const TDeviceRect&, const TDeviceRect&) = default;
 };
 
-// One monitor: all of it, and the part windows may use (task bars excluded).
+// One monitor: all of it, the part windows may use (task bars excluded), and
+// how many device pixels make one of the program's logical pixels there.
 struct TScreenArea {
     TDeviceRect Whole;
     TDeviceRect Available;
+    double Scale = 1.0;
 };
 
 }  // namespace Desktop::Types

@@ -20,9 +20,14 @@ using System::SysUtils::Utf8Exact;
 
 namespace {
 
-// The lock file stays behind when its holder ends: removing it would race with
-// a new holder that already opened it. An unlocked file means "not present".
+// An unlocked file, or none, means "not present". The last holder removes the
+// file while holding it (THold::Remove), and a holder keeps a lock only on the
+// file its name still names (System::Posix::LockWhileNamed), so that a process
+// that opened the file before its removal never holds a lock nobody probes.
 constexpr const char* LockSuffix = ".presence";
+// A removal makes whoever opened the file just before it open it again; more
+// removals in a row than this are not a hand-over but a fault.
+constexpr int OpenAttempts = 8;
 
 String Describe(int error) { return Utf16(System::Posix::ErrorText(error)); }
 
@@ -136,18 +141,41 @@ std::unique_ptr<THold> THold::TryAcquire(const String& name)
     const TDescriptor dir = OpenTrustedDirectory(path, why, true);
     if (!dir)
         Refuse(path, why);
-    TDescriptor lock = OpenLockFile(dir.Get(), LockFileName(name), true);
-    if (!lock)
-        throw EPresenceError(u"Unable to hold the presence object \"" + name + u"\" in \"" + Utf16(path) + u"\": " +
-                             Describe(errno));
-    if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
+    const std::string file = LockFileName(name);
+    for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
+        TDescriptor lock = OpenLockFile(dir.Get(), file, true);
+        if (!lock)
+            throw EPresenceError(u"Unable to hold the presence object \"" + name + u"\" in \"" + Utf16(path) + u"\": " +
+                                 Describe(errno));
+        if (System::Posix::LockWhileNamed(lock.Get(), dir.Get(), file.c_str(), LOCK_EX))
+            return std::unique_ptr<THold>(new THold(lock.Release(), name));
         if (errno == EWOULDBLOCK)
             return nullptr;
-        throw EPresenceError(u"Unable to hold the presence object \"" + name + u"\": " + Describe(errno));
+        if (errno != ESTALE)
+            throw EPresenceError(u"Unable to hold the presence object \"" + name + u"\": " + Describe(errno));
     }
-    return std::unique_ptr<THold>(new THold(lock.Release()));
+    // Removed under us again and again: as if held, so that the caller tries later.
+    return nullptr;
 }
 
 THold::~THold() { System::Posix::Close(static_cast<int>(FHandle)); }
+
+void THold::Remove() noexcept
+try {
+    if (FName.empty())
+        return;
+    String why;
+    const TDescriptor dir = OpenTrustedDirectory(CandidateDirectory(), why, false);
+    const std::string file = LockFileName(FName);
+    struct stat held {
+    }, named{};
+    // The name is ours while we hold the lock on the file it names.
+    if (dir && ::fstat(static_cast<int>(FHandle), &held) == 0 &&
+        ::fstatat(dir.Get(), file.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+        ::unlinkat(dir.Get(), file.c_str(), 0);
+} catch (...) {
+    // Out of memory for a name: the file stays, unlocked, which reads as "not present".
+}
 
 }  // namespace System::Presence

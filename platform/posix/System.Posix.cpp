@@ -3,8 +3,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -35,6 +37,20 @@ TDescriptor Open(const char* path, int flags, mode_t mode)
 TDescriptor OpenAt(int directory, const char* path, int flags, mode_t mode)
 {
     return TDescriptor(RetryInterrupted([&] { return ::openat(directory, path, flags | O_CLOEXEC, mode); }));
+}
+
+bool LockWhileNamed(int fd, int directory, const char* name, int operation)
+{
+    if (RetryInterrupted([&] { return ::flock(fd, operation | LOCK_NB); }) != 0)
+        return false;
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) == 0 && ::fstatat(directory, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        return true;
+    ::flock(fd, LOCK_UN);
+    errno = ESTALE;
+    return false;
 }
 
 TDescriptor Duplicate(int fd) { return TDescriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0)); }

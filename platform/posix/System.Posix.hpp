@@ -75,6 +75,16 @@ TDescriptor Duplicate(int fd);
 // file mapped is one that is replaced, never rewritten in place.
 std::shared_ptr<const void> MapReadOnly(int fd, std::size_t length);
 
+// A lock file that is removed once nobody needs it: takes flock `operation`
+// (LOCK_EX or LOCK_SH, never waiting) on `fd` and keeps it only while `name`
+// in `directory` (AT_FDCWD for a path) is still the file `fd` is open on.
+// False otherwise, errno saying why: EWOULDBLOCK while another holds it,
+// ESTALE when the name was removed or given to another file meanwhile. Whoever
+// removes such a file does so while holding it exclusively; the next to lock
+// it then finds the name gone, opens it again and makes a new one, so that
+// two processes never both hold "the" lock.
+bool LockWhileNamed(int fd, int directory, const char* name, int operation);
+
 // The address of the local socket file `path`; none when the path is longer
 // than a local socket address can hold.
 std::optional<sockaddr_un> LocalAddress(const std::string& path);

@@ -78,4 +78,7 @@ std::unique_ptr<THold> THold::TryAcquire(const String& name)
 
 THold::~THold() { ::CloseHandle(reinterpret_cast<HANDLE>(FHandle)); }
 
+// The kernel removes the section with its last handle.
+void THold::Remove() noexcept {}
+
 }  // namespace System::Presence

@@ -31,6 +31,8 @@ struct TChildOptions {
     TStream Input{}, Output{}, Error{};
     // Ours, which the child gets as its descriptor 3.
     int PassFd = -1;
+    // The child's working directory; this process's when empty.
+    std::string Directory{};
 };
 
 class TChild {

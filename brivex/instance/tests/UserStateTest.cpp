@@ -2,11 +2,14 @@
 // and the window's size and place, unless the request places the window or
 // another window of the viewer stands there.
 #include "NavigationPane.hpp"
+#include "PageZoom.hpp"
 #include "ViewerInstance.hpp"
+#include "ViewerSettings.hpp"
 #include "WindowCascade.hpp"
 #include "WindowTestSupport.hpp"
 
 #include <QAction>
+#include <QScreen>
 #include <QSplitter>
 
 namespace Brivex {
@@ -148,6 +151,48 @@ private slots:
         QCOMPARE(placed.frameGeometry().topLeft(), QPoint(30, 40));
         QCOMPARE(placed.frameGeometry().size(), QSize(500, 420));
         placed.close();
+        QTRY_VERIFY(!instance.HasWindows());
+    }
+
+    // The settings file is the user's to edit, and may be damaged: a value the
+    // viewer would not have written counts as never written, and a frame
+    // off every screen is kept on one by the rule a requested placement follows.
+    void storedValuesThatCannotBeUsedFallBack_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("a frame far off screen and too large")
+            << SettingKey::WindowFrame << QVariant(QRect(-50000, 0, 30000, 30000));
+        QTest::newRow("a frame with no size") << SettingKey::WindowFrame << QVariant(QRect(10, 10, -5, 0));
+        QTest::newRow("a frame that is text") << SettingKey::WindowFrame << QVariant("anywhere");
+        QTest::newRow("maximized, neither true nor false") << SettingKey::WindowMaximized << QVariant("yes");
+        QTest::newRow("a zoom beyond its bounds") << SettingKey::Zoom << QVariant("99");
+        QTest::newRow("a zoom that is no number") << SettingKey::Zoom << QVariant("2x");
+        QTest::newRow("a pane wider than the window") << SettingKey::PaneWidth << QVariant("100000");
+        QTest::newRow("a pane of no width") << SettingKey::PaneWidth << QVariant("-3");
+        QTest::newRow("a tab there is not") << SettingKey::PaneTab << QVariant("7");
+        QTest::newRow("a tab before the first") << SettingKey::PaneTab << QVariant("-1");
+        QTest::newRow("shown, neither true nor false") << SettingKey::PaneShown << QVariant("perhaps");
+    }
+    void storedValuesThatCannotBeUsedFallBack()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, stored);
+        UserSettings()->setValue(key, stored);
+        TViewerInstance instance([] {});
+        THelpWindow& window = Shown(instance, std::nullopt);
+        QVERIFY2(window.screen()->availableGeometry().contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("frame at %1,%2 sized %3x%4")
+                                .arg(window.frameGeometry().x())
+                                .arg(window.frameGeometry().y())
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())));
+        QVERIFY(!window.isMaximized());
+        QCOMPARE(window.Zoom().Level(), 0);
+        QVERIFY(window.Pane()->isVisible());
+        QCOMPARE(window.Pane()->currentIndex(), 0);
+        QCOMPARE(window.findChild<QSplitter*>()->sizes().front(), 220);
+        window.close();
         QTRY_VERIFY(!instance.HasWindows());
     }
 };

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -36,21 +40,44 @@ protected:
     const fs::path& FDirectory = FFolder.Path();
 };
 
+// A socket whose listener takes connections into its backlog and never
+// answers: an instance that hangs, or another program's.
+class TSilentListener {
+public:
+    explicit TSilentListener(const std::string& path) : FFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        if (::bind(FFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(FFd, 8) != 0)
+            throw std::runtime_error("Unable to listen on " + path);
+    }
+    ~TSilentListener() { ::close(FFd); }
+    TSilentListener(const TSilentListener&) = delete;
+    TSilentListener& operator=(const TSilentListener&) = delete;
+    int Fd() const { return FFd; }
+
+private:
+    int FFd;
+};
+
 TEST_F(PresenceShare, TheHandedOverDescriptorHoldsTheSameLock)
 {
     const fs::path lockFile = FDirectory / "presence";
     const int held = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
 
-    const std::string socketPath = (FDirectory / "instance.socket").string();
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
+    // Asked first, three that never answer.
+    std::vector<std::string> sockets;
+    std::vector<std::unique_ptr<TSilentListener>> silent;
+    for (const char* name : {"a.socket", "b.socket", "c.socket"}) {
+        sockets.push_back((FDirectory / name).string());
+        silent.push_back(std::make_unique<TSilentListener>(sockets.back()));
+    }
+    sockets.push_back((FDirectory / "instance.socket").string());
+    const TSilentListener listener(sockets.back());
     std::thread instance([&] {
-        const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        const int connection = ::accept4(listener.Fd(), nullptr, nullptr, SOCK_CLOEXEC);
         std::string received(64, '\0');
         received.resize(
             static_cast<std::size_t>(std::max<ssize_t>(0, ::read(connection, received.data(), received.size()))));
@@ -60,10 +87,12 @@ TEST_F(PresenceShare, TheHandedOverDescriptorHoldsTheSameLock)
             HandOverPresence(connection, held);
         ::close(connection);
     });
-    const auto shared = AskForPresence(socketPath, 5s);
+    const auto began = std::chrono::steady_clock::now();
+    const auto shared = AskForPresence(sockets, 5s);
+    const auto took = std::chrono::steady_clock::now() - began;
     instance.join();
-    ::close(listener);
     ASSERT_TRUE(shared);
+    EXPECT_LT(took, 2s) << "the instances that never answer were waited for";
     EXPECT_NE(::fcntl(*shared, F_GETFD) & FD_CLOEXEC, 0);
 
     ::close(held);
@@ -72,9 +101,24 @@ TEST_F(PresenceShare, TheHandedOverDescriptorHoldsTheSameLock)
     EXPECT_TRUE(IsFree(lockFile));
 }
 
-TEST_F(PresenceShare, NobodyListeningHandsOverNothing)
+TEST_F(PresenceShare, NobodyAnsweringHandsOverNothingWithinThePatienceInAll)
 {
-    EXPECT_FALSE(AskForPresence((FDirectory / "gone.socket").string(), 1s));
+    const struct {
+        const char* Name;
+        int Silent;
+    } cases[] = {{"nobody listening", 0}, {"one silent instance", 1}, {"four silent instances", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> sockets{(FDirectory / "gone.socket").string()};
+        std::vector<std::unique_ptr<TSilentListener>> silent;
+        for (int i = 0; i < c.Silent; ++i) {
+            sockets.push_back((FDirectory / (std::string(c.Name).substr(0, 3) + std::to_string(i))).string());
+            silent.push_back(std::make_unique<TSilentListener>(sockets.back()));
+        }
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_FALSE(AskForPresence(sockets, 300ms));
+        EXPECT_LT(std::chrono::steady_clock::now() - began, 900ms);
+    }
 }
 
 TEST_F(PresenceShare, OneInstancePerDisplay)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
@@ -80,6 +81,41 @@ TEST(StartOrder, RecordedClosesKeepTheLatestOfAKeyAndStayBounded)
     EXPECT_FALSE(recorded(odd)) << "the oldest records make room";
     EXPECT_EQ(recorded("/many/99"), (TStartOrder{now, 199}));
     EXPECT_EQ(RecordedCloses(path).size(), 64u);
+}
+
+// The presence object's last holder drops the record only once no close in it
+// can stand against a show still on its way.
+TEST(StartOrder, TheLastHolderDropsOnlyARecordTooOldToMatter)
+{
+    const auto now = StartOrderOf(::getpid())->Ticks;
+    const struct {
+        const char* Name;
+        std::vector<TStartOrder> Closes;
+        const char* Bytes;  // instead of closes
+        bool Kept;
+    } cases[] = {
+        {"a recent close", {{now, 10}}, nullptr, true},
+        {"an old close beside a recent one", {{1, 9}, {now, 10}}, nullptr, true},
+        {"only old closes", {{1, 9}, {2, 10}}, nullptr, false},
+        {"no record at all", {}, nullptr, false},
+        {"a record that cannot be read", {}, "garbage\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TestSupport::TTempDir folder;
+        const auto path = folder / "closed";
+        for (std::size_t i = 0; i < c.Closes.size(); ++i)
+            ASSERT_TRUE(RecordClose(path, "/help/" + std::to_string(i), c.Closes[i]));
+        if (c.Bytes)
+            std::ofstream(path) << c.Bytes;
+        std::ofstream(path + ".new") << "half a record";  // a writer that ended halfway
+        DropStaleCloses(path);
+        EXPECT_EQ(std::filesystem::exists(path), c.Kept);
+        EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+        if (c.Kept) {
+            EXPECT_TRUE(RecordedCloses(path).contains("/help/" + std::to_string(c.Closes.size() - 1)));
+        }
+    }
 }
 
 }  // namespace

@@ -124,5 +124,53 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MalformedParameters,
                                          TMalformed{"TooManyWords", {"f", "1", "2"}}),
                          [](const auto& shape) { return std::string(shape.param.Name); });
 
+struct TCommandCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    TCommand Command;
+    TViewerRequest Request = {};
+};
+
+class CommandLines : public testing::TestWithParam<TCommandCase> {};
+
+TEST_P(CommandLines, TellOptionsFromRequests)
+{
+    const TCommandLine read = ReadCommandLine(GetParam().Arguments, [](const std::string&) { return false; });
+    EXPECT_EQ(read.Command, GetParam().Command);
+    EXPECT_EQ(read.Request, GetParam().Request);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CommandLines,
+    testing::Values(
+        TCommandCase{"Help", {"--help"}, TCommand::Usage}, TCommandCase{"ShortHelp", {"-h"}, TCommand::Usage},
+        TCommandCase{"Version", {"--version"}, TCommand::Version},
+        TCommandCase{"HelpBeforeAFile", {"--help", "a.varnel", "5"}, TCommand::Usage},
+        // The bridge quotes the file, in one argument: always a request.
+        TCommandCase{"BridgeFileNamedHelp", {"\"--help\""}, TCommand::Request, Contents("--help")},
+        TCommandCase{"BridgeFileNamedVersionWithContext",
+                     {"\"--version\" 5 /defpos:1,2"},
+                     TCommand::Request,
+                     Context("--version", 5, TPlacement{1, 2, {}, false})},
+        TCommandCase{"BridgeCloseOfFileNamedHelp", {"\"--help\" close"}, TCommand::Request, Close("--help")},
+        TCommandCase{"TypedFileNamedHelpAfterDashes", {"--", "--help"}, TCommand::Request, Contents("--help")},
+        TCommandCase{"TypedNegativeContextIsNoOption", {"a.varnel", "-5"}, TCommand::Request, Context("a.varnel", -5)},
+        TCommandCase{
+            "TypedOptionAfterTheFileIsAPage", {"a.varnel", "--help"}, TCommand::Request, Page("a.varnel", "--help")}),
+    [](const auto& shape) { return std::string(shape.param.Name); });
+
+TEST(CommandLines, UnknownOptionsAreRefusedByName)
+{
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--frobnicate"}, {"-x.varnel"}, {"-v"}, {"--help=yes"}, {"-x", "f"}}) {
+        try {
+            ReadCommandLine(arguments, [](const std::string&) { return false; });
+            ADD_FAILURE() << arguments[0] << " was taken";
+        } catch (const EUnknownOption& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + arguments[0] + "\""), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Brivex

@@ -2,11 +2,15 @@
 // interrupted calls made again.
 #include "System.Posix.hpp"
 
+#include "TempDir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -118,6 +122,70 @@ TEST(Posix, AWaitEndsWhenReadyOrAtItsDeadline)
 
     ASSERT_EQ(::write(writer.Get(), "x", 1), 1);
     EXPECT_EQ(WaitUntil(reader.Get(), POLLIN, std::chrono::steady_clock::now() + 10s), TReadiness::Ready);
+}
+
+// What may happen to a lock file between its open and its lock, and whether
+// the lock is then kept.
+TEST(Posix, ALockIsKeptOnlyOnTheFileItsNameStillNames)
+{
+    const struct {
+        const char* Name;
+        // Done after the open, before the lock; returns a descriptor to hold meanwhile.
+        std::function<TDescriptor(const std::string& path)> Meanwhile;
+        int Operation;
+        bool Kept;
+        int Error;
+    } cases[] = {
+        {"nothing", [](const std::string&) { return TDescriptor(); }, LOCK_EX, true, 0},
+        {"another holds it",
+         [](const std::string& path) {
+             TDescriptor other = Open(path.c_str(), O_RDWR);
+             ::flock(other.Get(), LOCK_EX);
+             return other;
+         },
+         LOCK_EX, false, EWOULDBLOCK},
+        {"another shares it",
+         [](const std::string& path) {
+             TDescriptor other = Open(path.c_str(), O_RDWR);
+             ::flock(other.Get(), LOCK_SH);
+             return other;
+         },
+         LOCK_SH, true, 0},
+        {"removed by its last holder",
+         [](const std::string& path) {
+             ::unlink(path.c_str());
+             return TDescriptor();
+         },
+         LOCK_EX, false, ESTALE},
+        {"removed, and made anew by the next",
+         [](const std::string& path) {
+             ::unlink(path.c_str());
+             TDescriptor next = Open(path.c_str(), O_RDWR | O_CREAT, 0600);
+             ::flock(next.Get(), LOCK_EX);
+             return next;
+         },
+         LOCK_EX, false, ESTALE},
+        {"removed, and made anew but not yet locked",
+         [](const std::string& path) {
+             ::unlink(path.c_str());
+             return Open(path.c_str(), O_RDWR | O_CREAT, 0600);
+         },
+         LOCK_EX, false, ESTALE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TestSupport::TTempDir folder;
+        const std::string path = folder / "a.lock";
+        const TDescriptor fd = Open(path.c_str(), O_RDWR | O_CREAT, 0600);
+        const TDescriptor meanwhile = c.Meanwhile(path);
+        errno = 0;
+        EXPECT_EQ(LockWhileNamed(fd.Get(), AT_FDCWD, path.c_str(), c.Operation), c.Kept);
+        if (!c.Kept) {
+            EXPECT_EQ(errno, c.Error);
+            EXPECT_EQ(::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0, c.Error == ESTALE)
+                << "a lock on a file its name no longer names is let go";
+        }
+    }
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ public:
     }
     // dup2 clears close-on-exec on the copy, and only on it.
     void Dup(int fd, int target) { ::posix_spawn_file_actions_adddup2(&FActions, fd, target); }
+    void ChangeDirectory(const std::string& path) { ::posix_spawn_file_actions_addchdir_np(&FActions, path.c_str()); }
 
 private:
     posix_spawn_file_actions_t FActions;
@@ -115,6 +116,8 @@ TChild::TChild(const std::string& program, const std::vector<std::string>& argum
         FError = actions.Add(options.Error, STDERR_FILENO);
         if (options.PassFd >= 0)
             actions.Dup(options.PassFd, 3);
+        if (!options.Directory.empty())
+            actions.ChangeDirectory(options.Directory);
         if (const int error = ::posix_spawn(&FPid, program.c_str(), actions.Get(), nullptr, argv.data(), envp.data()))
             throw std::runtime_error("Unable to start \"" + program + "\": " + std::strerror(error));
     } catch (...) {
