@@ -37,7 +37,7 @@ QString Readable(const QString& text)
 
 }  // namespace
 
-TNoticeLine::TNoticeLine(QAbstractScrollArea& page) : QFrame(&page), FPage(page)
+TNoticeLine::TNoticeLine(QAbstractScrollArea& page) : QFrame(&page), FPage(page), FViewport(page.viewport())
 {
     setObjectName("notice");
     setAccessibleName(tr("Notice"));
@@ -67,7 +67,7 @@ TNoticeLine::TNoticeLine(QAbstractScrollArea& page) : QFrame(&page), FPage(page)
     layout->addWidget(FText, 1);
     layout->addWidget(close, 0, Qt::AlignTop);
     connect(close, &QToolButton::clicked, this, &QWidget::hide);
-    FPage.viewport()->installEventFilter(this);
+    FViewport->installEventFilter(this);
     hide();
 }
 
@@ -84,7 +84,7 @@ QString TNoticeLine::Text() const { return FText->text(); }
 
 void TNoticeLine::Fit()
 {
-    const QRect area = FPage.viewport()->geometry();
+    const QRect area = FViewport->geometry();
     const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(area.width())
                                                      : sizeHint().height();
     setGeometry(area.x(), area.y(), area.width(), std::min(height, area.height()));
@@ -92,7 +92,7 @@ void TNoticeLine::Fit()
 
 bool TNoticeLine::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FPage.viewport() && event->type() == QEvent::Resize && !isHidden())
+    if (watched == FViewport && event->type() == QEvent::Resize && !isHidden())
         Fit();
     return QFrame::eventFilter(watched, event);
 }

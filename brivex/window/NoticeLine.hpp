@@ -31,6 +31,9 @@ private:
     void Fit();
 
     QAbstractScrollArea& FPage;
+    // The page's viewport, kept: it sends its last events while the page is
+    // being destroyed, when the page's own members may no longer be called.
+    QWidget* const FViewport;
     QLabel* FText;
 };
 
