@@ -197,6 +197,12 @@ QIcon DrawnActionIcon(TActionIcon icon) { return QIcon(new TDrawnIconEngine(icon
 
 QIcon ActionIcon(TActionIcon icon)
 {
+    // Where the desktop names no theme, the theme is the common fallback one,
+    // which holds applications' own icons rather than actions'; asking it for
+    // a name it lacks walks its folders, about a millisecond a name, and a
+    // window asks for all of them before its first page is on the screen.
+    if (const QString theme = QIcon::themeName(); theme.isEmpty() || theme == QLatin1String("hicolor"))
+        return DrawnActionIcon(icon);
     const TIconNames names = ThemeNames(icon);
     const bool rightToLeft = QGuiApplication::layoutDirection() == Qt::RightToLeft && PointsSomewhere(icon);
     return QIcon::fromTheme(QString::fromLatin1(rightToLeft ? names.RightToLeft : names.LeftToRight),

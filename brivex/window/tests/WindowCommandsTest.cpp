@@ -1,18 +1,23 @@
 // Where the help window's commands are found, offscreen with real widgets:
 // the menus and their keys, the tool bar, the status bar, the page's context
 // menu, the history lists, reading on in contents order, and bookmarks.
+#include "ActionIcons.hpp"
 #include "Bookmarks.hpp"
 #include "BookmarksDialog.hpp"
 #include "WindowKey.hpp"
 #include "WindowTestSupport.hpp"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
@@ -144,6 +149,38 @@ private slots:
                          qPrintable(action->toolTip()));
         }
         QVERIFY(shown >= 10);
+    }
+
+    void aToolTakesTheDesktopThemesIconWhereTheThemeHasOne_data()
+    {
+        QTest::addColumn<bool>("themeHasIt");
+        QTest::newRow("the theme has the icon") << true;
+        QTest::newRow("the theme lacks it: drawn instead") << false;
+    }
+    void aToolTakesTheDesktopThemesIconWhereTheThemeHasOne()
+    {
+        QFETCH(bool, themeHasIt);
+        QTemporaryDir themes;
+        QVERIFY(QDir(themes.path()).mkpath("Desk/16x16/actions"));
+        QFile index(themes.filePath("Desk/index.theme"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Desk\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+        index.close();
+        if (themeHasIt) {
+            QImage printer(16, 16, QImage::Format_ARGB32);
+            printer.fill(Qt::red);
+            QVERIFY(printer.save(themes.filePath("Desk/16x16/actions/document-print.png")));
+        }
+        const auto restore = qScopeGuard([searchPaths = QIcon::themeSearchPaths(), theme = QIcon::themeName()] {
+            QIcon::setThemeName(theme);
+            QIcon::setThemeSearchPaths(searchPaths);
+        });
+        QIcon::setThemeSearchPaths({themes.path()});
+        QIcon::setThemeName("Desk");
+        // A theme's icon is looked up again when the theme changes: checked while it holds.
+        const QIcon icon = ActionIcon(TActionIcon::Print);
+        QCOMPARE(icon.name(), themeHasIt ? QString("document-print") : QString());
+        QVERIFY(!icon.pixmap(QSize(16, 16)).isNull());
     }
 
     void keysReachTheCommands_data()
