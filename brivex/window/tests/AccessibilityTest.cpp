@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -219,6 +220,63 @@ private slots:
         QAccessibleInterface* line = QAccessible::queryAccessibleInterface(notice);
         QCOMPARE(line->text(QAccessible::Name), QString("Notice"));
         QVERIFY(line->text(QAccessible::Description).contains("not followed"));
+    }
+
+    // Tab from the page goes round every control the window shows and back,
+    // and never into one the reader cannot see (a closed find bar, a notice
+    // not shown, a pane hidden): the focus is always somewhere on screen.
+    void theFocusGoesRoundOnlyWhatIsShown_data()
+    {
+        QTest::addColumn<bool>("paneShown");
+        QTest::addColumn<bool>("findBarOpen");
+        QTest::newRow("the pane, no find bar") << true << false;
+        QTest::newRow("the pane and the find bar") << true << true;
+        QTest::newRow("the page alone") << false << false;
+    }
+    void theFocusGoesRoundOnlyWhatIsShown()
+    {
+        QFETCH(bool, paneShown);
+        QFETCH(bool, findBarOpen);
+        InstallTranslations(QLocale::c(), BRIVEX_TRANSLATIONS_DIR);
+        auto window = FFixture.Window(FHelp);
+        window->Pane();
+        window->Actions().Pane->setChecked(paneShown);
+        if (findBarOpen)
+            window->FindBar()->Open();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->Browser()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), window->Browser());
+
+        // The page takes Tab for its links first; past the last one it passes
+        // the focus on.
+        QStringList visited;
+        bool left = false;
+        for (int step = 0; step < 50; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(focus, qPrintable("no focus after " + visited.join(", ")));
+            const QString name = QString("%1 %2").arg(focus->metaObject()->className(), focus->objectName());
+            QVERIFY2(focus->isVisible() && focus->isEnabled() && !focus->visibleRegion().isEmpty(),
+                     qPrintable(name + " took the focus unseen, after " + visited.join(", ")));
+            if (focus != window->Browser()) {
+                left = true;
+                visited.append(name);
+            } else if (left) {
+                break;
+            }
+        }
+        if (left)
+            QVERIFY2(QApplication::focusWidget() == window->Browser(),
+                     qPrintable("Tab did not come back to the page: " + visited.join(", ")));
+        // What the reader works with is on the way round.
+        QCOMPARE(left, paneShown || findBarOpen);
+        if (paneShown)
+            QVERIFY2(visited.contains("QTabBar qt_tabwidget_tabbar"), qPrintable(visited.join(", ")));
+        if (findBarOpen)
+            QVERIFY(visited.contains(QString("%1 %2").arg(window->FindBar()->Field()->metaObject()->className(),
+                                                          window->FindBar()->Field()->objectName())));
     }
 };
 
