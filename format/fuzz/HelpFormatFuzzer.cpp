@@ -113,16 +113,22 @@ void RoundTrip(FuzzedDataProvider& data)
         });
 }
 
+// Whatever the checks find is reported as a message on a line.
+void RequireSoundFindings(const std::vector<Checks::TEntry>& entries, Checks::TMode mode)
+{
+    const Checks::TFindings findings = Checks::Check(entries, mode);
+    for (const Checks::TProblem& problem : findings.Problems)
+        if (problem.Message.empty() || problem.Line < 0)
+            std::abort();
+}
+
 // A help file's sources: the checks report what is wrong, whatever it is.
 void CheckSources(FuzzedDataProvider& data)
 {
     std::vector<Checks::TEntry> entries;
     for (const char* name : {"varnel.json", "index.html", "a/b.html", "s.css"})
         entries.push_back({name, data.ConsumeRandomLengthString(512), {}});
-    const Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Sources);
-    for (const Checks::TProblem& problem : findings.Problems)
-        if (problem.Message.empty() || problem.Line < 0)
-            std::abort();
+    RequireSoundFindings(entries, Checks::TMode::Sources);
 }
 
 // A built file's entries under names the input picks, so that one name may
@@ -137,10 +143,7 @@ void CheckEntries(FuzzedDataProvider& data)
         const std::string_view name = names[data.ConsumeIntegralInRange<std::size_t>(0, std::size(names) - 1)];
         entries.push_back({std::string(name), data.ConsumeRandomLengthString(512), {}});
     }
-    const Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Built);
-    for (const Checks::TProblem& problem : findings.Problems)
-        if (problem.Message.empty() || problem.Line < 0)
-            std::abort();
+    RequireSoundFindings(entries, Checks::TMode::Built);
 }
 
 }  // namespace
