@@ -34,9 +34,8 @@ TEST(PageGroups, PagesReadBackFromTheirGroups)
 {
     // Out of order, with an empty page and one larger than a group.
     const std::string big(300, 'b');
-    const TGrouped grouped = Group({{"c.html", "ccc"}, {"a.html", "aaaa"}, {"e.html", ""}, {"b.html", big},
-                                    {"d.html", "dd"}},
-                                   100);
+    const TGrouped grouped = Group(
+        {{"c.html", "ccc"}, {"a.html", "aaaa"}, {"e.html", ""}, {"b.html", big}, {"d.html", "dd"}}, 100);
     const TPageTable table(grouped.Table, Large, Large);
     ASSERT_EQ(table.Groups(), grouped.Groups.size());
     std::vector<std::string> names, texts;
@@ -74,8 +73,7 @@ TEST(PageGroups, ADamagedTableIsRefused)
          "the names in the page table are not in ascending order, or repeat"},
         {"a name twice", Table(1, 2, {{"a.html", 0, 1}, {"a.html", 0, 1}}),
          "the names in the page table are not in ascending order, or repeat"},
-        {"an empty name", Table(1, 1, {{"", 0, 1}}) + "xyz",
-         "a name in the page table is empty or runs past its end"},
+        {"an empty name", Table(1, 1, {{"", 0, 1}}) + "xyz", "a name in the page table is empty or runs past its end"},
         {"a group passed over", Table(2, 2, {{"a.html", 0, 1}, {"b.html", 2, 1}}),
          "the groups of the page table are not in order"},
         {"a group gone back to", Table(2, 3, {{"a.html", 0, 1}, {"b.html", 1, 1}, {"c.html", 0, 1}}),
