@@ -269,28 +269,29 @@ void TArchive::RefuseRead(const std::string& name, const std::string& why) const
 
 std::string TArchive::ReadGrouped(const PageGroups::TGroupedPage& page) const
 {
-    if (!FOpenGroupText || FOpenGroup != page.Group) {
+    auto open = std::find_if(FOpenGroups.begin(), FOpenGroups.end(),
+                             [&](const auto& group) { return group.first == page.Group; });
+    if (open == FOpenGroups.end()) {
         const std::string group = PageGroups::GroupEntry(page.Group);
-        const std::uint64_t limit = PageGroups::CompressedBound(FPages->GroupSize(page.Group));
-        std::string read;
-        std::string_view bytes;
+        const std::uint64_t size = FPages->GroupSize(page.Group), limit = PageGroups::CompressedBound(size);
+        // The mapping lives as long as the bytes are read from it.
         const auto mapped = MappedStored(group, limit);
-        if (mapped) {
-            bytes = mapped->second;
-        } else {
-            read = ReadStored(group, limit);
-            bytes = read;
-        }
+        const std::string read = mapped ? std::string() : ReadStored(group, limit);
+        const std::string_view bytes = mapped ? mapped->second : std::string_view(read);
+        std::string text;
         try {
-            FOpenGroupText = std::make_shared<const std::string>(
-                PageGroups::Decompress(bytes, FPages->GroupSize(page.Group)));
+            text = PageGroups::Decompress(bytes, size);
         } catch (const PageGroups::EPageGroupError& e) {
-            FOpenGroupText.reset();
             RefuseRead(std::string(page.Name), e.what());
         }
-        FOpenGroup = page.Group;
+        if (FOpenGroups.size() == OpenGroupsKept)
+            FOpenGroups.pop_back();
+        FOpenGroups.emplace_back(page.Group, std::move(text));
+        open = FOpenGroups.end() - 1;
     }
-    return FOpenGroupText->substr(static_cast<std::size_t>(page.Offset), static_cast<std::size_t>(page.Size));
+    std::rotate(FOpenGroups.begin(), open, open + 1);
+    return FOpenGroups.front().second.substr(static_cast<std::size_t>(page.Offset),
+                                             static_cast<std::size_t>(page.Size));
 }
 
 std::string TArchive::ReadStored(const std::string& name, std::uint64_t limit) const

@@ -106,7 +106,7 @@ private:
     std::string ReadStored(const std::string& name, std::uint64_t limit) const;
     std::optional<std::pair<std::shared_ptr<const void>, std::string_view>> MappedStored(const std::string& name,
                                                                                          std::uint64_t limit) const;
-    // A page kept in a group, from the group last opened or from its group
+    // A page kept in a group, from a group kept open or from its group
     // opened now; the lock held.
     std::string ReadGrouped(const PageGroups::TGroupedPage& page) const;
     [[noreturn]] void RefuseRead(const std::string& name, const std::string& why) const;
@@ -119,9 +119,11 @@ private:
     std::unordered_map<std::string, std::uint64_t> FIndex;  // entry names, as every lookup spells them
     std::optional<PageGroups::TPageTable> FPages;           // a version-4 file's
     // A page's neighbours are read soon after it (its links, the next page
-    // in the contents): the group last opened is kept.
-    mutable std::uint32_t FOpenGroup = 0;
-    mutable std::shared_ptr<const std::string> FOpenGroupText;
+    // in the contents), and a search reads the pages of its hits for their
+    // snippets, and again as the query grows: the groups last opened are
+    // kept, the most recent first.
+    static constexpr std::size_t OpenGroupsKept = 4;
+    mutable std::vector<std::pair<std::uint32_t, std::string>> FOpenGroups;
 };
 
 // How much of the manifest opening a help file reads.

@@ -36,8 +36,10 @@ enum class TPageStorage { OneByOne, InGroups };
 // How varnel pack stores the pages of a help file of manifest version `version`.
 TPageStorage PageStorageOf(int version);
 
-// The pages that go into one group, before it is compressed.
-constexpr std::uint64_t PageGroupSize = std::uint64_t{1} << 20;
+// The pages that go into one group, before it is compressed. Larger groups
+// compress a little better, but a page is read by decompressing its whole
+// group, and a search quotes ten pages from as many groups at each key.
+constexpr std::uint64_t PageGroupSize = std::uint64_t{256} << 10;
 
 // Writes the entries and the search index to `path`: the manifest first, the
 // others by name (with groups: the page table, then the groups), the search
