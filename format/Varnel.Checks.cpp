@@ -2,6 +2,7 @@
 
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Messages.hpp"
+#include "Varnel.PageGroups.hpp"
 #include "Varnel.SearchIndex.hpp"
 
 #include <unicode/utf8.h>
@@ -241,6 +242,9 @@ private:
             if (FMode == TMode::Sources && name == SearchIndex::SearchEntry)
                 Report(TSeverity::Error, name, 0,
                        "is the name of the search index, which varnel pack builds; no source may have it");
+            if (FMode == TMode::Sources && PageGroups::IsReserved(name))
+                Report(TSeverity::Error, name, 0,
+                       "is a name varnel pack keeps for the pages of a version-4 file; no source may have it");
         }
     }
 

@@ -91,6 +91,12 @@ std::optional<std::uint64_t> StoredDataAt(std::string_view file, std::string_vie
     return std::nullopt;
 }
 
+std::string TooLarge(std::uint64_t limit)
+{
+    return "larger than the " + std::to_string(limit) +
+           (limit == MaxEntrySize ? " bytes an entry may have" : " bytes it may have");
+}
+
 EHelpFileError Unusable(const std::string& path, const Manifest::EManifestError& e)
 {
     return EHelpFileError(
@@ -139,7 +145,30 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
             throw EHelpFileError(
                 VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 holds more than one entry named %2"),
                 {Quoted(path), Quoted(name)});
+    if (FIndex.contains(std::string(PageGroups::TableEntry)))
+        ReadPageTable();
     FFile = own.Release();
+}
+
+void TArchive::ReadPageTable()
+{
+    try {
+        FPages.emplace(ReadStored(std::string(PageGroups::TableEntry), MaxEntrySize), MaxEntrySize, MaxEntrySize);
+    } catch (const PageGroups::EPageGroupError& e) {
+        throw EHelpFileError(
+            VARNEL_TRANSLATABLE("Varnel::HelpFile", "The page table of the help file %1 is damaged: %2"),
+            {Quoted(FPath), e.what()});
+    }
+    for (std::uint32_t group = 0; group < FPages->Groups(); ++group)
+        if (!FIndex.contains(PageGroups::GroupEntry(group)))
+            throw EHelpFileError(
+                VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 lacks the group of pages %2"),
+                {Quoted(FPath), Quoted(PageGroups::GroupEntry(group))});
+    for (const PageGroups::TGroupedPage& page : FPages->Pages())
+        if (FIndex.contains(std::string(page.Name)))
+            throw EHelpFileError(
+                VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 holds more than one entry named %2"),
+                {Quoted(FPath), Quoted(std::string(page.Name))});
 }
 
 TArchive::~TArchive() { System::Posix::Close(FFile); }
@@ -147,10 +176,17 @@ TArchive::~TArchive() { System::Posix::Close(FFile); }
 std::optional<std::pair<std::shared_ptr<const void>, std::string_view>> TArchive::Mapped(std::string_view entry,
                                                                                          std::uint64_t limit) const
 {
+    if (Hidden(entry))
+        return std::nullopt;
     const std::lock_guard lock(FLock);
+    return MappedStored(std::string(entry), limit);
+}
+
+std::optional<std::pair<std::shared_ptr<const void>, std::string_view>>
+TArchive::MappedStored(const std::string& name, std::uint64_t limit) const
+{
     zip_stat_t info;
     zip_stat_init(&info);
-    const std::string name(entry);
     const std::int64_t index = IndexOf(name);
     if (FFile < 0 || index < 0 ||
         zip_stat_index(FZip.get(), static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW, &info) != 0 ||
@@ -174,8 +210,12 @@ std::vector<std::string> TArchive::Entries() const
     std::vector<std::string> names;
     const zip_int64_t count = zip_get_num_entries(FZip.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i)
-        if (const char* name = zip_get_name(FZip.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW))
+        if (const char* name = zip_get_name(FZip.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+            name && !Hidden(name))
             names.emplace_back(name);
+    if (FPages)
+        for (const PageGroups::TGroupedPage& page : FPages->Pages())
+            names.emplace_back(page.Name);
     return names;
 }
 
@@ -186,10 +226,17 @@ std::int64_t TArchive::IndexOf(std::string_view entry) const
     return found == FIndex.end() ? -1 : static_cast<std::int64_t>(found->second);
 }
 
-bool TArchive::Contains(std::string_view entry) const { return !entry.empty() && IndexOf(entry) >= 0; }
+bool TArchive::Contains(std::string_view entry) const
+{
+    return !entry.empty() && !Hidden(entry) && (IndexOf(entry) >= 0 || (FPages && FPages->Find(entry)));
+}
 
 std::uint64_t TArchive::SizeOf(std::string_view entry) const
 {
+    if (Hidden(entry))
+        return 0;
+    if (const PageGroups::TGroupedPage* page = FPages ? FPages->Find(entry) : nullptr)
+        return page->Size;
     const std::lock_guard lock(FLock);
     const std::int64_t index = IndexOf(entry);
     zip_stat_t info;
@@ -204,18 +251,59 @@ std::string TArchive::Read(std::string_view entry, std::uint64_t limit) const
 {
     const std::lock_guard lock(FLock);
     const std::string name(entry);
-    const auto refuse = [&](const std::string& why) {
-        throw EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile", "Unable to read %1 from the help file %2: %3"),
-                             {Quoted(name), Quoted(FPath), why});
-    };
+    if (Hidden(name))
+        RefuseRead(name, "no such entry");
+    if (const PageGroups::TGroupedPage* page = FPages ? FPages->Find(name) : nullptr) {
+        if (page->Size > limit)
+            RefuseRead(name, TooLarge(limit));
+        return ReadGrouped(*page);
+    }
+    return ReadStored(name, limit);
+}
+
+void TArchive::RefuseRead(const std::string& name, const std::string& why) const
+{
+    throw EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile", "Unable to read %1 from the help file %2: %3"),
+                         {Quoted(name), Quoted(FPath), why});
+}
+
+std::string TArchive::ReadGrouped(const PageGroups::TGroupedPage& page) const
+{
+    auto open = std::find_if(FOpenGroups.begin(), FOpenGroups.end(),
+                             [&](const auto& group) { return group.first == page.Group; });
+    if (open == FOpenGroups.end()) {
+        const std::string group = PageGroups::GroupEntry(page.Group);
+        const std::uint64_t size = FPages->GroupSize(page.Group), limit = PageGroups::CompressedBound(size);
+        // The mapping lives as long as the bytes are read from it.
+        const auto mapped = MappedStored(group, limit);
+        const std::string read = mapped ? std::string() : ReadStored(group, limit);
+        const std::string_view bytes = mapped ? mapped->second : std::string_view(read);
+        std::string text;
+        try {
+            text = PageGroups::Decompress(bytes, size);
+        } catch (const PageGroups::EPageGroupError& e) {
+            RefuseRead(std::string(page.Name), e.what());
+        }
+        if (FOpenGroups.size() == OpenGroupsKept)
+            FOpenGroups.pop_back();
+        FOpenGroups.emplace_back(page.Group, std::move(text));
+        open = FOpenGroups.end() - 1;
+    }
+    std::rotate(FOpenGroups.begin(), open, open + 1);
+    return FOpenGroups.front().second.substr(static_cast<std::size_t>(page.Offset),
+                                             static_cast<std::size_t>(page.Size));
+}
+
+std::string TArchive::ReadStored(const std::string& name, std::uint64_t limit) const
+{
+    const auto refuse = [&](const std::string& why) { RefuseRead(name, why); };
     zip_stat_t info;
     zip_stat_init(&info);
     const std::int64_t index = IndexOf(name);
     if (index < 0 || zip_stat_index(FZip.get(), static_cast<zip_uint64_t>(index), 0, &info) != 0)
         refuse("no such entry");
     if (!(info.valid & ZIP_STAT_SIZE) || info.size > limit)
-        refuse("larger than the " + std::to_string(limit) +
-               (limit == MaxEntrySize ? " bytes an entry may have" : " bytes it may have"));
+        refuse(TooLarge(limit));
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
         zip_fopen_index(FZip.get(), static_cast<zip_uint64_t>(index), 0), zip_fclose);
     if (!file)

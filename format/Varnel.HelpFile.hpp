@@ -1,5 +1,5 @@
 // A built Varnel help file opened for reading, without Qt: its entries, its
-// manifest (versions 1 to 3, with a version-3 file's contents and index where
+// manifest (versions 1 to 4, with a version-3 file's contents and index where
 // they stand in entries of their own) and its search index. What the viewer's contents,
 // index and search panes, and the authoring tool's check, read.
 //
@@ -18,6 +18,7 @@
 #pragma once
 
 #include "Varnel.Manifest.hpp"
+#include "Varnel.PageGroups.hpp"
 #include "Varnel.SearchIndex.hpp"
 
 #include <cstdint>
@@ -64,20 +65,23 @@ private:
 // about a help file it could not open or write.
 std::string ZipErrorText(int code);
 
-// The archive alone, nothing interpreted. Its reads may come from several
-// threads at once.
+// The archive's entries, wherever they are kept: on their own, or (pages of
+// a version-4 file) in groups, which the entries hide. Its reads may come
+// from several threads at once.
 class TArchive {
 public:
     // `path` in the system's bytes. Raises EHelpFileError when it cannot be
-    // read, or when two entries have one name: a reader would see only one of
-    // them, while another reader might take the other.
+    // read, when its page table is damaged or names a group it lacks, or when
+    // two entries have one name: a reader would see only one of them, while
+    // another reader might take the other.
     explicit TArchive(const std::string& path);
     ~TArchive();
     TArchive(const TArchive&) = delete;
     TArchive& operator=(const TArchive&) = delete;
 
     const std::string& Path() const { return FPath; }
-    // Entry names in archive order, directories included as stored.
+    // Entry names in archive order, directories included as stored, then
+    // the pages kept in groups.
     std::vector<std::string> Entries() const;
     bool Contains(std::string_view entry) const;
     std::uint64_t SizeOf(std::string_view entry) const;
@@ -94,6 +98,18 @@ public:
 private:
     // The entry of that name, or -1.
     std::int64_t IndexOf(std::string_view entry) const;
+    void ReadPageTable();
+    // The page table or a group, which the entries hide.
+    bool Hidden(std::string_view entry) const { return FPages && PageGroups::IsReserved(entry); }
+    // The archive's own reading and mapping of an entry, groups left aside;
+    // the lock held.
+    std::string ReadStored(const std::string& name, std::uint64_t limit) const;
+    std::optional<std::pair<std::shared_ptr<const void>, std::string_view>> MappedStored(const std::string& name,
+                                                                                         std::uint64_t limit) const;
+    // A page kept in a group, from a group kept open or from its group
+    // opened now; the lock held.
+    std::string ReadGrouped(const PageGroups::TGroupedPage& page) const;
+    [[noreturn]] void RefuseRead(const std::string& name, const std::string& why) const;
 
     std::string FPath;
     std::unique_ptr<zip, void (*)(zip*)> FZip;
@@ -101,6 +117,13 @@ private:
     std::uint64_t FFileSize = 0;
     mutable std::mutex FLock;                               // the archive library's state is not for two threads
     std::unordered_map<std::string, std::uint64_t> FIndex;  // entry names, as every lookup spells them
+    std::optional<PageGroups::TPageTable> FPages;           // a version-4 file's
+    // A page's neighbours are read soon after it (its links, the next page
+    // in the contents), and a search reads the pages of its hits for their
+    // snippets, and again as the query grows: the groups last opened are
+    // kept, the most recent first.
+    static constexpr std::size_t OpenGroupsKept = 4;
+    mutable std::vector<std::pair<std::uint32_t, std::string>> FOpenGroups;
 };
 
 // How much of the manifest opening a help file reads.

@@ -3,6 +3,7 @@
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Manifest.hpp"
 #include "Varnel.Messages.hpp"
+#include "Varnel.PageGroups.hpp"
 #include "Varnel.SearchIndex.hpp"
 
 #include "System.Posix.hpp"
@@ -145,13 +146,21 @@ std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const
     return entries;
 }
 
+TPageStorage PageStorageOf(int version) { return version >= 4 ? TPageStorage::InGroups : TPageStorage::OneByOne; }
+
 void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& entries, const std::string& searchIndex,
-                   const TProgress& progress)
+                   TPageStorage pages, const TProgress& progress)
 {
     std::vector<const Checks::TEntry*> order;
-    for (const Checks::TEntry& entry : entries)
-        if (entry.Fault.empty() && entry.Name != SearchIndex::SearchEntry)
+    std::vector<std::pair<std::string_view, std::string_view>> grouped;
+    for (const Checks::TEntry& entry : entries) {
+        if (!entry.Fault.empty() || entry.Name == SearchIndex::SearchEntry || PageGroups::IsReserved(entry.Name))
+            continue;
+        if (pages == TPageStorage::InGroups && Checks::IsPage(entry.Name))
+            grouped.emplace_back(entry.Name, entry.Data);
+        else
             order.push_back(&entry);
+    }
     std::sort(order.begin(), order.end(), [](const Checks::TEntry* a, const Checks::TEntry* b) {
         const bool aManifest = a->Name == Manifest::ManifestEntry, bManifest = b->Name == Manifest::ManifestEntry;
         return aManifest != bManifest ? aManifest : a->Name < b->Name;
@@ -191,6 +200,19 @@ void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& e
     };
     for (const Checks::TEntry* entry : order)
         add(entry->Name, entry->Data, ZIP_CM_DEFLATE);
+    PageGroups::TGrouped groups;
+    if (pages == TPageStorage::InGroups) {
+        if (progress)
+            progress("compressing the pages", 0, 1);
+        try {
+            groups = PageGroups::Group(std::move(grouped), PageGroupSize);
+        } catch (const PageGroups::EPageGroupError& e) {
+            fail(e.what());
+        }
+        add(std::string(PageGroups::TableEntry), groups.Table, ZIP_CM_DEFLATE);
+        for (std::size_t group = 0; group < groups.Groups.size(); ++group)
+            add(PageGroups::GroupEntry(static_cast<std::uint32_t>(group)), groups.Groups[group], ZIP_CM_STORE);
+    }
     if (!searchIndex.empty())
         add(std::string(SearchIndex::SearchEntry), searchIndex, ZIP_CM_STORE);
 

@@ -30,11 +30,22 @@ std::vector<Checks::TEntry> ReadFolder(const std::string& folder, const TProgres
 // Every entry of a built file; one that cannot be read carries its fault.
 std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const TProgress& progress = {});
 
+// How the pages go into the archive: each page an entry of its own (every
+// version), or the pages in groups (version 4 on; Varnel.PageGroups).
+enum class TPageStorage { OneByOne, InGroups };
+// How varnel pack stores the pages of a help file of manifest version `version`.
+TPageStorage PageStorageOf(int version);
+
+// The pages that go into one group, before it is compressed. Larger groups
+// compress a little better, but a page is read by decompressing its whole
+// group, and a search quotes ten pages from as many groups at each key.
+constexpr std::uint64_t PageGroupSize = std::uint64_t{256} << 10;
+
 // Writes the entries and the search index to `path`: the manifest first, the
-// others by name, the search index last and stored uncompressed (so that the
-// viewer loads it without inflating it). Raises EPackError; `path` is then
-// as it was.
+// others by name (with groups: the page table, then the groups), the search
+// index last and stored uncompressed (so that the viewer loads it without
+// inflating it). Raises EPackError; `path` is then as it was.
 void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& entries, const std::string& searchIndex,
-                   const TProgress& progress = {});
+                   TPageStorage pages = TPageStorage::OneByOne, const TProgress& progress = {});
 
 }  // namespace Varnel::Pack

@@ -282,7 +282,7 @@ int PackCommand(const std::string& folder, const std::string& output, bool stric
     }
     progress.Step("building the search index");
     const std::string index = Checks::BuildSearchIndex(findings.Pages, findings.Manifest->Language);
-    Pack::WriteHelpFile(output, entries, index, progress.Callback());
+    Pack::WriteHelpFile(output, entries, index, Pack::PageStorageOf(findings.Manifest->Version), progress.Callback());
     return Clean;
 }
 

@@ -608,6 +608,14 @@
         <translation>Die Hilfedatei %1 enthält mehr als einen Eintrag namens %2</translation>
     </message>
     <message>
+        <source>The page table of the help file %1 is damaged: %2</source>
+        <translation>Die Seitentabelle der Hilfedatei %1 ist beschädigt: %2</translation>
+    </message>
+    <message>
+        <source>The help file %1 lacks the group of pages %2</source>
+        <translation>Der Hilfedatei %1 fehlt die Seitengruppe %2</translation>
+    </message>
+    <message>
         <source>Unable to read %1 from the help file %2: %3</source>
         <translation>%1 kann nicht aus der Hilfedatei %2 gelesen werden: %3</translation>
     </message>

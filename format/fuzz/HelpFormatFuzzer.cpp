@@ -2,13 +2,15 @@
 // refused with EManifestError (and whose essentials read whenever it does), a
 // search index (either layout) that loads and answers queries, suggestions
 // and the whole check or is refused with ESearchIndexError, a page that scans
-// and passes or fails the bounds, sources the checks judge. Any query is
+// and passes or fails the bounds, sources the checks judge, a page table and
+// group that read within their bounds or are refused with EPageGroupError. Any query is
 // answered or refused with EQueryError. And an index built from any text
 // finds every word of it again.
 #include "Varnel.Checks.hpp"
 #include "Varnel.Manifest.hpp"
 #include "Varnel.Page.hpp"
 #include "Varnel.PageBounds.hpp"
+#include "Varnel.PageGroups.hpp"
 #include "Varnel.SearchIndex.hpp"
 #include "Varnel.SearchQuery.hpp"
 #include "Varnel.Words.hpp"
@@ -146,12 +148,31 @@ void CheckEntries(FuzzedDataProvider& data)
     RequireSoundFindings(entries, Checks::TMode::Built);
 }
 
+// A version-4 file's page table and a group: what a table lets through
+// stays inside its groups, and a group decompresses to exactly what the table
+// says or is refused.
+void PageTableAndGroup(FuzzedDataProvider& data)
+{
+    constexpr std::uint64_t Bound = 1 << 16;
+    const std::string group = data.ConsumeRandomLengthString(4096);
+    try {
+        const PageGroups::TPageTable table(data.ConsumeRemainingBytesAsString(), Bound, Bound);
+        for (const PageGroups::TGroupedPage& page : table.Pages())
+            if (page.Group >= table.Groups() || page.Offset + page.Size > table.GroupSize(page.Group) ||
+                table.Find(page.Name) != &page)
+                std::abort();
+        if (table.Groups() > 0 && PageGroups::Decompress(group, table.GroupSize(0)).size() != table.GroupSize(0))
+            std::abort();
+    } catch (const PageGroups::EPageGroupError&) {
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
     FuzzedDataProvider data(bytes, size);
-    switch (data.ConsumeIntegralInRange(0, 6)) {
+    switch (data.ConsumeIntegralInRange(0, 7)) {
     case 0:
         ReadManifest(data.ConsumeRemainingBytesAsString());
         break;
@@ -172,6 +193,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     case 5:
         AnyQuery(data);
+        break;
+    case 7:
+        PageTableAndGroup(data);
         break;
     default:
         CheckEntries(data);

@@ -131,6 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
                {{"varnel-search.idx", "x"}},
                {"varnel-search.idx: error: is the name of the search index, which varnel pack builds; no source may "
                 "have it"}},
+        TFault{"reserved_page_names",
+               {{"varnel-pages.idx", "x"}, {"varnel-pages/0", "x"}},
+               {"varnel-pages.idx: error: is a name varnel pack keeps for the pages of a version-4 file; no source "
+                "may have it",
+                "varnel-pages/0: error: is a name varnel pack keeps for the pages of a version-4 file; no source may "
+                "have it"}},
         TFault{"css_url_missing",
                {{"s.css", "h1 {\n  background-image: url('bg.png');\n}\n"}},
                {"s.css:2: error: the picture \"bg.png\" leads nowhere: there is no entry \"bg.png\""}},

@@ -1,9 +1,10 @@
 // Packing and reading back: what goes in comes out through the reader the
-// viewer uses, the same sources give the same bytes, a version-1 file still
-// reads, one with a broken contents tree still opens for its pages, and a
-// failed write leaves the target as it was.
+// viewer uses, the same sources give the same bytes, a version-4 file's pages
+// read from their groups, a version-1 file still reads, one with a broken contents tree still opens for its pages, and
+// a failed write leaves the target as it was.
 #include "CleanHelp.hpp"
 #include "Files.hpp"
+#include "Varnel.BitCoding.hpp"
 #include "Varnel.Checks.hpp"
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Pack.hpp"
@@ -26,7 +27,8 @@ void PackFolder(const std::string& folder, const std::string& output)
     const auto entries = ReadFolder(folder);
     const Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Sources);
     ASSERT_FALSE(findings.HasErrors());
-    WriteHelpFile(output, entries, Checks::BuildSearchIndex(findings.Pages, findings.Manifest->Language));
+    WriteHelpFile(output, entries, Checks::BuildSearchIndex(findings.Pages, findings.Manifest->Language),
+                  PageStorageOf(findings.Manifest->Version));
 }
 
 TEST(Pack, RoundTripsContentsIndexAndSearch)
@@ -62,19 +64,138 @@ TEST(Pack, RoundTripsContentsIndexAndSearch)
     EXPECT_EQ((fs::status(out / "Help.varnel").permissions() & fs::perms::others_read), fs::perms::others_read);
 }
 
+// A version-4 folder: the clean one, and three pages that fill more than one
+// group between them.
+Testing::TFiles VersionFour()
+{
+    Testing::TFiles files = Testing::CleanHelp();
+    std::string& manifest = *files["varnel.json"];
+    manifest.replace(manifest.find("\"version\": 2"), 12, "\"version\": 4");
+    std::string links;
+    for (const char* word : {"bravo", "charlie", "delta"}) {
+        std::string text;
+        while (text.size() < PageGroupSize / 2)
+            text += std::string(word) + " " + std::to_string(text.size()) + " ";
+        files[std::string(word) + ".html"] = "<html><body><p>" + text + "</p></body></html>";
+        links += "<a href=\"" + std::string(word) + ".html\">" + word + "</a>";
+    }
+    files["index.html"]->insert(files["index.html"]->find("</body>"), links);
+    return files;
+}
+
 TEST(Pack, SameSourcesGiveTheSameBytes)
 {
-    TestSupport::TTempDir first, second, out;
-    first.Write(Testing::CleanHelp());
-    // Written in another order, at another time.
-    for (const auto& [name, content] : Testing::CleanHelp())
-        second.Write({{name, content}});
-    const utimbuf long_ago{1000000000, 1000000000};
-    for (const auto& entry : fs::recursive_directory_iterator(second.Path()))
-        ::utime(entry.path().c_str(), &long_ago);
-    PackFolder(first.Path(), out / "1.varnel");
-    PackFolder(second.Path(), out / "2.varnel");
-    EXPECT_EQ(TestSupport::ReadWhole(out / "1.varnel"), TestSupport::ReadWhole(out / "2.varnel"));
+    for (const Testing::TFiles& sources : {Testing::CleanHelp(), VersionFour()}) {
+        TestSupport::TTempDir first, second, out;
+        first.Write(sources);
+        // Written in another order, at another time.
+        for (const auto& [name, content] : sources)
+            second.Write({{name, content}});
+        const utimbuf long_ago{1000000000, 1000000000};
+        for (const auto& entry : fs::recursive_directory_iterator(second.Path()))
+            ::utime(entry.path().c_str(), &long_ago);
+        PackFolder(first.Path(), out / "1.varnel");
+        PackFolder(second.Path(), out / "2.varnel");
+        EXPECT_EQ(TestSupport::ReadWhole(out / "1.varnel"), TestSupport::ReadWhole(out / "2.varnel"));
+    }
+}
+
+// Version 4 keeps the pages in groups, which the archive's entries hide: every
+// reader sees the pages by name, as in any other version.
+TEST(Pack, VersionFourKeepsThePagesInGroups)
+{
+    const Testing::TFiles sources = VersionFour();
+    TestSupport::TTempDir folder, out;
+    folder.Write(sources);
+    const std::string file = out / "Help.varnel";
+    PackFolder(folder.Path(), file);
+    EXPECT_NE(TestSupport::ReadWhole(file).find("varnel-pages/1"), std::string::npos) << "one group only";
+
+    const HelpFile::THelpFile help(file, HelpFile::TOpen::Essentials);
+    EXPECT_EQ(help.Manifest().Version, 4);
+    const HelpFile::TArchive& archive = help.Archive();
+    EXPECT_EQ(archive.Entries(),
+              (std::vector<std::string>{"varnel.json", "img/p.png", "s.css", "varnel-search.idx", "a.html",
+                                        "bravo.html", "charlie.html", "delta.html", "index.html"}));
+    // Back and forth between the groups.
+    for (const char* page : {"delta.html", "a.html", "charlie.html", "bravo.html", "delta.html", "index.html"}) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(archive.Contains(page));
+        EXPECT_EQ(archive.SizeOf(page), sources.at(page)->size());
+        EXPECT_EQ(archive.Read(page), *sources.at(page));
+        EXPECT_FALSE(archive.Mapped(page, HelpFile::MaxEntrySize));
+    }
+    EXPECT_THROW(archive.Read("delta.html", 100), HelpFile::EHelpFileError);
+    for (const char* hidden : {"varnel-pages.idx", "varnel-pages/0"}) {
+        EXPECT_FALSE(archive.Contains(hidden));
+        EXPECT_THROW(archive.Read(hidden), HelpFile::EHelpFileError);
+    }
+    EXPECT_EQ(help.LoadSearchIndex()->Search("charlie").size(), 1u);
+    EXPECT_TRUE(Checks::Check(ReadArchive(archive), Checks::TMode::Built).Problems.empty());
+}
+
+// A page table or group that does not hold what a reader needs refuses the
+// file, or the page, with the reason. The archive is written with stand-in
+// names, which the bytes then turn into the names of the table and groups.
+TEST(Pack, ADamagedPageGroupIsRefused)
+{
+    const auto table = [](std::uint64_t groups, const std::vector<std::pair<std::string, std::uint64_t>>& pages) {
+        std::string bytes(PageGroups::TableMagic);
+        BitCoding::PutVarint(bytes, groups);
+        BitCoding::PutVarint(bytes, pages.size());
+        std::uint64_t group = 0;
+        for (const auto& [name, size] : pages) {
+            BitCoding::PutVarint(bytes, name.size());
+            bytes += name;
+            BitCoding::PutVarint(bytes, group++ < groups ? group - 1 : groups - 1);
+            BitCoding::PutVarint(bytes, size);
+        }
+        return bytes;
+    };
+    const std::string group = PageGroups::Group({{"b.html", "<p>bravo</p>"}}, PageGroupSize).Groups.at(0);
+    const struct {
+        const char* Name;
+        std::string Table, Group;
+        const char* Refusal;  // %1: the file
+        bool OnRead;          // refused when b.html is read, not when the file opens
+    } cases[] = {
+        {"not a table", "VARNELSI", group,
+         "The page table of the help file %1 is damaged: the page table does not begin as one", false},
+        {"a group missing", table(2, {{"b.html", 12}, {"c.html", 1}}), group,
+         "The help file %1 lacks the group of pages \"varnel-pages/1\"", false},
+        {"a page also on its own", table(1, {{"a.html", 12}}), group,
+         "The help file %1 holds more than one entry named \"a.html\"", false},
+        {"a group that holds less", table(1, {{"b.html", 13}}), group,
+         "Unable to read \"b.html\" from the help file %1: a group of pages holds less than the page table says", true},
+        {"a group not compressed", table(1, {{"b.html", 12}}), "<p>bravo</p>",
+         "Unable to read \"b.html\" from the help file %1: a group of pages is damaged: Unknown frame descriptor",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestSupport::TTempDir folder, out;
+        folder.Write(Testing::CleanHelp());
+        auto entries = ReadFolder(folder.Path());
+        entries.push_back({"varnel-pageX.idx", c.Table, {}});
+        entries.push_back({"varnel-pageX/0", c.Group, {}});
+        const std::string file = out / "Grouped.varnel";
+        WriteHelpFile(file, entries, "");
+        std::string bytes = TestSupport::ReadWhole(file);
+        for (auto at = bytes.find("varnel-pageX"); at != std::string::npos; at = bytes.find("varnel-pageX", at))
+            bytes.replace(at, 12, "varnel-pages");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        std::string refusal = c.Refusal;
+        refusal.replace(refusal.find("%1"), 2, "\"" + file + "\"");
+        try {
+            const HelpFile::TArchive archive(file);
+            EXPECT_TRUE(c.OnRead) << "opened";
+            EXPECT_EQ(archive.Read("a.html"), *Testing::CleanHelp().at("a.html"));
+            archive.Read("b.html");
+            ADD_FAILURE() << "read";
+        } catch (const HelpFile::EHelpFileError& e) {
+            EXPECT_EQ(e.what(), refusal);
+        }
+    }
 }
 
 TEST(Pack, VersionOneFilesStillRead)

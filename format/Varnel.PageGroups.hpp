@@ -1,0 +1,89 @@
+// The pages of a version-4 help file, kept in groups: the pages' text is
+// alike from page to page, so that a group of them, compressed together,
+// takes far less room than each page compressed alone, and the archive's
+// directory lists a few groups instead of thousands of pages. The page table
+// says which group holds which page, where in it and how long.
+//
+//   varnel-pages.idx     the page table (below)
+//   varnel-pages/0 ...   the groups: each one Zstandard frame, stored in the
+//                        archive as it is
+//
+// The table: "VARNELPG", then the number of groups and of pages (4 bytes
+// each, little-endian), then a record for each page in ascending byte order of
+// its name: the name's length, the name, its group, its size, all LEB128. A
+// group holds its pages one after the other, in the table's order; groups
+// come in order, none empty.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Varnel::PageGroups {
+
+constexpr std::string_view TableEntry = "varnel-pages.idx";
+constexpr std::string_view GroupPrefix = "varnel-pages/";
+constexpr std::string_view TableMagic = "VARNELPG";
+
+// The archive entry of group `group`.
+std::string GroupEntry(std::uint32_t group);
+// Whether the archive keeps `name` for the table or a group: no page,
+// picture or style sheet of a help file may have it.
+bool IsReserved(std::string_view name);
+
+// A page table that cannot be used, or a group that does not hold what the
+// table says: the reason, without the file's name.
+class EPageGroupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TGroupedPage {
+    std::string_view Name;  // into the table's bytes
+    std::uint32_t Group;
+    std::uint64_t Offset;  // in the group, once decompressed
+    std::uint64_t Size;
+};
+
+class TPageTable {
+public:
+    // Raises EPageGroupError for a table out of order or out of bounds: no
+    // page larger than `maxPage` bytes, no group larger than `maxGroup`.
+    TPageTable(std::string bytes, std::uint64_t maxPage, std::uint64_t maxGroup);
+    TPageTable(TPageTable&&) noexcept;
+    TPageTable& operator=(TPageTable&&) noexcept;
+    TPageTable(const TPageTable&) = delete;
+    TPageTable& operator=(const TPageTable&) = delete;
+
+    // In the table's order, which is the order of names.
+    const std::vector<TGroupedPage>& Pages() const { return FPages; }
+    const TGroupedPage* Find(std::string_view name) const;
+    std::uint32_t Groups() const { return static_cast<std::uint32_t>(FGroupSizes.size()); }
+    std::uint64_t GroupSize(std::uint32_t group) const { return FGroupSizes[group]; }
+
+private:
+    std::string FBytes;
+    std::vector<TGroupedPage> FPages;
+    std::vector<std::uint64_t> FGroupSizes;
+};
+
+// The most a group of `size` bytes takes compressed: more is a damaged file.
+std::uint64_t CompressedBound(std::uint64_t size);
+
+// A group's pages, decompressed: exactly `size` bytes, or EPageGroupError.
+std::string Decompress(std::string_view group, std::uint64_t size);
+
+struct TGrouped {
+    std::string Table;
+    std::vector<std::string> Groups;  // compressed, group 0 first
+};
+
+// The table and the groups of `pages` (name and text, in any order), each
+// group about `target` bytes before compression; a larger page is a group of
+// its own. Groups are compressed on every processor at once; the result is
+// the same bytes whatever their number.
+TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages, std::uint64_t target);
+
+}  // namespace Varnel::PageGroups

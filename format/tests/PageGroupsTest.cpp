@@ -1,0 +1,127 @@
+// The page table and the groups of a version-4 file: what is grouped reads
+// back page by page, and a table that would send a reader past its bounds or
+// to the wrong bytes is refused with the reason.
+#include "Varnel.BitCoding.hpp"
+#include "Varnel.PageGroups.hpp"
+
+#include <gtest/gtest.h>
+
+namespace Varnel::PageGroups {
+namespace {
+
+constexpr std::uint64_t Large = std::uint64_t{1} << 20;
+
+struct TRecord {
+    std::string Name;
+    std::uint64_t Group, Size;
+};
+
+std::string Table(std::uint64_t groups, std::uint64_t pages, const std::vector<TRecord>& records)
+{
+    std::string table(TableMagic);
+    BitCoding::PutVarint(table, groups);
+    BitCoding::PutVarint(table, pages);
+    for (const TRecord& record : records) {
+        BitCoding::PutVarint(table, record.Name.size());
+        table += record.Name;
+        BitCoding::PutVarint(table, record.Group);
+        BitCoding::PutVarint(table, record.Size);
+    }
+    return table;
+}
+
+TEST(PageGroups, PagesReadBackFromTheirGroups)
+{
+    // Out of order, with an empty page and one larger than a group.
+    const std::string big(300, 'b');
+    const TGrouped grouped = Group(
+        {{"c.html", "ccc"}, {"a.html", "aaaa"}, {"e.html", ""}, {"b.html", big}, {"d.html", "dd"}}, 100);
+    const TPageTable table(grouped.Table, Large, Large);
+    ASSERT_EQ(table.Groups(), grouped.Groups.size());
+    std::vector<std::string> names, texts;
+    for (const TGroupedPage& page : table.Pages()) {
+        names.emplace_back(page.Name);
+        texts.push_back(
+            Decompress(grouped.Groups[page.Group], table.GroupSize(page.Group)).substr(page.Offset, page.Size));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"a.html", "b.html", "c.html", "d.html", "e.html"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"aaaa", big, "ccc", "dd", ""}));
+    // The large page closes the group before it and has its own.
+    EXPECT_EQ(table.Find("a.html")->Group, 0u);
+    EXPECT_EQ(table.Find("b.html")->Group, 1u);
+    EXPECT_EQ(table.Find("c.html")->Group, 2u);
+    EXPECT_EQ(table.Find("e.html")->Group, 2u);
+    EXPECT_EQ(table.Find("e.htm"), nullptr);
+    EXPECT_EQ(table.Find("f.html"), nullptr);
+}
+
+TEST(PageGroups, ADamagedTableIsRefused)
+{
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        const char* Refusal;
+    } cases[] = {
+        {"another kind of entry", "VARNELSI", "the page table does not begin as one"},
+        {"cut in its header", std::string(TableMagic), "the page table ends before its last page"},
+        {"cut in a record", Table(1, 2, {{"a.html", 0, 1}}).substr(0, 20), "the page table ends before its last page"},
+        {"more pages than it could hold", Table(1, 1000, {{"a.html", 0, 1}}),
+         "the page table counts more pages or groups than it can hold"},
+        {"more groups than pages", Table(3, 2, {{"a.html", 0, 1}, {"b.html", 1, 1}}),
+         "the page table counts more pages or groups than it can hold"},
+        {"names out of order", Table(1, 2, {{"b.html", 0, 1}, {"a.html", 0, 1}}),
+         "the names in the page table are not in ascending order, or repeat"},
+        {"a name twice", Table(1, 2, {{"a.html", 0, 1}, {"a.html", 0, 1}}),
+         "the names in the page table are not in ascending order, or repeat"},
+        {"an empty name", Table(1, 1, {{"", 0, 1}}) + "xyz", "a name in the page table is empty or runs past its end"},
+        {"a group passed over", Table(2, 2, {{"a.html", 0, 1}, {"b.html", 2, 1}}),
+         "the groups of the page table are not in order"},
+        {"a group gone back to", Table(2, 3, {{"a.html", 0, 1}, {"b.html", 1, 1}, {"c.html", 0, 1}}),
+         "the groups of the page table are not in order"},
+        {"another number of groups", Table(2, 2, {{"a.html", 0, 1}, {"b.html", 0, 1}}),
+         "the page table holds another number of groups than it says"},
+        {"a page beyond the bound", Table(1, 1, {{"a.html", 0, Large + 1}}),
+         "a page in the page table is larger than a page may be"},
+        {"a group beyond the bound", Table(1, 2, {{"a.html", 0, Large}, {"b.html", 0, Large}}),
+         "a group of pages is larger than a group may be"},
+        {"bytes left over", Table(1, 1, {{"a.html", 0, 1}}) + "x", "the page table holds bytes after its last page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            const TPageTable table(c.Bytes, Large, Large + Large / 2);
+            ADD_FAILURE() << "read";
+        } catch (const EPageGroupError& e) {
+            EXPECT_STREQ(e.what(), c.Refusal);
+        }
+    }
+}
+
+TEST(PageGroups, AGroupMustHoldWhatTheTableSays)
+{
+    const std::string group = Group({{"a.html", "0123456789"}}, Large).Groups.at(0);
+    EXPECT_EQ(Decompress(group, 10), "0123456789");
+    const struct {
+        const char* Name;
+        std::string Group;
+        std::uint64_t Size;
+        const char* Refusal;
+    } cases[] = {
+        {"less", group, 11, "a group of pages holds less than the page table says"},
+        {"more", group, 9, "a group of pages is damaged: Destination buffer is too small"},
+        {"not compressed", "0123456789", 10, "a group of pages is damaged: Unknown frame descriptor"},
+        {"cut", group.substr(0, group.size() - 1), 10, "a group of pages is damaged: Src size is incorrect"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            Decompress(c.Group, c.Size);
+            ADD_FAILURE() << "decompressed";
+        } catch (const EPageGroupError& e) {
+            EXPECT_STREQ(e.what(), c.Refusal);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Varnel::PageGroups
