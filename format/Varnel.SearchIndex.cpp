@@ -561,15 +561,13 @@ struct TSearchIndex::TImpl {
     mutable std::mutex StemmerLock;
     std::unique_ptr<Words::TStemmer> Stemmer;
 
+    // The pages' word counts, from the page table: a query reads them for
+    // every page of a block it decodes, and close together they stay in the cache.
+    std::vector<std::uint32_t> WordsOn, TitleWordsOn;
+
     void Load();
-    std::uint32_t PageWords(std::uint32_t page) const
-    {
-        return GetU32(PageTable, std::size_t{page} * PageRecordSize + 16);
-    }
-    std::uint32_t TitleWords(std::uint32_t page) const
-    {
-        return GetU32(PageTable, std::size_t{page} * PageRecordSize + 20);
-    }
+    std::uint32_t PageWords(std::uint32_t page) const { return WordsOn[page]; }
+    std::uint32_t TitleWords(std::uint32_t page) const { return TitleWordsOn[page]; }
     std::string_view String(std::size_t record) const
     {
         return Strings.substr(GetU32(PageTable, record), GetU32(PageTable, record + 4));
@@ -731,6 +729,8 @@ void TSearchIndex::TImpl::Load()
     if (PageTable.size() != std::uint64_t{Pages} * PageRecordSize)
         Damaged("its page table does not hold " + std::to_string(Pages) + " pages");
     double allWords = 0;
+    WordsOn.resize(Pages);
+    TitleWordsOn.resize(Pages);
     for (std::uint32_t p = 0; p < Pages; ++p) {
         const std::size_t record = std::size_t{p} * PageRecordSize;
         for (const std::size_t field : {record, record + 8}) {
@@ -738,6 +738,8 @@ void TSearchIndex::TImpl::Load()
             if (offset + length > Strings.size() || !IsUtf8(String(field)))
                 Damaged("the address or title of page " + std::to_string(p) + " lies outside its string table");
         }
+        WordsOn[p] = GetU32(PageTable, record + 16);
+        TitleWordsOn[p] = GetU32(PageTable, record + 20);
         if (TitleWords(p) > PageWords(p))
             Damaged("page " + std::to_string(p) + " has more title words than words");
         allWords += PageWords(p);
@@ -752,7 +754,9 @@ void TSearchIndex::TImpl::Load()
 
 namespace {
 
-// The postings of one word, page by page, read a block at a time.
+// The postings of one word, page by page, read a block at a time: its pages
+// when the query comes to it, their counts, counts in titles and where their
+// positions lie when a page of it needs them.
 class TCursor {
 public:
     TCursor(const TSearchIndex::TImpl& index, const TWordInfo& word, bool titleOnly)
@@ -764,8 +768,8 @@ public:
         if (blocks == 1) {
             FBlocks.push_back({End, postings, index.Positions.substr(positionsAt, word.PositionsLength), word.Best});
         } else {
+            FBlocks.reserve(blocks);
             std::uint64_t last = 0, bodies = 0, places = 0;
-            std::vector<std::pair<std::uint64_t, std::uint64_t>> sizes;
             for (std::uint32_t b = 0; b < blocks; ++b) {
                 const std::uint64_t step = GetVarint(postings);
                 last = b == 0 ? step : last + step;
@@ -773,18 +777,18 @@ public:
                     Damaged("the blocks of a word's postings are out of order");
                 const std::uint64_t body = GetVarint(postings), place = GetVarint(postings);
                 const std::uint32_t best = Count(postings, word.Best, "the best score of a block");
-                sizes.emplace_back(body, place);
-                FBlocks.push_back({static_cast<std::uint32_t>(last), {}, {}, best});
+                // The sizes for now; where the block lies once they are all known.
+                FBlocks.push_back({static_cast<std::uint32_t>(last), {}, {}, best, body, place});
                 bodies += body;
                 places += place;
             }
             if (bodies != postings.size() || places != word.PositionsLength)
                 Damaged("the blocks of a word's postings do not fill them");
-            for (std::uint32_t b = 0; b < blocks; ++b) {
-                FBlocks[b].Body = postings.substr(0, sizes[b].first);
-                postings.remove_prefix(sizes[b].first);
-                FBlocks[b].Places = index.Positions.substr(positionsAt, sizes[b].second);
-                positionsAt += sizes[b].second;
+            for (TBlock& block : FBlocks) {
+                block.Body = postings.substr(0, static_cast<std::size_t>(block.BodySize));
+                postings.remove_prefix(static_cast<std::size_t>(block.BodySize));
+                block.Places = index.Positions.substr(positionsAt, static_cast<std::size_t>(block.PlacesSize));
+                positionsAt += static_cast<std::size_t>(block.PlacesSize);
             }
         }
         NextAtLeast(0);
@@ -799,7 +803,7 @@ public:
     }
     std::uint32_t InTitle()
     {
-        Counts();
+        TitleCounts();
         return FInTitle[FAt];
     }
 
@@ -841,7 +845,7 @@ public:
             if (!FDecoded)
                 Decode();
             if (FTitleOnly)
-                Counts();
+                TitleCounts();
             while (FAt < FCount && (FDocs[FAt] < target || (FTitleOnly && FInTitle[FAt] == 0)))
                 ++FAt;
             if (FAt < FCount) {
@@ -884,8 +888,10 @@ private:
         std::uint32_t Last;  // End where the postings keep it in the block alone
         std::string_view Body, Places;
         std::uint32_t Best;
+        std::uint64_t BodySize = 0, PlacesSize = 0;
     };
 
+    // The block's pages.
     void Decode()
     {
         const TBlock& block = FBlocks[FBlock];
@@ -896,11 +902,11 @@ private:
         const auto head = static_cast<unsigned char>(block.Body[0]);
         if (head & 0xC0)
             Damaged("a block of a word's postings has an unknown kind");
-        const int k = head & 0x1F;
-        BitCoding::TBitReader bits(block.Body.substr(1));
+        FBits = BitCoding::TBitReader(block.Body.substr(1));
+        FBits.Rice(FDocs, FCount, head & 0x1F);
         std::uint64_t next = FBlock == 0 ? 0 : std::uint64_t{FBlocks[FBlock - 1].Last} + 1;
         for (std::uint32_t i = 0; i < FCount; ++i) {
-            const std::uint64_t page = next + bits.Rice(k);
+            const std::uint64_t page = next + FDocs[i];
             if (page >= FIndex->Pages)
                 Damaged("the postings of a word name a page out of range");
             FDocs[i] = static_cast<std::uint32_t>(page);
@@ -908,34 +914,47 @@ private:
         }
         if (block.Last != End && FDocs[FCount - 1] != block.Last)
             Damaged("a block of a word's postings does not end where its word says");
-        FCountsAt = bits.Position();
-        FCounted = false;
+        FCounted = FTitleCounted = false;
         FDecoded = true;
         FPlacesFor = End;
     }
 
     // How often the word occurs on each page of the block, read when a page
-    // of it is scored.
+    // of it is scored; then how often in the page's title, which follows.
     void Counts()
     {
         if (FCounted)
             return;
-        const TBlock& block = FBlocks[FBlock];
-        const bool titled = static_cast<unsigned char>(block.Body[0]) & 0x20;
-        BitCoding::TBitReader bits(block.Body.substr(1), FCountsAt);
-        for (std::uint32_t i = 0; i < FCount; ++i) {
-            FOccurrences[i] = bits.Gamma();
+        FBits.Gamma(FOccurrences, FCount);
+        for (std::uint32_t i = 0; i < FCount; ++i)
             if (FOccurrences[i] > FIndex->PageWords(FDocs[i]))
                 Damaged("a word occurs on a page more often than the page has words");
+        FCounted = true;
+        if (!Titled()) {
+            std::fill_n(FInTitle, FCount, 0);
+            FTitleCounted = true;
+            AtBlockEnd();
         }
+    }
+    void TitleCounts()
+    {
+        Counts();
+        if (FTitleCounted)
+            return;
+        FBits.Gamma(FInTitle, FCount);
         for (std::uint32_t i = 0; i < FCount; ++i) {
-            FInTitle[i] = titled ? bits.Gamma() - 1 : 0;
+            FInTitle[i] -= 1;
             if (FInTitle[i] > FOccurrences[i] || FInTitle[i] > FIndex->TitleWords(FDocs[i]))
                 Damaged("a word occurs in a title more often than the title has words");
         }
-        if ((bits.Position() + 7) / 8 + 1 != block.Body.size())
+        FTitleCounted = true;
+        AtBlockEnd();
+    }
+    bool Titled() const { return static_cast<unsigned char>(FBlocks[FBlock].Body[0]) & 0x20; }
+    void AtBlockEnd() const
+    {
+        if ((FBits.Position() + 7) / 8 + 1 != FBlocks[FBlock].Body.size())
             Damaged("a block of a word's postings holds bytes that belong to no page");
-        FCounted = true;
     }
 
     const TSearchIndex::TImpl* FIndex;
@@ -944,8 +963,8 @@ private:
     std::vector<TBlock> FBlocks;
     std::uint32_t FBlock = 0, FAt = 0, FCount = 0;
     std::uint32_t FShallow = 0;  // the block ShallowBest looked at last
-    bool FDecoded = false, FStarted = false, FCounted = false;
-    std::uint64_t FCountsAt = 0;  // in the block's bits, after its pages
+    bool FDecoded = false, FStarted = false, FCounted = false, FTitleCounted = false;
+    BitCoding::TBitReader FBits;  // in the block's body, after what is read of it
     std::uint32_t FDoc = End;
     std::uint32_t FPlacesFor = End;
     std::uint32_t FDocs[BlockSize], FOccurrences[BlockSize], FInTitle[BlockSize];
@@ -1076,8 +1095,8 @@ private:
     double PhraseOccurrences(std::uint32_t titleWords, std::vector<TMatch>* matches)
     {
         const std::size_t words = FCursors.size();
-        std::array<BitCoding::TEliasFanoReader, SearchQuery::MaxPhraseWords> readers;
-        std::array<std::int64_t, SearchQuery::MaxPhraseWords> at{};
+        auto& readers = FReaders;
+        std::array<std::int64_t, SearchQuery::MaxPhraseWords> at;
         std::size_t lead = 0;
         for (std::size_t k = 0; k < words; ++k) {
             readers[k] = FCursors[k].Positions();
@@ -1124,6 +1143,8 @@ private:
     std::vector<double> FWeights;
     std::uint32_t FDoc = End;
     bool FStarted = false;
+    std::array<BitCoding::TEliasFanoReader, SearchQuery::MaxPhraseWords>
+        FReaders;  // a phrase's, kept for the next page
 };
 
 // A group of the query: its alternatives joined by OR.
