@@ -136,6 +136,8 @@ public:
     // from it, rather than peeking for each, shortens that chain.
     void Rice(std::uint32_t* values, std::uint32_t count, int k)
     {
+        if (k == 0)
+            return Unary(values, count);
         const std::uint64_t mask = (std::uint64_t{1} << k) - 1;
         ReadCodes(
             values, count,
@@ -147,6 +149,31 @@ public:
                 return zeros + 1 + k;
             },
             [&] { return Rice(k); });
+    }
+    // With no bits beside the unary parts (Rice codes of parameter 0, the
+    // gaps of a word on most pages), each one ends a code: the ones of a
+    // window are taken without waiting for the code before each.
+    void Unary(std::uint32_t* values, std::uint32_t count)
+    {
+        for (std::uint32_t i = 0; i < count;) {
+            std::uint64_t window = Peek() & ((std::uint64_t{1} << Window) - 1);
+            if (window == 0) {
+                const std::uint64_t zeros = Unary();
+                if (zeros >> 32 != 0)
+                    TooLarge();
+                values[i++] = static_cast<std::uint32_t>(zeros);
+                continue;
+            }
+            int start = 0;
+            for (; window != 0 && i < count; window &= window - 1) {
+                const int one = std::countr_zero(window);
+                values[i++] = static_cast<std::uint32_t>(one - start);
+                start = one + 1;
+            }
+            FBit += static_cast<std::uint64_t>(start);
+            if (FBit > End())
+                RunsPastEnd();
+        }
     }
     void Gamma(std::uint32_t* values, std::uint32_t count)
     {
