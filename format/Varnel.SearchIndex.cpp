@@ -984,14 +984,28 @@ public:
     TAlternative(const TSearchIndex::TImpl& index, const TWay& way)
         : FIndex(index), FPhrase(way.Phrase), FTitleOnly(way.TitleOnly)
     {
+        FCursors.reserve(way.Forms.size());
         for (const auto& [word, weight] : way.Forms) {
             FCursors.emplace_back(index, word, way.TitleOnly && !way.Phrase);
             FWeights.push_back(weight * Idf(index.Pages, word.Pages));
         }
+        // A phrase's pages are found by its rarest word first.
+        FRarest.resize(FCursors.size());
+        std::iota(FRarest.begin(), FRarest.end(), std::size_t{0});
+        std::stable_sort(FRarest.begin(), FRarest.end(),
+                         [&](std::size_t a, std::size_t b) { return FCursors[a].Pages() < FCursors[b].Pages(); });
         NextAtLeast(0);
     }
 
     std::uint32_t Doc() const { return FDoc; }
+    // How many pages it may match at most.
+    std::uint64_t Pages() const
+    {
+        std::uint64_t pages = 0;
+        for (const TCursor& cursor : FCursors)
+            pages += cursor.Pages();
+        return FPhrase && !FCursors.empty() ? FCursors[FRarest.front()].Pages() : pages;
+    }
 
     void NextAtLeast(std::uint32_t target)
     {
@@ -1010,7 +1024,8 @@ public:
         std::uint32_t doc = target;
         for (bool agreed = false; !agreed;) {
             agreed = true;
-            for (TCursor& cursor : FCursors) {
+            for (const std::size_t k : FRarest) {
+                TCursor& cursor = FCursors[k];
                 cursor.NextAtLeast(doc);
                 if (cursor.Doc() == End) {
                     FDoc = End;
@@ -1141,6 +1156,7 @@ private:
     bool FPhrase, FTitleOnly;
     std::vector<TCursor> FCursors;
     std::vector<double> FWeights;
+    std::vector<std::size_t> FRarest;  // the cursors, those on the fewest pages first
     std::uint32_t FDoc = End;
     bool FStarted = false;
     std::array<BitCoding::TEliasFanoReader, SearchQuery::MaxPhraseWords>
@@ -1152,6 +1168,7 @@ class TGroup {
 public:
     TGroup(const TSearchIndex::TImpl& index, const std::vector<TWay>& ways)
     {
+        FAlternatives.reserve(ways.size());
         for (const TWay& way : ways)
             FAlternatives.emplace_back(index, way);
     }
@@ -1162,6 +1179,13 @@ public:
         for (const TAlternative& alternative : FAlternatives)
             doc = std::min(doc, alternative.Doc());
         return doc;
+    }
+    std::uint64_t Pages() const
+    {
+        std::uint64_t pages = 0;
+        for (const TAlternative& alternative : FAlternatives)
+            pages += alternative.Pages();
+        return pages;
     }
     void NextAtLeast(std::uint32_t target)
     {
@@ -1262,7 +1286,127 @@ TPlan PlanOf(const TSearchIndex::TImpl& index, const SearchQuery::TQuery& query)
 }
 
 // Better first: the higher score, then the earlier page.
-bool Better(const TResult& a, const TResult& b) { return a.Score != b.Score ? a.Score > b.Score : a.Page < b.Page; }
+template <class TFound>
+bool Better(const TFound& a, const TFound& b)
+{
+    return a.Score != b.Score ? a.Score > b.Score : a.Page < b.Page;
+}
+
+struct TFound {
+    std::uint32_t Page;
+    double Score;
+};
+
+// The best `limit` pages that every group matches and no excluded
+// alternative does, in no order. A page goes through its positions (phrases)
+// and its score only while the blocks its words are in could make it one of
+// the best found so far; the group on the fewest pages leads, and the others
+// move to a page only once its part could not leave it out.
+std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternative>& excluded, std::size_t limit)
+{
+    std::vector<TFound> best;  // the worst on top
+    const auto worseFirst = [](const TFound& a, const TFound& b) { return Better(a, b); };
+    const std::size_t count = groups.size();
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return groups[a].Pages() < groups[b].Pages(); });
+    TGroup& lead = groups[order.front()];
+    // Once there are `limit`: the bound of each group's part, from the blocks'
+    // entries alone, for the pages from `windowFrom` to `windowLast`; a page
+    // whose parts, those scored and the bounds of the others, add up to no
+    // more than the worst of the best is passed over. Summed in the groups'
+    // order, like a score, so that the bound of a page is never below its score.
+    std::vector<double> bounds(count), parts(count);
+    std::vector<char> scored(count);
+    std::uint32_t windowFrom = 1, windowLast = 0;
+    double windowBound = 0;
+    const auto cannotMakeIt = [&] {
+        double bound = 0;
+        for (std::size_t g = 0; g < count; ++g)
+            bound += scored[g] ? parts[g] : bounds[g];
+        return bound <= best.front().Score;
+    };
+    for (std::uint32_t doc = 0;;) {
+        const bool full = best.size() == limit;
+        if (full && (doc < windowFrom || doc > windowLast)) {
+            windowFrom = doc;
+            windowLast = End;
+            windowBound = 0;
+            for (std::size_t g = 0; g < count; ++g) {
+                bounds[g] = groups[g].ShallowBound(doc, windowLast);
+                windowBound += bounds[g];
+            }
+        }
+        if (full && windowBound <= best.front().Score) {
+            if (windowLast >= End - 1)
+                break;
+            doc = windowLast + 1;
+            continue;
+        }
+        lead.NextAtLeast(doc);
+        if (lead.Doc() == End)
+            break;
+        if (lead.Doc() != doc) {
+            doc = lead.Doc();
+            continue;
+        }
+        // Every group to the page, and its part, the lead's first; where a
+        // group is on a later page only, the search goes on from there.
+        std::fill(scored.begin(), scored.end(), 0);
+        std::uint32_t next = doc;
+        bool out = false;
+        for (std::size_t step = 1; step < count && !full && next == doc; ++step) {
+            groups[order[step]].NextAtLeast(doc);
+            next = groups[order[step]].Doc();
+        }
+        for (std::size_t step = 0; step < count && next == doc && !out; ++step) {
+            const std::size_t g = order[step];
+            if (full && step > 0) {
+                if (cannotMakeIt()) {
+                    out = true;
+                    break;
+                }
+                groups[g].NextAtLeast(doc);
+                if ((next = groups[g].Doc()) != doc)
+                    break;
+            }
+            parts[g] = groups[g].Score(doc, nullptr);
+            scored[g] = 1;
+            out = parts[g] < 0;
+        }
+        if (next != doc) {
+            if (next == End)
+                break;
+            doc = next;
+            continue;
+        }
+        for (TAlternative& alternative : excluded) {
+            if (out)
+                break;
+            alternative.NextAtLeast(doc);
+            out = alternative.Doc() == doc && alternative.Score(doc, nullptr) >= 0;
+        }
+        if (!out) {
+            double score = 0;
+            for (const double part : parts)
+                score += part;
+            const TFound found{doc, score};
+            if (best.size() < limit) {
+                best.push_back(found);
+                std::push_heap(best.begin(), best.end(), worseFirst);
+            } else if (Better(found, best.front())) {
+                std::pop_heap(best.begin(), best.end(), worseFirst);
+                best.back() = found;
+                std::push_heap(best.begin(), best.end(), worseFirst);
+            }
+        }
+        if (doc >= End - 1)
+            break;
+        ++doc;
+    }
+    return best;
+}
 
 }  // namespace
 
@@ -1396,87 +1540,9 @@ std::vector<TResult> TSearchIndex::Search(std::string_view text, std::size_t lim
         for (const TWay& way : plan.Excluded)
             excluded.emplace_back(index, way);
 
-        // The best `limit` pages, the worst of them on top. A page goes
-        // through its positions (phrases) and its score only when the blocks
-        // its words are in could make it one of them.
         std::vector<TResult> best;
-        const auto worseFirst = [](const TResult& a, const TResult& b) { return Better(a, b); };
-        // Moves every group to the first page from `doc` on that all of them hold.
-        std::uint32_t doc = 0;
-        const auto agree = [&] {
-            for (bool agreed = false; !agreed;) {
-                agreed = true;
-                for (TGroup& group : groups) {
-                    group.NextAtLeast(doc);
-                    if (group.Doc() == End)
-                        return false;
-                    if (group.Doc() != doc) {
-                        doc = group.Doc();
-                        agreed = false;
-                    }
-                }
-            }
-            return true;
-        };
-        // Passes over the blocks that cannot hold a page better than the worst
-        // of the best: false once no page is left.
-        const auto passOver = [&] {
-            while (best.size() == limit) {
-                double bound = 0;
-                std::uint32_t last = End;
-                for (TGroup& group : groups)
-                    bound += group.ShallowBound(doc, last);
-                if (bound > best.front().Score)
-                    return true;
-                if (last >= End - 1)
-                    return false;
-                doc = std::max(doc, last) + 1;
-            }
-            return true;
-        };
-        while (passOver() && agree()) {
-            if (best.size() == limit) {
-                double bound = 0;
-                std::uint32_t last = End;
-                for (const TGroup& group : groups) {
-                    bound += group.Bound();
-                    last = std::min(last, group.BlockLast());
-                }
-                if (bound <= best.front().Score) {
-                    if (last >= End - 1)
-                        break;
-                    doc = std::max(doc, last) + 1;
-                    continue;
-                }
-            }
-            bool left = false;
-            for (TAlternative& out : excluded) {
-                out.NextAtLeast(doc);
-                left = left || (out.Doc() == doc && out.Score(doc, nullptr) >= 0);
-            }
-            double score = 0;
-            for (TGroup& group : groups) {
-                if (left)
-                    break;
-                const double part = group.Score(doc, nullptr);
-                left = part < 0;
-                score += part;
-            }
-            if (!left) {
-                const TResult result{doc, score, {}};
-                if (best.size() < limit) {
-                    best.push_back(result);
-                    std::push_heap(best.begin(), best.end(), worseFirst);
-                } else if (Better(result, best.front())) {
-                    std::pop_heap(best.begin(), best.end(), worseFirst);
-                    best.back() = result;
-                    std::push_heap(best.begin(), best.end(), worseFirst);
-                }
-            }
-            if (doc >= End - 1)
-                break;
-            ++doc;
-        }
+        for (const TFound& found : BestPages(groups, excluded, limit))
+            best.push_back({found.Page, found.Score, {}});
         // Where the words are on the pages found, for their snippets: a
         // second walk, to those pages alone.
         std::sort(best.begin(), best.end(), [](const TResult& a, const TResult& b) { return a.Page < b.Page; });
@@ -1493,7 +1559,7 @@ std::vector<TResult> TSearchIndex::Search(std::string_view text, std::size_t lim
             if (result.Matches.size() > MatchesKept)
                 result.Matches.resize(MatchesKept);
         }
-        std::sort(best.begin(), best.end(), Better);
+        std::sort(best.begin(), best.end(), Better<TResult>);
         return best;
     } catch (const EBitCodingError& e) {
         Damaged(e.what());
