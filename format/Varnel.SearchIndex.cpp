@@ -1105,20 +1105,18 @@ public:
 
 private:
     // Where the phrase's words follow each other: its weighted count. The
-    // word the page holds least often leads; the others' positions are
-    // passed over up to where the phrase would need them.
+    // word on the fewest pages leads, and the others are looked for in that
+    // order too: the commonest, whose positions take the most reading, is
+    // read only where the rarer ones already stand in the phrase. Positions
+    // are passed over up to where the phrase would need them.
     double PhraseOccurrences(std::uint32_t titleWords, std::vector<TMatch>* matches)
     {
         const std::size_t words = FCursors.size();
         auto& readers = FReaders;
         std::array<std::int64_t, SearchQuery::MaxPhraseWords> at;
-        std::size_t lead = 0;
-        for (std::size_t k = 0; k < words; ++k) {
-            readers[k] = FCursors[k].Positions();
-            at[k] = -1;
-            if (FCursors[k].Occurrences() < FCursors[lead].Occurrences())
-                lead = k;
-        }
+        std::array<bool, SearchQuery::MaxPhraseWords> read{};
+        const std::size_t lead = FRarest.front();
+        readers[lead] = FCursors[lead].Positions();
         constexpr std::int64_t None = std::numeric_limits<std::int64_t>::max();
         double found = 0;
         std::size_t kept = 0;
@@ -1128,9 +1126,13 @@ private:
                 continue;
             const std::int64_t start = position - static_cast<std::int64_t>(lead);
             bool whole = true;
-            for (std::size_t k = 0; k < words && whole; ++k) {
-                if (k == lead)
-                    continue;
+            for (std::size_t i = 1; i < words && whole; ++i) {
+                const std::size_t k = FRarest[i];
+                if (!read[k]) {
+                    readers[k] = FCursors[k].Positions();
+                    at[k] = -1;
+                    read[k] = true;
+                }
                 const std::int64_t wanted = start + static_cast<std::int64_t>(k);
                 if (at[k] < wanted) {
                     const auto next = readers[k].NextAtLeast(static_cast<std::uint32_t>(wanted));
