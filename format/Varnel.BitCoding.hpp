@@ -140,13 +140,12 @@ public:
             return Unary(values, count);
         const std::uint64_t mask = (std::uint64_t{1} << k) - 1;
         ReadCodes(
-            values, count,
-            [&](std::uint64_t window, int zeros, std::uint32_t& value) {
+            values, count, [k](int zeros) { return zeros + 1 + k; },
+            [&](std::uint64_t window, int zeros) {
                 if (static_cast<std::uint64_t>(zeros) >> (32 - k) != 0)
                     TooLarge();
-                value = static_cast<std::uint32_t>((static_cast<std::uint64_t>(zeros) << k) |
-                                                   ((window >> (zeros + 1)) & mask));
-                return zeros + 1 + k;
+                return static_cast<std::uint32_t>((static_cast<std::uint64_t>(zeros) << k) |
+                                                  ((window >> (zeros + 1)) & mask));
             },
             [&] { return Rice(k); });
     }
@@ -178,11 +177,10 @@ public:
     void Gamma(std::uint32_t* values, std::uint32_t count)
     {
         ReadCodes(
-            values, count,
-            [](std::uint64_t window, int high, std::uint32_t& value) {
+            values, count, [](int high) { return 2 * high + 1; },
+            [](std::uint64_t window, int high) {
                 const std::uint64_t top = std::uint64_t{1} << high;
-                value = static_cast<std::uint32_t>(top | ((window >> (high + 1)) & (top - 1)));
-                return 2 * high + 1;
+                return static_cast<std::uint32_t>(top | ((window >> (high + 1)) & (top - 1)));
             },
             [&] { return Gamma(); });
     }
@@ -207,31 +205,26 @@ public:
     static constexpr int Window = 56;
 
 private:
-    // `take(window, zeros, value)`: the length of the code at the start of
-    // `window`, which begins with `zeros` zeros and a one, and its value;
-    // `one()` reads a code too long for what is left of a window.
-    template <class TTake, class TOne>
-    void ReadCodes(std::uint32_t* values, std::uint32_t count, TTake&& take, TOne&& one)
+    // `length(zeros)`: the length of a code that begins with `zeros` zeros
+    // and a one; `value(window, zeros)`: the value of the code at the start
+    // of `window`; `one()` reads a code longer than what is left of a window.
+    template <class TLength, class TValue, class TOne>
+    void ReadCodes(std::uint32_t* values, std::uint32_t count, TLength&& length, TValue&& value, TOne&& one)
     {
         for (std::uint32_t i = 0; i < count;) {
             std::uint64_t window = Peek();
-            int left = Window + 1;
-            std::uint64_t taken = 0;
+            int taken = 0;
             for (; i < count; ++i) {
-                // No one in what is left of the window: a code longer than it.
+                // Past what is left of the window, or no one in it (64 zeros): a code too long.
                 const int zeros = std::countr_zero(window);
-                if (zeros >= left)
+                const int size = length(zeros);
+                if (taken + size > Window + 1)
                     break;
-                std::uint32_t value = 0;
-                const int length = take(window, zeros, value);
-                if (length > left)
-                    break;
-                values[i] = value;
-                window >>= length;
-                left -= length;
-                taken += static_cast<std::uint64_t>(length);
+                values[i] = value(window, zeros);
+                window >>= size;
+                taken += size;
             }
-            FBit += taken;
+            FBit += static_cast<std::uint64_t>(taken);
             if (FBit > End())
                 RunsPastEnd();
             if (taken == 0 && i < count)

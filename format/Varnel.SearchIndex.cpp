@@ -844,10 +844,16 @@ public:
             }
             if (!FDecoded)
                 Decode();
-            if (FTitleOnly)
+            std::uint32_t at = FAt;
+            if (FTitleOnly) {
                 TitleCounts();
-            while (FAt < FCount && (FDocs[FAt] < target || (FTitleOnly && FInTitle[FAt] == 0)))
-                ++FAt;
+                while (at < FCount && (FDocs[at] < target || FInTitle[at] == 0))
+                    ++at;
+            } else {
+                while (at < FCount && FDocs[at] < target)
+                    ++at;
+            }
+            FAt = at;
             if (FAt < FCount) {
                 FDoc = FDocs[FAt];
                 return;
