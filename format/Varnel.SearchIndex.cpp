@@ -839,9 +839,11 @@ public:
         while (FBlock < FBlocks.size()) {
             if (FBlocks[FBlock].Last != End && FBlocks[FBlock].Last < target) {
                 ++FBlock;
-                FDecoded = false;
+                FDecoded = FOnBits = false;
                 continue;
             }
+            if (!FDecoded && AsBits(target))
+                return;
             if (!FDecoded)
                 Decode();
             std::uint32_t at = FAt;
@@ -925,10 +927,52 @@ private:
         FPlacesFor = End;
     }
 
+    // A block of a word on most pages is in Rice code of parameter 0, each
+    // page a run of zeros, as many as the pages passed over, and a one: a
+    // one stands at each of its pages' distance from the block's first page.
+    // Where only whether a page holds the word matters (the common words of
+    // a phrase, mostly), the cursor finds its pages there without decoding
+    // the block: the next from `target` on, false where the block is not
+    // such a block.
+    bool AsBits(std::uint32_t target)
+    {
+        const TBlock& block = FBlocks[FBlock];
+        if (FTitleOnly || block.Last == End || block.Body.empty() || (static_cast<unsigned char>(block.Body[0]) & 0xDF))
+            return false;
+        const std::uint32_t base = FBlock == 0 ? 0 : FBlocks[FBlock - 1].Last + 1;
+        const std::uint64_t last = block.Last - base;
+        BitCoding::TBitReader bits(block.Body.substr(1), target > base ? target - base : 0);
+        for (; bits.Position() <= last && bits.Position() < bits.End();
+             bits.Seek(bits.Position() + BitCoding::TBitReader::Window)) {
+            const std::uint64_t window = bits.Peek() & ((std::uint64_t{1} << BitCoding::TBitReader::Window) - 1);
+            if (window == 0)
+                continue;
+            const std::uint64_t one = bits.Position() + static_cast<std::uint64_t>(std::countr_zero(window));
+            if (one > last)
+                break;
+            FDoc = base + static_cast<std::uint32_t>(one);
+            FOnBits = true;
+            return true;
+        }
+        Damaged("a block of a word's postings does not end where its word says");
+    }
+    // The block decoded, and the cursor at its page in it, once more than its pages are asked for.
+    void Decoded()
+    {
+        if (!FOnBits)
+            return;
+        Decode();
+        FAt = static_cast<std::uint32_t>(std::lower_bound(FDocs, FDocs + FCount, FDoc) - FDocs);
+        if (FAt == FCount || FDocs[FAt] != FDoc)
+            Damaged("a block of a word's postings does not hold the pages its bits say");
+        FOnBits = false;
+    }
+
     // How often the word occurs on each page of the block, read when a page
     // of it is scored; then how often in the page's title, which follows.
     void Counts()
     {
+        Decoded();
         if (FCounted)
             return;
         FBits.Gamma(FOccurrences, FCount);
@@ -970,6 +1014,7 @@ private:
     std::uint32_t FBlock = 0, FAt = 0, FCount = 0;
     std::uint32_t FShallow = 0;  // the block ShallowBest looked at last
     bool FDecoded = false, FStarted = false, FCounted = false, FTitleCounted = false;
+    bool FOnBits = false;         // at a page found by AsBits, the block not decoded
     BitCoding::TBitReader FBits;  // in the block's body, after what is read of it
     std::uint32_t FDoc = End;
     std::uint32_t FPlacesFor = End;
