@@ -914,12 +914,12 @@ private:
         FBits.Rice(FDocs, FCount, head & 0x1F);
         std::uint64_t next = FBlock == 0 ? 0 : std::uint64_t{FBlocks[FBlock - 1].Last} + 1;
         for (std::uint32_t i = 0; i < FCount; ++i) {
-            const std::uint64_t page = next + FDocs[i];
-            if (page >= FIndex->Pages)
-                Damaged("the postings of a word name a page out of range");
-            FDocs[i] = static_cast<std::uint32_t>(page);
-            next = page + 1;
+            next += FDocs[i];
+            FDocs[i] = static_cast<std::uint32_t>(next++);
         }
+        // In ascending order: none is out of range if the last is not.
+        if (next - 1 >= FIndex->Pages)
+            Damaged("the postings of a word name a page out of range");
         if (block.Last != End && FDocs[FCount - 1] != block.Last)
             Damaged("a block of a word's postings does not end where its word says");
         FCounted = FTitleCounted = false;
