@@ -1091,22 +1091,8 @@ public:
         FDoc = doc;
     }
 
-    // What the page the cursors are at may score, and the last page for which that holds.
-    double Bound() const
-    {
-        double bound = 0;
-        for (std::size_t i = 0; i < FCursors.size(); ++i)
-            bound += FWeights[i] * BoundScore(FCursors[i].BlockBest());
-        return bound;
-    }
-    std::uint32_t BlockLast() const
-    {
-        std::uint32_t last = End;
-        for (const TCursor& cursor : FCursors)
-            last = std::min(last, cursor.BlockLast());
-        return last;
-    }
-    // The same for the pages from `target` on, from the blocks' entries alone.
+    // What the pages from `target` on may score, and the last page for which
+    // that holds, from the blocks' entries alone.
     double ShallowBound(std::uint32_t target, std::uint32_t& last)
     {
         double bound = 0;
@@ -1212,8 +1198,8 @@ private:
     std::vector<std::size_t> FRarest;  // the cursors, those on the fewest pages first
     std::uint32_t FDoc = End;
     bool FStarted = false;
-    std::array<BitCoding::TEliasFanoReader, SearchQuery::MaxPhraseWords>
-        FReaders;  // a phrase's, kept for the next page
+    // A phrase's readers of positions, kept so that a page does not clear all of them.
+    std::array<BitCoding::TEliasFanoReader, SearchQuery::MaxPhraseWords> FReaders;
 };
 
 // A group of the query: its alternatives joined by OR.
@@ -1244,20 +1230,6 @@ public:
     {
         for (TAlternative& alternative : FAlternatives)
             alternative.NextAtLeast(target);
-    }
-    double Bound() const
-    {
-        double bound = 0;
-        for (const TAlternative& alternative : FAlternatives)
-            bound += alternative.Bound();
-        return bound;
-    }
-    std::uint32_t BlockLast() const
-    {
-        std::uint32_t last = End;
-        for (const TAlternative& alternative : FAlternatives)
-            last = std::min(last, alternative.BlockLast());
-        return last;
     }
     double ShallowBound(std::uint32_t target, std::uint32_t& last)
     {
@@ -1339,8 +1311,8 @@ TPlan PlanOf(const TSearchIndex::TImpl& index, const SearchQuery::TQuery& query)
 }
 
 // Better first: the higher score, then the earlier page.
-template <class TFound>
-bool Better(const TFound& a, const TFound& b)
+template <class TRanked>
+bool Better(const TRanked& a, const TRanked& b)
 {
     return a.Score != b.Score ? a.Score > b.Score : a.Page < b.Page;
 }
