@@ -1105,39 +1105,53 @@ public:
     }
 
     // The score at `doc`, the page the alternative is at, or a negative one
-    // where the phrase is not on it after all; with the matches, if asked.
-    double Score(std::uint32_t doc, std::vector<TMatch>* matches)
+    // where the phrase is not on it after all.
+    double Score(std::uint32_t doc)
     {
         const double length = FIndex.PageWords(doc);
-        const std::uint32_t titleWords = FIndex.TitleWords(doc);
         if (!FPhrase) {
             double score = 0;
             for (std::size_t i = 0; i < FCursors.size(); ++i) {
                 TCursor& cursor = FCursors[i];
-                if (cursor.Doc() != doc)
-                    continue;
-                score += FWeights[i] *
-                         TermScore(WeightedFrequency(cursor.Occurrences(), cursor.InTitle()), length, FIndex.Average);
-                if (matches) {
-                    auto positions = cursor.Positions();
-                    for (std::size_t kept = 0; kept < MatchesKept && !positions.Done();) {
-                        const std::uint32_t position = positions.Next();
-                        if (FTitleOnly && position >= titleWords)
-                            break;
-                        matches->push_back({position, 1});
-                        ++kept;
-                    }
-                }
+                if (cursor.Doc() == doc)
+                    score += FWeights[i] * TermScore(WeightedFrequency(cursor.Occurrences(), cursor.InTitle()), length,
+                                                     FIndex.Average);
             }
             return score;
         }
-        const double found = PhraseOccurrences(titleWords, matches);
+        const double found = PhraseOccurrences(FIndex.TitleWords(doc), nullptr);
         if (found == 0)
             return -1;
         double score = 0;
         for (std::size_t i = 0; i < FCursors.size(); ++i)
             score += FWeights[i] * TermScore(found, length, FIndex.Average);
         return score;
+    }
+    // Whether `doc`, the page it is at, holds the phrase after all; without its score.
+    bool Holds(std::uint32_t doc)
+    {
+        return FDoc == doc && (!FPhrase || PhraseOccurrences(FIndex.TitleWords(doc), nullptr) > 0);
+    }
+    // Its first matches on `doc`, the page it is at, for the snippet: the
+    // positions alone, none of the counts a score needs.
+    void Matches(std::uint32_t doc, std::vector<TMatch>& matches)
+    {
+        const std::uint32_t titleWords = FIndex.TitleWords(doc);
+        if (FPhrase) {
+            PhraseOccurrences(titleWords, &matches);
+            return;
+        }
+        for (TCursor& cursor : FCursors) {
+            if (cursor.Doc() != doc)
+                continue;
+            auto positions = cursor.Positions();
+            for (std::size_t kept = 0; kept < MatchesKept && !positions.Done(); ++kept) {
+                const std::uint32_t position = positions.Next();
+                if (FTitleOnly && position >= titleWords)
+                    break;
+                matches.push_back({position, 1});
+            }
+        }
     }
 
 private:
@@ -1239,14 +1253,20 @@ public:
         return bound;
     }
     // Negative where no alternative matches `doc` after all.
-    double Score(std::uint32_t doc, std::vector<TMatch>* matches)
+    double Score(std::uint32_t doc)
     {
         double score = -1;
         for (TAlternative& alternative : FAlternatives)
             if (alternative.Doc() == doc)
-                if (const double part = alternative.Score(doc, matches); part >= 0)
+                if (const double part = alternative.Score(doc); part >= 0)
                     score = std::max(score, 0.0) + part;
         return score;
+    }
+    void Matches(std::uint32_t doc, std::vector<TMatch>& matches)
+    {
+        for (TAlternative& alternative : FAlternatives)
+            if (alternative.Doc() == doc)
+                alternative.Matches(doc, matches);
     }
 
 private:
@@ -1396,7 +1416,7 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
                 if ((next = groups[g].Doc()) != doc)
                     break;
             }
-            parts[g] = groups[g].Score(doc, nullptr);
+            parts[g] = groups[g].Score(doc);
             scored[g] = 1;
             out = parts[g] < 0;
         }
@@ -1410,7 +1430,7 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
             if (out)
                 break;
             alternative.NextAtLeast(doc);
-            out = alternative.Doc() == doc && alternative.Score(doc, nullptr) >= 0;
+            out = alternative.Holds(doc);
         }
         if (!out) {
             double score = 0;
@@ -1577,7 +1597,7 @@ std::vector<TResult> TSearchIndex::Search(std::string_view text, std::size_t lim
         for (TResult& result : best) {
             for (TGroup& group : again) {
                 group.NextAtLeast(result.Page);
-                group.Score(result.Page, &result.Matches);
+                group.Matches(result.Page, result.Matches);
             }
             std::sort(result.Matches.begin(), result.Matches.end(),
                       [](const TMatch& a, const TMatch& b) { return a.Position < b.Position; });
