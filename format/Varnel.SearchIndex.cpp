@@ -798,12 +798,16 @@ public:
     std::uint32_t Pages() const { return FWord.Pages; }
     std::uint32_t Occurrences()
     {
-        Counts();
+        Decoded();
+        CountsTo(FAt);
         return FOccurrences[FAt];
     }
     std::uint32_t InTitle()
     {
-        TitleCounts();
+        Decoded();
+        if (!Titled())
+            return 0;
+        TitlesTo(FAt);
         return FInTitle[FAt];
     }
 
@@ -847,8 +851,10 @@ public:
             if (!FDecoded)
                 Decode();
             std::uint32_t at = FAt;
-            if (FTitleOnly) {
-                TitleCounts();
+            if (FTitleOnly && !Titled()) {
+                at = FCount;
+            } else if (FTitleOnly) {
+                TitlesTo(FCount - 1);
                 while (at < FCount && (FDocs[at] < target || FInTitle[at] == 0))
                     ++at;
             } else {
@@ -876,19 +882,18 @@ public:
     // The positions of the word on the page the cursor is at.
     BitCoding::TEliasFanoReader Positions()
     {
-        Counts();
-        if (FPlacesFor != FBlock) {
-            std::uint64_t bit = 0;
-            for (std::uint32_t i = 0; i < FCount; ++i) {
-                FPlaceBits[i] = bit;
-                bit += BitCoding::EliasFanoBits(FOccurrences[i], FIndex->PageWords(FDocs[i]));
-            }
-            if ((bit + 7) / 8 != FBlocks[FBlock].Places.size())
-                Damaged("the positions of a word do not fill their block");
-            FPlacesFor = FBlock;
+        const std::uint32_t occurrences = Occurrences();
+        // They begin where those of the pages before it in the block end.
+        for (; FPlacesKnown <= FAt; ++FPlacesKnown) {
+            const std::uint32_t before = FPlacesKnown - 1;
+            FPlaceBits[FPlacesKnown] = FPlaceBits[before] +
+                                       BitCoding::EliasFanoBits(FOccurrences[before], FIndex->PageWords(FDocs[before]));
         }
-        return BitCoding::TEliasFanoReader(FBlocks[FBlock].Places, FPlaceBits[FAt], FOccurrences[FAt],
-                                           FIndex->PageWords(FDoc));
+        const std::uint32_t universe = FIndex->PageWords(FDoc);
+        if (FAt + 1 == FCount && (FPlaceBits[FAt] + BitCoding::EliasFanoBits(occurrences, universe) + 7) / 8 !=
+                                     FBlocks[FBlock].Places.size())
+            Damaged("the positions of a word do not fill their block");
+        return BitCoding::TEliasFanoReader(FBlocks[FBlock].Places, FPlaceBits[FAt], occurrences, universe);
     }
 
 private:
@@ -922,9 +927,10 @@ private:
             Damaged("the postings of a word name a page out of range");
         if (block.Last != End && FDocs[FCount - 1] != block.Last)
             Damaged("a block of a word's postings does not end where its word says");
-        FCounted = FTitleCounted = false;
+        FCounted = FTitleCounted = 0;
+        FPlacesKnown = 1;
+        FPlaceBits[0] = 0;
         FDecoded = true;
-        FPlacesFor = End;
     }
 
     // A block of a word on most pages is in Rice code of parameter 0, each
@@ -968,37 +974,34 @@ private:
         FOnBits = false;
     }
 
-    // How often the word occurs on each page of the block, read when a page
-    // of it is scored; then how often in the page's title, which follows.
-    void Counts()
+    // How often the word occurs on the pages of the decoded block up to
+    // `at`, read as far as a page a query looks at; then how often in their
+    // titles, which follow all the counts.
+    void CountsTo(std::uint32_t at)
     {
-        Decoded();
-        if (FCounted)
+        if (at < FCounted)
             return;
-        FBits.Gamma(FOccurrences, FCount);
-        for (std::uint32_t i = 0; i < FCount; ++i)
-            if (FOccurrences[i] > FIndex->PageWords(FDocs[i]))
+        FBits.Gamma(FOccurrences + FCounted, at + 1 - FCounted);
+        for (; FCounted <= at; ++FCounted)
+            if (FOccurrences[FCounted] > FIndex->PageWords(FDocs[FCounted]))
                 Damaged("a word occurs on a page more often than the page has words");
-        FCounted = true;
-        if (!Titled()) {
-            std::fill_n(FInTitle, FCount, 0);
-            FTitleCounted = true;
+        if (FCounted == FCount && !Titled())
             AtBlockEnd();
-        }
     }
-    void TitleCounts()
+    void TitlesTo(std::uint32_t at)
     {
-        Counts();
-        if (FTitleCounted)
+        CountsTo(FCount - 1);
+        if (at < FTitleCounted)
             return;
-        FBits.Gamma(FInTitle, FCount);
-        for (std::uint32_t i = 0; i < FCount; ++i) {
+        FBits.Gamma(FInTitle + FTitleCounted, at + 1 - FTitleCounted);
+        for (; FTitleCounted <= at; ++FTitleCounted) {
+            const std::uint32_t i = FTitleCounted;
             FInTitle[i] -= 1;
             if (FInTitle[i] > FOccurrences[i] || FInTitle[i] > FIndex->TitleWords(FDocs[i]))
                 Damaged("a word occurs in a title more often than the title has words");
         }
-        FTitleCounted = true;
-        AtBlockEnd();
+        if (FTitleCounted == FCount)
+            AtBlockEnd();
     }
     bool Titled() const { return static_cast<unsigned char>(FBlocks[FBlock].Body[0]) & 0x20; }
     void AtBlockEnd() const
@@ -1013,11 +1016,12 @@ private:
     std::vector<TBlock> FBlocks;
     std::uint32_t FBlock = 0, FAt = 0, FCount = 0;
     std::uint32_t FShallow = 0;  // the block ShallowBest looked at last
-    bool FDecoded = false, FStarted = false, FCounted = false, FTitleCounted = false;
+    bool FDecoded = false, FStarted = false;
     bool FOnBits = false;         // at a page found by AsBits, the block not decoded
     BitCoding::TBitReader FBits;  // in the block's body, after what is read of it
     std::uint32_t FDoc = End;
-    std::uint32_t FPlacesFor = End;
+    // How many of the block's counts, counts in titles and starts of positions are read.
+    std::uint32_t FCounted = 0, FTitleCounted = 0, FPlacesKnown = 0;
     std::uint32_t FDocs[BlockSize], FOccurrences[BlockSize], FInTitle[BlockSize];
     std::uint64_t FPlaceBits[BlockSize];
 };
