@@ -71,6 +71,7 @@ inline std::uint64_t EliasFanoBits(std::uint32_t count, std::uint32_t universe)
     const int low = EliasFanoLowBits(count, universe);
     return static_cast<std::uint64_t>(count) * low + count + ((static_cast<std::uint64_t>(universe) - 1) >> low);
 }
+
 // Rice's parameter for values of about `mean`.
 int RiceParameter(double mean);
 
