@@ -4,16 +4,6 @@
 
 namespace Varnel::BitCoding {
 
-namespace {
-
-// The low bits of the Elias-Fano code of `count` values below `universe`.
-int LowBits(std::uint32_t count, std::uint32_t universe)
-{
-    return count == 0 || universe / count == 0 ? 0 : std::bit_width(universe / count) - 1;
-}
-
-}  // namespace
-
 void PutVarint(std::string& out, std::uint64_t value)
 {
     while (value >= 0x80) {
@@ -79,7 +69,7 @@ void TBitWriter::Gamma(std::uint32_t value)
 
 void TBitWriter::EliasFano(const std::uint32_t* values, std::uint32_t count, std::uint32_t universe)
 {
-    const int low = LowBits(count, universe);
+    const int low = EliasFanoLowBits(count, universe);
     for (std::uint32_t i = 0; i < count; ++i)
         Put(values[i], low);
     std::uint64_t high = 0;
@@ -100,14 +90,6 @@ void TBitWriter::Flush()
     FPendingBits = 0;
 }
 
-std::uint64_t EliasFanoBits(std::uint32_t count, std::uint32_t universe)
-{
-    if (count == 0)
-        return 0;
-    const int low = LowBits(count, universe);
-    return static_cast<std::uint64_t>(count) * low + count + ((static_cast<std::uint64_t>(universe) - 1) >> low);
-}
-
 int RiceParameter(double mean)
 {
     // Close to the best for geometrically distributed values.
@@ -122,7 +104,7 @@ void TEliasFanoReader::OutOfOrder() { throw EBitCodingError("a position is out o
 
 TEliasFanoReader::TEliasFanoReader(std::string_view bytes, std::uint64_t bit, std::uint32_t count,
                                    std::uint32_t universe)
-    : FLowAt(bit), FCount(count), FUniverse(universe), FLowBits(LowBits(count, universe))
+    : FLowAt(bit), FCount(count), FUniverse(universe), FLowBits(EliasFanoLowBits(count, universe))
 {
     FLow = TBitReader(bytes, bit);
     FHigh = TBitReader(bytes, bit + static_cast<std::uint64_t>(count) * FLowBits);

@@ -50,9 +50,28 @@ private:
     int FPendingBits = 0;
 };
 
+// The low bits of each value of the Elias-Fano code of `count` values below
+// `universe`: ⌊log₂(universe / count)⌋, 0 where universe < count. Found
+// without a division: a reader adds up many codes' sizes on its way to one.
+inline int EliasFanoLowBits(std::uint32_t count, std::uint32_t universe)
+{
+    if (count == 0 || universe < count)
+        return 0;
+    // count · 2^l ≤ universe for l one less than the difference of their widths, perhaps not for l itself.
+    const int low = std::bit_width(universe) - std::bit_width(count);
+    return (static_cast<std::uint64_t>(count) << low) > universe ? low - 1 : low;
+}
+
 // The size of an Elias-Fano code depends on its count and universe alone, so
 // that a reader finds a code without reading the ones before it.
-std::uint64_t EliasFanoBits(std::uint32_t count, std::uint32_t universe);
+inline std::uint64_t EliasFanoBits(std::uint32_t count, std::uint32_t universe)
+{
+    if (count == 0)
+        return 0;
+    const int low = EliasFanoLowBits(count, universe);
+    return static_cast<std::uint64_t>(count) * low + count + ((static_cast<std::uint64_t>(universe) - 1) >> low);
+}
+
 // Rice's parameter for values of about `mean`.
 int RiceParameter(double mean);
 
@@ -82,8 +101,6 @@ public:
         for (;;) {
             if (FBit >= End())
                 RunsPastEnd();
-            // Peek has at least 57 bits of this byte and the next ones (zeros past the end).
-            constexpr int Window = 56;
             const std::uint64_t window = Peek() & ((std::uint64_t{1} << Window) - 1);
             if (window == 0) {
                 zeros += Window;
@@ -115,6 +132,60 @@ public:
         return static_cast<std::uint32_t>((std::uint64_t{1} << high) | Get(static_cast<int>(high)));
     }
 
+    // `count` codes into `values`. A block's codes are read one after the
+    // other, each where the one before ends: taking as many as one Peek holds
+    // from it, rather than peeking for each, shortens that chain.
+    void Rice(std::uint32_t* values, std::uint32_t count, int k)
+    {
+        if (k == 0)
+            return Unary(values, count);
+        const std::uint64_t mask = (std::uint64_t{1} << k) - 1;
+        ReadCodes(
+            values, count, [k](int zeros) { return zeros + 1 + k; },
+            [&](std::uint64_t window, int zeros) {
+                if (static_cast<std::uint64_t>(zeros) >> (32 - k) != 0)
+                    TooLarge();
+                return static_cast<std::uint32_t>((static_cast<std::uint64_t>(zeros) << k) |
+                                                  ((window >> (zeros + 1)) & mask));
+            },
+            [&] { return Rice(k); });
+    }
+    // With no bits beside the unary parts (Rice codes of parameter 0, the
+    // gaps of a word on most pages), each one ends a code: the ones of a
+    // window are taken without waiting for the code before each.
+    void Unary(std::uint32_t* values, std::uint32_t count)
+    {
+        for (std::uint32_t i = 0; i < count;) {
+            std::uint64_t window = Peek() & ((std::uint64_t{1} << Window) - 1);
+            if (window == 0) {
+                const std::uint64_t zeros = Unary();
+                if (zeros >> 32 != 0)
+                    TooLarge();
+                values[i++] = static_cast<std::uint32_t>(zeros);
+                continue;
+            }
+            int start = 0;
+            for (; window != 0 && i < count; window &= window - 1) {
+                const int one = std::countr_zero(window);
+                values[i++] = static_cast<std::uint32_t>(one - start);
+                start = one + 1;
+            }
+            FBit += static_cast<std::uint64_t>(start);
+            if (FBit > End())
+                RunsPastEnd();
+        }
+    }
+    void Gamma(std::uint32_t* values, std::uint32_t count)
+    {
+        ReadCodes(
+            values, count, [](int high) { return 2 * high + 1; },
+            [](std::uint64_t window, int high) {
+                const std::uint64_t top = std::uint64_t{1} << high;
+                return static_cast<std::uint32_t>(top | ((window >> (high + 1)) & (top - 1)));
+            },
+            [&] { return Gamma(); });
+    }
+
     // The 64 bits from the position on, zeros past the end.
     std::uint64_t Peek() const
     {
@@ -130,7 +201,37 @@ public:
     }
     std::uint64_t End() const { return 8 * static_cast<std::uint64_t>(FBytes.size()); }
 
+    // Peek has at least 57 bits of this byte and the next ones (zeros past
+    // the end); a window of them that ends on a one holds a whole unary code.
+    static constexpr int Window = 56;
+
 private:
+    // `length(zeros)`: the length of a code that begins with `zeros` zeros
+    // and a one; `value(window, zeros)`: the value of the code at the start
+    // of `window`; `one()` reads a code longer than what is left of a window.
+    template <class TLength, class TValue, class TOne>
+    void ReadCodes(std::uint32_t* values, std::uint32_t count, TLength&& length, TValue&& value, TOne&& one)
+    {
+        for (std::uint32_t i = 0; i < count;) {
+            std::uint64_t window = Peek();
+            int taken = 0;
+            for (; i < count; ++i) {
+                // Past what is left of the window, or no one in it (64 zeros): a code too long.
+                const int zeros = std::countr_zero(window);
+                const int size = length(zeros);
+                if (taken + size > Window + 1)
+                    break;
+                values[i] = value(window, zeros);
+                window >>= size;
+                taken += size;
+            }
+            FBit += static_cast<std::uint64_t>(taken);
+            if (FBit > End())
+                RunsPastEnd();
+            if (taken == 0 && i < count)
+                values[i++] = one();
+        }
+    }
     [[noreturn]] static void RunsPastEnd();
     [[noreturn]] static void TooLarge();
 
@@ -160,7 +261,7 @@ public:
     {
         // A word of high parts at a time, while every value it ends lies below
         // the target's high part: those values are passed without being read.
-        constexpr int Window = 56;  // what Peek always has
+        constexpr int Window = TBitReader::Window;
         const std::uint64_t wanted = static_cast<std::uint64_t>(target) >> FLowBits;
         while (!Done() && FHigh.Position() + Window <= FHigh.End()) {
             const std::uint64_t window = FHigh.Peek() & ((std::uint64_t{1} << Window) - 1);

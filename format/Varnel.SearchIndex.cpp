@@ -561,15 +561,13 @@ struct TSearchIndex::TImpl {
     mutable std::mutex StemmerLock;
     std::unique_ptr<Words::TStemmer> Stemmer;
 
+    // The pages' word counts, from the page table: a query reads them for
+    // every page of a block it decodes, and close together they stay in the cache.
+    std::vector<std::uint32_t> WordsOn, TitleWordsOn;
+
     void Load();
-    std::uint32_t PageWords(std::uint32_t page) const
-    {
-        return GetU32(PageTable, std::size_t{page} * PageRecordSize + 16);
-    }
-    std::uint32_t TitleWords(std::uint32_t page) const
-    {
-        return GetU32(PageTable, std::size_t{page} * PageRecordSize + 20);
-    }
+    std::uint32_t PageWords(std::uint32_t page) const { return WordsOn[page]; }
+    std::uint32_t TitleWords(std::uint32_t page) const { return TitleWordsOn[page]; }
     std::string_view String(std::size_t record) const
     {
         return Strings.substr(GetU32(PageTable, record), GetU32(PageTable, record + 4));
@@ -731,6 +729,8 @@ void TSearchIndex::TImpl::Load()
     if (PageTable.size() != std::uint64_t{Pages} * PageRecordSize)
         Damaged("its page table does not hold " + std::to_string(Pages) + " pages");
     double allWords = 0;
+    WordsOn.resize(Pages);
+    TitleWordsOn.resize(Pages);
     for (std::uint32_t p = 0; p < Pages; ++p) {
         const std::size_t record = std::size_t{p} * PageRecordSize;
         for (const std::size_t field : {record, record + 8}) {
@@ -738,6 +738,8 @@ void TSearchIndex::TImpl::Load()
             if (offset + length > Strings.size() || !IsUtf8(String(field)))
                 Damaged("the address or title of page " + std::to_string(p) + " lies outside its string table");
         }
+        WordsOn[p] = GetU32(PageTable, record + 16);
+        TitleWordsOn[p] = GetU32(PageTable, record + 20);
         if (TitleWords(p) > PageWords(p))
             Damaged("page " + std::to_string(p) + " has more title words than words");
         allWords += PageWords(p);
@@ -752,7 +754,9 @@ void TSearchIndex::TImpl::Load()
 
 namespace {
 
-// The postings of one word, page by page, read a block at a time.
+// The postings of one word, page by page, read a block at a time: its pages
+// when the query comes to it, their counts, counts in titles and where their
+// positions lie when a page of it needs them.
 class TCursor {
 public:
     TCursor(const TSearchIndex::TImpl& index, const TWordInfo& word, bool titleOnly)
@@ -764,8 +768,8 @@ public:
         if (blocks == 1) {
             FBlocks.push_back({End, postings, index.Positions.substr(positionsAt, word.PositionsLength), word.Best});
         } else {
+            FBlocks.reserve(blocks);
             std::uint64_t last = 0, bodies = 0, places = 0;
-            std::vector<std::pair<std::uint64_t, std::uint64_t>> sizes;
             for (std::uint32_t b = 0; b < blocks; ++b) {
                 const std::uint64_t step = GetVarint(postings);
                 last = b == 0 ? step : last + step;
@@ -773,18 +777,18 @@ public:
                     Damaged("the blocks of a word's postings are out of order");
                 const std::uint64_t body = GetVarint(postings), place = GetVarint(postings);
                 const std::uint32_t best = Count(postings, word.Best, "the best score of a block");
-                sizes.emplace_back(body, place);
-                FBlocks.push_back({static_cast<std::uint32_t>(last), {}, {}, best});
+                // The sizes for now; where the block lies once they are all known.
+                FBlocks.push_back({static_cast<std::uint32_t>(last), {}, {}, best, body, place});
                 bodies += body;
                 places += place;
             }
             if (bodies != postings.size() || places != word.PositionsLength)
                 Damaged("the blocks of a word's postings do not fill them");
-            for (std::uint32_t b = 0; b < blocks; ++b) {
-                FBlocks[b].Body = postings.substr(0, sizes[b].first);
-                postings.remove_prefix(sizes[b].first);
-                FBlocks[b].Places = index.Positions.substr(positionsAt, sizes[b].second);
-                positionsAt += sizes[b].second;
+            for (TBlock& block : FBlocks) {
+                block.Body = postings.substr(0, static_cast<std::size_t>(block.BodySize));
+                postings.remove_prefix(static_cast<std::size_t>(block.BodySize));
+                block.Places = index.Positions.substr(positionsAt, static_cast<std::size_t>(block.PlacesSize));
+                positionsAt += static_cast<std::size_t>(block.PlacesSize);
             }
         }
         NextAtLeast(0);
@@ -794,12 +798,16 @@ public:
     std::uint32_t Pages() const { return FWord.Pages; }
     std::uint32_t Occurrences()
     {
-        Counts();
+        Decoded();
+        CountsTo(FAt);
         return FOccurrences[FAt];
     }
     std::uint32_t InTitle()
     {
-        Counts();
+        Decoded();
+        if (!Titled())
+            return 0;
+        TitlesTo(FAt);
         return FInTitle[FAt];
     }
 
@@ -835,15 +843,25 @@ public:
         while (FBlock < FBlocks.size()) {
             if (FBlocks[FBlock].Last != End && FBlocks[FBlock].Last < target) {
                 ++FBlock;
-                FDecoded = false;
+                FDecoded = FOnBits = false;
                 continue;
             }
+            if (!FDecoded && AsBits(target))
+                return;
             if (!FDecoded)
                 Decode();
-            if (FTitleOnly)
-                Counts();
-            while (FAt < FCount && (FDocs[FAt] < target || (FTitleOnly && FInTitle[FAt] == 0)))
-                ++FAt;
+            std::uint32_t at = FAt;
+            if (FTitleOnly && !Titled()) {
+                at = FCount;
+            } else if (FTitleOnly) {
+                TitlesTo(FCount - 1);
+                while (at < FCount && (FDocs[at] < target || FInTitle[at] == 0))
+                    ++at;
+            } else {
+                while (at < FCount && FDocs[at] < target)
+                    ++at;
+            }
+            FAt = at;
             if (FAt < FCount) {
                 FDoc = FDocs[FAt];
                 return;
@@ -864,19 +882,18 @@ public:
     // The positions of the word on the page the cursor is at.
     BitCoding::TEliasFanoReader Positions()
     {
-        Counts();
-        if (FPlacesFor != FBlock) {
-            std::uint64_t bit = 0;
-            for (std::uint32_t i = 0; i < FCount; ++i) {
-                FPlaceBits[i] = bit;
-                bit += BitCoding::EliasFanoBits(FOccurrences[i], FIndex->PageWords(FDocs[i]));
-            }
-            if ((bit + 7) / 8 != FBlocks[FBlock].Places.size())
-                Damaged("the positions of a word do not fill their block");
-            FPlacesFor = FBlock;
+        const std::uint32_t occurrences = Occurrences();
+        // They begin where those of the pages before it in the block end.
+        for (; FPlacesKnown <= FAt; ++FPlacesKnown) {
+            const std::uint32_t before = FPlacesKnown - 1;
+            FPlaceBits[FPlacesKnown] = FPlaceBits[before] +
+                                       BitCoding::EliasFanoBits(FOccurrences[before], FIndex->PageWords(FDocs[before]));
         }
-        return BitCoding::TEliasFanoReader(FBlocks[FBlock].Places, FPlaceBits[FAt], FOccurrences[FAt],
-                                           FIndex->PageWords(FDoc));
+        const std::uint32_t universe = FIndex->PageWords(FDoc);
+        if (FAt + 1 == FCount && (FPlaceBits[FAt] + BitCoding::EliasFanoBits(occurrences, universe) + 7) / 8 !=
+                                     FBlocks[FBlock].Places.size())
+            Damaged("the positions of a word do not fill their block");
+        return BitCoding::TEliasFanoReader(FBlocks[FBlock].Places, FPlaceBits[FAt], occurrences, universe);
     }
 
 private:
@@ -884,8 +901,10 @@ private:
         std::uint32_t Last;  // End where the postings keep it in the block alone
         std::string_view Body, Places;
         std::uint32_t Best;
+        std::uint64_t BodySize = 0, PlacesSize = 0;
     };
 
+    // The block's pages.
     void Decode()
     {
         const TBlock& block = FBlocks[FBlock];
@@ -896,46 +915,99 @@ private:
         const auto head = static_cast<unsigned char>(block.Body[0]);
         if (head & 0xC0)
             Damaged("a block of a word's postings has an unknown kind");
-        const int k = head & 0x1F;
-        BitCoding::TBitReader bits(block.Body.substr(1));
+        FBits = BitCoding::TBitReader(block.Body.substr(1));
+        FBits.Rice(FDocs, FCount, head & 0x1F);
         std::uint64_t next = FBlock == 0 ? 0 : std::uint64_t{FBlocks[FBlock - 1].Last} + 1;
         for (std::uint32_t i = 0; i < FCount; ++i) {
-            const std::uint64_t page = next + bits.Rice(k);
-            if (page >= FIndex->Pages)
-                Damaged("the postings of a word name a page out of range");
-            FDocs[i] = static_cast<std::uint32_t>(page);
-            next = page + 1;
+            next += FDocs[i];
+            FDocs[i] = static_cast<std::uint32_t>(next++);
         }
+        // In ascending order: none is out of range if the last is not.
+        if (next - 1 >= FIndex->Pages)
+            Damaged("the postings of a word name a page out of range");
         if (block.Last != End && FDocs[FCount - 1] != block.Last)
             Damaged("a block of a word's postings does not end where its word says");
-        FCountsAt = bits.Position();
-        FCounted = false;
+        FCounted = FTitleCounted = 0;
+        FPlacesKnown = 1;
+        FPlaceBits[0] = 0;
         FDecoded = true;
-        FPlacesFor = End;
     }
 
-    // How often the word occurs on each page of the block, read when a page
-    // of it is scored.
-    void Counts()
+    // A block of a word on most pages is in Rice code of parameter 0, each
+    // page a run of zeros, as many as the pages passed over, and a one: a
+    // one stands at each of its pages' distance from the block's first page.
+    // Where only whether a page holds the word matters (the common words of
+    // a phrase, mostly), the cursor finds its pages there without decoding
+    // the block: the next from `target` on, false where the block is not
+    // such a block.
+    bool AsBits(std::uint32_t target)
     {
-        if (FCounted)
-            return;
         const TBlock& block = FBlocks[FBlock];
-        const bool titled = static_cast<unsigned char>(block.Body[0]) & 0x20;
-        BitCoding::TBitReader bits(block.Body.substr(1), FCountsAt);
-        for (std::uint32_t i = 0; i < FCount; ++i) {
-            FOccurrences[i] = bits.Gamma();
-            if (FOccurrences[i] > FIndex->PageWords(FDocs[i]))
-                Damaged("a word occurs on a page more often than the page has words");
+        if (FTitleOnly || block.Last == End || block.Body.empty() || (static_cast<unsigned char>(block.Body[0]) & 0xDF))
+            return false;
+        const std::uint32_t base = FBlock == 0 ? 0 : FBlocks[FBlock - 1].Last + 1;
+        const std::uint64_t last = block.Last - base;
+        BitCoding::TBitReader bits(block.Body.substr(1), target > base ? target - base : 0);
+        for (; bits.Position() <= last && bits.Position() < bits.End();
+             bits.Seek(bits.Position() + BitCoding::TBitReader::Window)) {
+            const std::uint64_t window = bits.Peek() & ((std::uint64_t{1} << BitCoding::TBitReader::Window) - 1);
+            if (window == 0)
+                continue;
+            const std::uint64_t one = bits.Position() + static_cast<std::uint64_t>(std::countr_zero(window));
+            if (one > last)
+                break;
+            FDoc = base + static_cast<std::uint32_t>(one);
+            FOnBits = true;
+            return true;
         }
-        for (std::uint32_t i = 0; i < FCount; ++i) {
-            FInTitle[i] = titled ? bits.Gamma() - 1 : 0;
+        Damaged("a block of a word's postings does not end where its word says");
+    }
+    // The block decoded, and the cursor at its page in it, once more than its pages are asked for.
+    void Decoded()
+    {
+        if (!FOnBits)
+            return;
+        Decode();
+        FAt = static_cast<std::uint32_t>(std::lower_bound(FDocs, FDocs + FCount, FDoc) - FDocs);
+        if (FAt == FCount || FDocs[FAt] != FDoc)
+            Damaged("a block of a word's postings does not hold the pages its bits say");
+        FOnBits = false;
+    }
+
+    // How often the word occurs on the pages of the decoded block up to
+    // `at`, read as far as a page a query looks at; then how often in their
+    // titles, which follow all the counts.
+    void CountsTo(std::uint32_t at)
+    {
+        if (at < FCounted)
+            return;
+        FBits.Gamma(FOccurrences + FCounted, at + 1 - FCounted);
+        for (; FCounted <= at; ++FCounted)
+            if (FOccurrences[FCounted] > FIndex->PageWords(FDocs[FCounted]))
+                Damaged("a word occurs on a page more often than the page has words");
+        if (FCounted == FCount && !Titled())
+            AtBlockEnd();
+    }
+    void TitlesTo(std::uint32_t at)
+    {
+        CountsTo(FCount - 1);
+        if (at < FTitleCounted)
+            return;
+        FBits.Gamma(FInTitle + FTitleCounted, at + 1 - FTitleCounted);
+        for (; FTitleCounted <= at; ++FTitleCounted) {
+            const std::uint32_t i = FTitleCounted;
+            FInTitle[i] -= 1;
             if (FInTitle[i] > FOccurrences[i] || FInTitle[i] > FIndex->TitleWords(FDocs[i]))
                 Damaged("a word occurs in a title more often than the title has words");
         }
-        if ((bits.Position() + 7) / 8 + 1 != block.Body.size())
+        if (FTitleCounted == FCount)
+            AtBlockEnd();
+    }
+    bool Titled() const { return static_cast<unsigned char>(FBlocks[FBlock].Body[0]) & 0x20; }
+    void AtBlockEnd() const
+    {
+        if ((FBits.Position() + 7) / 8 + 1 != FBlocks[FBlock].Body.size())
             Damaged("a block of a word's postings holds bytes that belong to no page");
-        FCounted = true;
     }
 
     const TSearchIndex::TImpl* FIndex;
@@ -944,10 +1016,12 @@ private:
     std::vector<TBlock> FBlocks;
     std::uint32_t FBlock = 0, FAt = 0, FCount = 0;
     std::uint32_t FShallow = 0;  // the block ShallowBest looked at last
-    bool FDecoded = false, FStarted = false, FCounted = false;
-    std::uint64_t FCountsAt = 0;  // in the block's bits, after its pages
+    bool FDecoded = false, FStarted = false;
+    bool FOnBits = false;         // at a page found by AsBits, the block not decoded
+    BitCoding::TBitReader FBits;  // in the block's body, after what is read of it
     std::uint32_t FDoc = End;
-    std::uint32_t FPlacesFor = End;
+    // How many of the block's counts, counts in titles and starts of positions are read.
+    std::uint32_t FCounted = 0, FTitleCounted = 0, FPlacesKnown = 0;
     std::uint32_t FDocs[BlockSize], FOccurrences[BlockSize], FInTitle[BlockSize];
     std::uint64_t FPlaceBits[BlockSize];
 };
@@ -965,14 +1039,28 @@ public:
     TAlternative(const TSearchIndex::TImpl& index, const TWay& way)
         : FIndex(index), FPhrase(way.Phrase), FTitleOnly(way.TitleOnly)
     {
+        FCursors.reserve(way.Forms.size());
         for (const auto& [word, weight] : way.Forms) {
             FCursors.emplace_back(index, word, way.TitleOnly && !way.Phrase);
             FWeights.push_back(weight * Idf(index.Pages, word.Pages));
         }
+        // A phrase's pages are found by its rarest word first.
+        FRarest.resize(FCursors.size());
+        std::iota(FRarest.begin(), FRarest.end(), std::size_t{0});
+        std::stable_sort(FRarest.begin(), FRarest.end(),
+                         [&](std::size_t a, std::size_t b) { return FCursors[a].Pages() < FCursors[b].Pages(); });
         NextAtLeast(0);
     }
 
     std::uint32_t Doc() const { return FDoc; }
+    // How many pages it may match at most.
+    std::uint64_t Pages() const
+    {
+        std::uint64_t pages = 0;
+        for (const TCursor& cursor : FCursors)
+            pages += cursor.Pages();
+        return FPhrase && !FCursors.empty() ? FCursors[FRarest.front()].Pages() : pages;
+    }
 
     void NextAtLeast(std::uint32_t target)
     {
@@ -991,7 +1079,8 @@ public:
         std::uint32_t doc = target;
         for (bool agreed = false; !agreed;) {
             agreed = true;
-            for (TCursor& cursor : FCursors) {
+            for (const std::size_t k : FRarest) {
+                TCursor& cursor = FCursors[k];
                 cursor.NextAtLeast(doc);
                 if (cursor.Doc() == End) {
                     FDoc = End;
@@ -1006,22 +1095,8 @@ public:
         FDoc = doc;
     }
 
-    // What the page the cursors are at may score, and the last page for which that holds.
-    double Bound() const
-    {
-        double bound = 0;
-        for (std::size_t i = 0; i < FCursors.size(); ++i)
-            bound += FWeights[i] * BoundScore(FCursors[i].BlockBest());
-        return bound;
-    }
-    std::uint32_t BlockLast() const
-    {
-        std::uint32_t last = End;
-        for (const TCursor& cursor : FCursors)
-            last = std::min(last, cursor.BlockLast());
-        return last;
-    }
-    // The same for the pages from `target` on, from the blocks' entries alone.
+    // What the pages from `target` on may score, and the last page for which
+    // that holds, from the blocks' entries alone.
     double ShallowBound(std::uint32_t target, std::uint32_t& last)
     {
         double bound = 0;
@@ -1034,33 +1109,21 @@ public:
     }
 
     // The score at `doc`, the page the alternative is at, or a negative one
-    // where the phrase is not on it after all; with the matches, if asked.
-    double Score(std::uint32_t doc, std::vector<TMatch>* matches)
+    // where the phrase is not on it after all.
+    double Score(std::uint32_t doc)
     {
         const double length = FIndex.PageWords(doc);
-        const std::uint32_t titleWords = FIndex.TitleWords(doc);
         if (!FPhrase) {
             double score = 0;
             for (std::size_t i = 0; i < FCursors.size(); ++i) {
                 TCursor& cursor = FCursors[i];
-                if (cursor.Doc() != doc)
-                    continue;
-                score += FWeights[i] *
-                         TermScore(WeightedFrequency(cursor.Occurrences(), cursor.InTitle()), length, FIndex.Average);
-                if (matches) {
-                    auto positions = cursor.Positions();
-                    for (std::size_t kept = 0; kept < MatchesKept && !positions.Done();) {
-                        const std::uint32_t position = positions.Next();
-                        if (FTitleOnly && position >= titleWords)
-                            break;
-                        matches->push_back({position, 1});
-                        ++kept;
-                    }
-                }
+                if (cursor.Doc() == doc)
+                    score += FWeights[i] * TermScore(WeightedFrequency(cursor.Occurrences(), cursor.InTitle()), length,
+                                                     FIndex.Average);
             }
             return score;
         }
-        const double found = PhraseOccurrences(titleWords, matches);
+        const double found = PhraseOccurrences(FIndex.TitleWords(doc), nullptr);
         if (found == 0)
             return -1;
         double score = 0;
@@ -1068,23 +1131,47 @@ public:
             score += FWeights[i] * TermScore(found, length, FIndex.Average);
         return score;
     }
+    // Whether `doc`, the page it is at, holds the phrase after all; without its score.
+    bool Holds(std::uint32_t doc)
+    {
+        return FDoc == doc && (!FPhrase || PhraseOccurrences(FIndex.TitleWords(doc), nullptr) > 0);
+    }
+    // Its first matches on `doc`, the page it is at, for the snippet: the
+    // positions alone, none of the counts a score needs.
+    void Matches(std::uint32_t doc, std::vector<TMatch>& matches)
+    {
+        const std::uint32_t titleWords = FIndex.TitleWords(doc);
+        if (FPhrase) {
+            PhraseOccurrences(titleWords, &matches);
+            return;
+        }
+        for (TCursor& cursor : FCursors) {
+            if (cursor.Doc() != doc)
+                continue;
+            auto positions = cursor.Positions();
+            for (std::size_t kept = 0; kept < MatchesKept && !positions.Done(); ++kept) {
+                const std::uint32_t position = positions.Next();
+                if (FTitleOnly && position >= titleWords)
+                    break;
+                matches.push_back({position, 1});
+            }
+        }
+    }
 
 private:
     // Where the phrase's words follow each other: its weighted count. The
-    // word the page holds least often leads; the others' positions are
-    // passed over up to where the phrase would need them.
+    // word on the fewest pages leads, and the others are looked for in that
+    // order too: the commonest, whose positions take the most reading, is
+    // read only where the rarer ones already stand in the phrase. Positions
+    // are passed over up to where the phrase would need them.
     double PhraseOccurrences(std::uint32_t titleWords, std::vector<TMatch>* matches)
     {
         const std::size_t words = FCursors.size();
-        std::array<BitCoding::TEliasFanoReader, SearchQuery::MaxPhraseWords> readers;
-        std::array<std::int64_t, SearchQuery::MaxPhraseWords> at{};
-        std::size_t lead = 0;
-        for (std::size_t k = 0; k < words; ++k) {
-            readers[k] = FCursors[k].Positions();
-            at[k] = -1;
-            if (FCursors[k].Occurrences() < FCursors[lead].Occurrences())
-                lead = k;
-        }
+        auto& readers = FReaders;
+        std::array<std::int64_t, SearchQuery::MaxPhraseWords> at;
+        std::array<bool, SearchQuery::MaxPhraseWords> read{};
+        const std::size_t lead = FRarest.front();
+        readers[lead] = FCursors[lead].Positions();
         constexpr std::int64_t None = std::numeric_limits<std::int64_t>::max();
         double found = 0;
         std::size_t kept = 0;
@@ -1094,9 +1181,13 @@ private:
                 continue;
             const std::int64_t start = position - static_cast<std::int64_t>(lead);
             bool whole = true;
-            for (std::size_t k = 0; k < words && whole; ++k) {
-                if (k == lead)
-                    continue;
+            for (std::size_t i = 1; i < words && whole; ++i) {
+                const std::size_t k = FRarest[i];
+                if (!read[k]) {
+                    readers[k] = FCursors[k].Positions();
+                    at[k] = -1;
+                    read[k] = true;
+                }
                 const std::int64_t wanted = start + static_cast<std::int64_t>(k);
                 if (at[k] < wanted) {
                     const auto next = readers[k].NextAtLeast(static_cast<std::uint32_t>(wanted));
@@ -1122,8 +1213,11 @@ private:
     bool FPhrase, FTitleOnly;
     std::vector<TCursor> FCursors;
     std::vector<double> FWeights;
+    std::vector<std::size_t> FRarest;  // the cursors, those on the fewest pages first
     std::uint32_t FDoc = End;
     bool FStarted = false;
+    // A phrase's readers of positions, kept so that a page does not clear all of them.
+    std::array<BitCoding::TEliasFanoReader, SearchQuery::MaxPhraseWords> FReaders;
 };
 
 // A group of the query: its alternatives joined by OR.
@@ -1131,6 +1225,7 @@ class TGroup {
 public:
     TGroup(const TSearchIndex::TImpl& index, const std::vector<TWay>& ways)
     {
+        FAlternatives.reserve(ways.size());
         for (const TWay& way : ways)
             FAlternatives.emplace_back(index, way);
     }
@@ -1142,24 +1237,17 @@ public:
             doc = std::min(doc, alternative.Doc());
         return doc;
     }
+    std::uint64_t Pages() const
+    {
+        std::uint64_t pages = 0;
+        for (const TAlternative& alternative : FAlternatives)
+            pages += alternative.Pages();
+        return pages;
+    }
     void NextAtLeast(std::uint32_t target)
     {
         for (TAlternative& alternative : FAlternatives)
             alternative.NextAtLeast(target);
-    }
-    double Bound() const
-    {
-        double bound = 0;
-        for (const TAlternative& alternative : FAlternatives)
-            bound += alternative.Bound();
-        return bound;
-    }
-    std::uint32_t BlockLast() const
-    {
-        std::uint32_t last = End;
-        for (const TAlternative& alternative : FAlternatives)
-            last = std::min(last, alternative.BlockLast());
-        return last;
     }
     double ShallowBound(std::uint32_t target, std::uint32_t& last)
     {
@@ -1169,14 +1257,20 @@ public:
         return bound;
     }
     // Negative where no alternative matches `doc` after all.
-    double Score(std::uint32_t doc, std::vector<TMatch>* matches)
+    double Score(std::uint32_t doc)
     {
         double score = -1;
         for (TAlternative& alternative : FAlternatives)
             if (alternative.Doc() == doc)
-                if (const double part = alternative.Score(doc, matches); part >= 0)
+                if (const double part = alternative.Score(doc); part >= 0)
                     score = std::max(score, 0.0) + part;
         return score;
+    }
+    void Matches(std::uint32_t doc, std::vector<TMatch>& matches)
+    {
+        for (TAlternative& alternative : FAlternatives)
+            if (alternative.Doc() == doc)
+                alternative.Matches(doc, matches);
     }
 
 private:
@@ -1241,7 +1335,127 @@ TPlan PlanOf(const TSearchIndex::TImpl& index, const SearchQuery::TQuery& query)
 }
 
 // Better first: the higher score, then the earlier page.
-bool Better(const TResult& a, const TResult& b) { return a.Score != b.Score ? a.Score > b.Score : a.Page < b.Page; }
+template <class TRanked>
+bool Better(const TRanked& a, const TRanked& b)
+{
+    return a.Score != b.Score ? a.Score > b.Score : a.Page < b.Page;
+}
+
+struct TFound {
+    std::uint32_t Page;
+    double Score;
+};
+
+// The best `limit` pages that every group matches and no excluded
+// alternative does, in no order. A page goes through its positions (phrases)
+// and its score only while the blocks its words are in could make it one of
+// the best found so far; the group on the fewest pages leads, and the others
+// move to a page only once its part could not leave it out.
+std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternative>& excluded, std::size_t limit)
+{
+    std::vector<TFound> best;  // the worst on top
+    const auto worseFirst = [](const TFound& a, const TFound& b) { return Better(a, b); };
+    const std::size_t count = groups.size();
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return groups[a].Pages() < groups[b].Pages(); });
+    TGroup& lead = groups[order.front()];
+    // Once there are `limit`: the bound of each group's part, from the blocks'
+    // entries alone, for the pages from `windowFrom` to `windowLast`; a page
+    // whose parts, those scored and the bounds of the others, add up to no
+    // more than the worst of the best is passed over. Summed in the groups'
+    // order, like a score, so that the bound of a page is never below its score.
+    std::vector<double> bounds(count), parts(count);
+    std::vector<char> scored(count);
+    std::uint32_t windowFrom = 1, windowLast = 0;
+    double windowBound = 0;
+    const auto cannotMakeIt = [&] {
+        double bound = 0;
+        for (std::size_t g = 0; g < count; ++g)
+            bound += scored[g] ? parts[g] : bounds[g];
+        return bound <= best.front().Score;
+    };
+    for (std::uint32_t doc = 0;;) {
+        const bool full = best.size() == limit;
+        if (full && (doc < windowFrom || doc > windowLast)) {
+            windowFrom = doc;
+            windowLast = End;
+            windowBound = 0;
+            for (std::size_t g = 0; g < count; ++g) {
+                bounds[g] = groups[g].ShallowBound(doc, windowLast);
+                windowBound += bounds[g];
+            }
+        }
+        if (full && windowBound <= best.front().Score) {
+            if (windowLast >= End - 1)
+                break;
+            doc = windowLast + 1;
+            continue;
+        }
+        lead.NextAtLeast(doc);
+        if (lead.Doc() == End)
+            break;
+        if (lead.Doc() != doc) {
+            doc = lead.Doc();
+            continue;
+        }
+        // Every group to the page, and its part, the lead's first; where a
+        // group is on a later page only, the search goes on from there.
+        std::fill(scored.begin(), scored.end(), 0);
+        std::uint32_t next = doc;
+        bool out = false;
+        for (std::size_t step = 1; step < count && !full && next == doc; ++step) {
+            groups[order[step]].NextAtLeast(doc);
+            next = groups[order[step]].Doc();
+        }
+        for (std::size_t step = 0; step < count && next == doc && !out; ++step) {
+            const std::size_t g = order[step];
+            if (full && step > 0) {
+                if (cannotMakeIt()) {
+                    out = true;
+                    break;
+                }
+                groups[g].NextAtLeast(doc);
+                if ((next = groups[g].Doc()) != doc)
+                    break;
+            }
+            parts[g] = groups[g].Score(doc);
+            scored[g] = 1;
+            out = parts[g] < 0;
+        }
+        if (next != doc) {
+            if (next == End)
+                break;
+            doc = next;
+            continue;
+        }
+        for (TAlternative& alternative : excluded) {
+            if (out)
+                break;
+            alternative.NextAtLeast(doc);
+            out = alternative.Holds(doc);
+        }
+        if (!out) {
+            double score = 0;
+            for (const double part : parts)
+                score += part;
+            const TFound found{doc, score};
+            if (best.size() < limit) {
+                best.push_back(found);
+                std::push_heap(best.begin(), best.end(), worseFirst);
+            } else if (Better(found, best.front())) {
+                std::pop_heap(best.begin(), best.end(), worseFirst);
+                best.back() = found;
+                std::push_heap(best.begin(), best.end(), worseFirst);
+            }
+        }
+        if (doc >= End - 1)
+            break;
+        ++doc;
+    }
+    return best;
+}
 
 }  // namespace
 
@@ -1375,87 +1589,9 @@ std::vector<TResult> TSearchIndex::Search(std::string_view text, std::size_t lim
         for (const TWay& way : plan.Excluded)
             excluded.emplace_back(index, way);
 
-        // The best `limit` pages, the worst of them on top. A page goes
-        // through its positions (phrases) and its score only when the blocks
-        // its words are in could make it one of them.
         std::vector<TResult> best;
-        const auto worseFirst = [](const TResult& a, const TResult& b) { return Better(a, b); };
-        // Moves every group to the first page from `doc` on that all of them hold.
-        std::uint32_t doc = 0;
-        const auto agree = [&] {
-            for (bool agreed = false; !agreed;) {
-                agreed = true;
-                for (TGroup& group : groups) {
-                    group.NextAtLeast(doc);
-                    if (group.Doc() == End)
-                        return false;
-                    if (group.Doc() != doc) {
-                        doc = group.Doc();
-                        agreed = false;
-                    }
-                }
-            }
-            return true;
-        };
-        // Passes over the blocks that cannot hold a page better than the worst
-        // of the best: false once no page is left.
-        const auto passOver = [&] {
-            while (best.size() == limit) {
-                double bound = 0;
-                std::uint32_t last = End;
-                for (TGroup& group : groups)
-                    bound += group.ShallowBound(doc, last);
-                if (bound > best.front().Score)
-                    return true;
-                if (last >= End - 1)
-                    return false;
-                doc = std::max(doc, last) + 1;
-            }
-            return true;
-        };
-        while (passOver() && agree()) {
-            if (best.size() == limit) {
-                double bound = 0;
-                std::uint32_t last = End;
-                for (const TGroup& group : groups) {
-                    bound += group.Bound();
-                    last = std::min(last, group.BlockLast());
-                }
-                if (bound <= best.front().Score) {
-                    if (last >= End - 1)
-                        break;
-                    doc = std::max(doc, last) + 1;
-                    continue;
-                }
-            }
-            bool left = false;
-            for (TAlternative& out : excluded) {
-                out.NextAtLeast(doc);
-                left = left || (out.Doc() == doc && out.Score(doc, nullptr) >= 0);
-            }
-            double score = 0;
-            for (TGroup& group : groups) {
-                if (left)
-                    break;
-                const double part = group.Score(doc, nullptr);
-                left = part < 0;
-                score += part;
-            }
-            if (!left) {
-                const TResult result{doc, score, {}};
-                if (best.size() < limit) {
-                    best.push_back(result);
-                    std::push_heap(best.begin(), best.end(), worseFirst);
-                } else if (Better(result, best.front())) {
-                    std::pop_heap(best.begin(), best.end(), worseFirst);
-                    best.back() = result;
-                    std::push_heap(best.begin(), best.end(), worseFirst);
-                }
-            }
-            if (doc >= End - 1)
-                break;
-            ++doc;
-        }
+        for (const TFound& found : BestPages(groups, excluded, limit))
+            best.push_back({found.Page, found.Score, {}});
         // Where the words are on the pages found, for their snippets: a
         // second walk, to those pages alone.
         std::sort(best.begin(), best.end(), [](const TResult& a, const TResult& b) { return a.Page < b.Page; });
@@ -1465,14 +1601,14 @@ std::vector<TResult> TSearchIndex::Search(std::string_view text, std::size_t lim
         for (TResult& result : best) {
             for (TGroup& group : again) {
                 group.NextAtLeast(result.Page);
-                group.Score(result.Page, &result.Matches);
+                group.Matches(result.Page, result.Matches);
             }
             std::sort(result.Matches.begin(), result.Matches.end(),
                       [](const TMatch& a, const TMatch& b) { return a.Position < b.Position; });
             if (result.Matches.size() > MatchesKept)
                 result.Matches.resize(MatchesKept);
         }
-        std::sort(best.begin(), best.end(), Better);
+        std::sort(best.begin(), best.end(), Better<TResult>);
         return best;
     } catch (const EBitCodingError& e) {
         Damaged(e.what());

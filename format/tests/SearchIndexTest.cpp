@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <sys/resource.h>
 
@@ -95,6 +96,43 @@ TEST(BitCoding, CodesReadBackAndNeverReadPastTheirEnd)
     }
     EXPECT_THROW(BitCoding::TBitReader(std::string_view(bytes).substr(0, 3)).Get(32), BitCoding::EBitCodingError);
     EXPECT_THROW(BitCoding::TBitReader(std::string(40, '\0')).Unary(), BitCoding::EBitCodingError);
+
+    // A block's codes read together, many from one window or one longer than
+    // a window, as they read one by one; and never past their end.
+    for (const int k : {0, 1, 3, 12, 31}) {
+        std::vector<std::uint32_t> rice, gamma;
+        for (int i = 0; i < 300; ++i) {
+            // Mostly small, some with a unary part or a gamma code longer than a window.
+            const std::uint32_t small = random() % 4, large = static_cast<std::uint32_t>(random()) >> (random() % 32);
+            rice.push_back(i % 7 == 3 ? std::min<std::uint64_t>(large, (std::uint64_t{100} << k) - 1) : small << k);
+            gamma.push_back(i % 5 == 2 ? large | 1 : small + 1);
+        }
+        std::string block;
+        {
+            BitCoding::TBitWriter bits(block);
+            for (const std::uint32_t value : rice)
+                bits.Rice(value, k);
+            for (const std::uint32_t value : gamma)
+                bits.Gamma(value);
+        }
+        std::vector<std::uint32_t> readRice(rice.size()), readGamma(gamma.size());
+        BitCoding::TBitReader whole(block);
+        whole.Rice(readRice.data(), static_cast<std::uint32_t>(rice.size()), k);
+        whole.Gamma(readGamma.data(), static_cast<std::uint32_t>(gamma.size()));
+        EXPECT_EQ(readRice, rice) << k;
+        EXPECT_EQ(readGamma, gamma) << k;
+        EXPECT_EQ((whole.Position() + 7) / 8, block.size()) << k;
+        for (const std::size_t cut : {block.size() / 2, block.size() - 1}) {
+            BitCoding::TBitReader shorter(std::string_view(block).substr(0, cut));
+            EXPECT_THROW(
+                {
+                    shorter.Rice(readRice.data(), static_cast<std::uint32_t>(rice.size()), k);
+                    shorter.Gamma(readGamma.data(), static_cast<std::uint32_t>(gamma.size()));
+                },
+                BitCoding::EBitCodingError)
+                << k << " " << cut;
+        }
+    }
 
     // Elias-Fano codes take the bits their count and universe say, one after the other.
     std::string fano;
@@ -291,6 +329,76 @@ TEST(SearchIndex, TheBestPagesAreTheBestOfAll)
                 EXPECT_EQ(first[i].Page, all[i].Page) << query << " " << limit << " " << i;
                 EXPECT_EQ(first[i].Score, all[i].Score) << query;
             }
+        }
+    }
+}
+
+// Phrases are found where their words follow each other, and only there,
+// however common the words (the commonest on every page, in blocks read as
+// bits): against a scan of the pages' words. Damage to such postings is
+// refused, never read past.
+TEST(SearchIndex, FindsPhrasesWhereTheirWordsFollowEachOther)
+{
+    std::mt19937 random(5);
+    const char* vocabulary[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta"};
+    std::vector<std::vector<std::string>> pages;  // the words of each, its two title words first
+    TSearchIndexBuilder builder;
+    for (int page = 0; page < 600; ++page) {
+        std::vector<std::string> words;
+        const int length = 2 + static_cast<int>(random() % 120);
+        for (int w = 0; w < length; ++w)
+            words.emplace_back(vocabulary[std::min({random() % 6, random() % 6, random() % 8})]);
+        std::string text = words[0] + " " + words[1] + "\n";
+        for (std::size_t w = 2; w < words.size(); ++w)
+            text += words[w] + " ";
+        builder.AddPage("p" + std::to_string(page) + ".html", words[0] + " " + words[1], text);
+        pages.push_back(std::move(words));
+    }
+    const std::string bytes = builder.Build();
+    const TSearchIndex index(bytes);
+    index.CheckAll();
+
+    const std::vector<std::vector<std::string>> phrases = {
+        {"alpha", "alpha"}, {"alpha", "beta"},           {"beta", "alpha"},           {"zeta", "alpha", "beta"},
+        {"alpha", "zeta"},  {"gamma", "delta", "alpha"}, {"epsilon", "zeta", "zeta"}, {"alpha", "alpha", "alpha"},
+    };
+    for (const auto& phrase : phrases) {
+        std::string quoted;
+        for (const std::string& word : phrase)
+            quoted += (quoted.empty() ? "\"" : " ") + word;
+        quoted += "\"";
+        for (const bool title : {false, true}) {
+            // The pages and where the phrase starts on each (the first few), as a scan finds them.
+            std::map<std::uint32_t, std::vector<std::uint32_t>> expected;
+            for (std::uint32_t page = 0; page < pages.size(); ++page) {
+                const std::size_t end = title ? std::min<std::size_t>(2, pages[page].size()) : pages[page].size();
+                for (std::size_t start = 0; start + phrase.size() <= end; ++start)
+                    if (std::equal(phrase.begin(), phrase.end(), pages[page].begin() + start) &&
+                        expected[page].size() < 8)
+                        expected[page].push_back(static_cast<std::uint32_t>(start));
+            }
+            std::map<std::uint32_t, std::vector<std::uint32_t>> found;
+            for (const TResult& result : index.Search((title ? "title:" : "") + quoted, 1000))
+                for (const TMatch& match : result.Matches) {
+                    EXPECT_EQ(match.Words, phrase.size());
+                    found[result.Page].push_back(match.Position);
+                }
+            EXPECT_EQ(found, expected) << (title ? "title:" : "") << quoted;
+        }
+    }
+
+    std::mt19937 damage(21);
+    for (int round = 0; round < 1000; ++round) {
+        std::string bad = bytes;
+        // In the postings and positions mostly, where the blocks are.
+        const std::size_t at = bad.size() / 3 + damage() % (bad.size() - bad.size() / 3);
+        bad[at] ^= static_cast<char>(1 << (damage() % 8));
+        try {
+            const TSearchIndex damaged(bad);
+            for (const char* query : {"\"alpha alpha\"", "\"zeta alpha beta\"", "alpha gamma", "title:alpha"})
+                for (const TResult& result : damaged.Search(query, 10))
+                    EXPECT_LT(result.Page, damaged.PageCount());
+        } catch (const ESearchIndexError&) {
         }
     }
 }
