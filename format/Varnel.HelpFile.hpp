@@ -121,7 +121,7 @@ private:
     // A page's neighbours are read soon after it (its links, the next page
     // in the contents), and a search reads the pages of its hits for their
     // snippets, and mostly the same pages again as the query grows: the
-    // groups last opened are kept (4 MiB of groups of varnel pack's size),
+    // groups last opened are kept (6 MiB of groups of varnel pack's size),
     // the most recent first.
     static constexpr std::size_t OpenGroupsKept = 16;
     mutable std::vector<std::pair<std::uint32_t, std::string>> FOpenGroups;

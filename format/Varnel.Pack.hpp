@@ -38,8 +38,10 @@ TPageStorage PageStorageOf(int version);
 
 // The pages that go into one group, before it is compressed. Larger groups
 // compress a little better, but a page is read by decompressing its whole
-// group, and a search quotes ten pages from as many groups at each key.
-constexpr std::uint64_t PageGroupSize = std::uint64_t{256} << 10;
+// group, and a search quotes fifteen pages from as many groups at each key.
+// Above 256 KiB, where the compressor's settings for small inputs would make
+// its level four times as slow for 0.5% less.
+constexpr std::uint64_t PageGroupSize = std::uint64_t{384} << 10;
 
 // Writes the entries and the search index to `path`: the manifest first, the
 // others by name (with groups: the page table, then the groups), the search

@@ -12,14 +12,17 @@ namespace Varnel::PageGroups {
 
 namespace {
 
-// Where the size of the file meets the time it takes to pack and to open a
-// page: higher levels take several times as long for a few per cent.
+// Where the size of the file meets the time it takes to pack: on groups of
+// varnel pack's size, higher levels take several times as long for a few
+// per cent.
 constexpr int Level = 12;
 
-std::string Compressed(std::string_view text)
+using TCompressor = std::unique_ptr<ZSTD_CCtx, std::size_t (*)(ZSTD_CCtx*)>;
+
+std::string Compressed(ZSTD_CCtx* compressor, std::string_view text)
 {
     std::string out(ZSTD_compressBound(text.size()), '\0');
-    const std::size_t size = ZSTD_compress(out.data(), out.size(), text.data(), text.size(), Level);
+    const std::size_t size = ZSTD_compressCCtx(compressor, out.data(), out.size(), text.data(), text.size(), Level);
     if (ZSTD_isError(size))
         throw EPageGroupError(std::string("the pages cannot be compressed: ") + ZSTD_getErrorName(size));
     out.resize(size);
@@ -131,12 +134,16 @@ TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages,
     std::exception_ptr fault;
     std::atomic<bool> failed = false;
     const auto work = [&] {
+        // One compressor a thread, its tables set up once for all its groups.
+        const TCompressor compressor(ZSTD_createCCtx(), ZSTD_freeCCtx);
         for (std::size_t group = next++; group < grouped.Groups.size() && !failed; group = next++) {
             try {
+                if (!compressor)
+                    throw EPageGroupError("the pages cannot be compressed: out of memory");
                 std::string text;
                 for (std::size_t i = firsts[group]; i < firsts[group + 1]; ++i)
                     text += pages[i].second;
-                grouped.Groups[group] = Compressed(text);
+                grouped.Groups[group] = Compressed(compressor.get(), text);
             } catch (...) {
                 if (!failed.exchange(true))
                     fault = std::current_exception();
