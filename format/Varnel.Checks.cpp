@@ -209,6 +209,7 @@ public:
         CheckEntries();
         ScanPages();
         CheckManifest();
+        CheckReservedNames();
         for (const auto& [name, entry] : FEntries)
             if (IsPage(name))
                 CheckPage(name);
@@ -242,9 +243,6 @@ private:
             if (FMode == TMode::Sources && name == SearchIndex::SearchEntry)
                 Report(TSeverity::Error, name, 0,
                        "is the name of the search index, which varnel pack builds; no source may have it");
-            if (FMode == TMode::Sources && PageGroups::IsReserved(name))
-                Report(TSeverity::Error, name, 0,
-                       "is a name varnel pack keeps for the pages of a version-4 file; no source may have it");
         }
     }
 
@@ -333,6 +331,18 @@ private:
                 else
                     FFindings.Pages.emplace(entry, Page::Scan(data->Data));
             }
+    }
+
+    // From version 4, varnel pack keeps the pages under names of its own;
+    // before, they were names like any other.
+    void CheckReservedNames()
+    {
+        if (FMode != TMode::Sources || !FFindings.Manifest || FFindings.Manifest->Version < 4)
+            return;
+        for (const auto& [name, entry] : FEntries)
+            if (PageGroups::IsReserved(name))
+                Report(TSeverity::Error, name, 0,
+                       "is a name varnel pack keeps for the pages of a version-4 file; no source may have it");
     }
 
     void CheckManifest()

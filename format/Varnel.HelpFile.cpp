@@ -152,8 +152,12 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
 
 void TArchive::ReadPageTable()
 {
+    std::string table = ReadStored(std::string(PageGroups::TableEntry), MaxEntrySize);
+    // Before version 4 the name was free: such an entry is a file's own.
+    if (!table.starts_with(PageGroups::TableMagic))
+        return;
     try {
-        FPages.emplace(ReadStored(std::string(PageGroups::TableEntry), MaxEntrySize), MaxEntrySize, MaxEntrySize);
+        FPages.emplace(std::move(table), MaxEntrySize, MaxEntrySize);
     } catch (const PageGroups::EPageGroupError& e) {
         throw EHelpFileError(
             VARNEL_TRANSLATABLE("Varnel::HelpFile", "The page table of the help file %1 is damaged: %2"),

@@ -154,7 +154,8 @@ void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& e
     std::vector<const Checks::TEntry*> order;
     std::vector<std::pair<std::string_view, std::string_view>> grouped;
     for (const Checks::TEntry& entry : entries) {
-        if (!entry.Fault.empty() || entry.Name == SearchIndex::SearchEntry || PageGroups::IsReserved(entry.Name))
+        if (!entry.Fault.empty() || entry.Name == SearchIndex::SearchEntry ||
+            (pages == TPageStorage::InGroups && PageGroups::IsReserved(entry.Name)))
             continue;
         if (pages == TPageStorage::InGroups && Checks::IsPage(entry.Name))
             grouped.emplace_back(entry.Name, entry.Data);

@@ -134,6 +134,19 @@ TEST(Pack, VersionFourKeepsThePagesInGroups)
     EXPECT_TRUE(Checks::Check(ReadArchive(archive), Checks::TMode::Built).Problems.empty());
 }
 
+// Before version 4 the names were free: a file's own entries of those names
+// stay its own, packed and read as any other.
+TEST(Pack, BeforeVersionFourThePageGroupNamesAreFree)
+{
+    TestSupport::TTempDir folder, out;
+    folder.Write(Testing::With(Testing::CleanHelp(), {{"varnel-pages.idx", "mine"}, {"varnel-pages/0", "also mine"}}));
+    PackFolder(folder.Path(), out / "Help.varnel");
+    const HelpFile::THelpFile help(out / "Help.varnel");
+    EXPECT_EQ(help.Archive().Read("varnel-pages.idx"), "mine");
+    EXPECT_EQ(help.Archive().Read("varnel-pages/0"), "also mine");
+    EXPECT_EQ(help.Archive().Read("a.html"), *Testing::CleanHelp().at("a.html"));
+}
+
 // A page table or group that does not hold what a reader needs refuses the
 // file, or the page, with the reason. The archive is written with stand-in
 // names, which the bytes then turn into the names of the table and groups.
@@ -159,8 +172,10 @@ TEST(Pack, ADamagedPageGroupIsRefused)
         const char* Refusal;  // %1: the file
         bool OnRead;          // refused when b.html is read, not when the file opens
     } cases[] = {
-        {"not a table", "VARNELSI", group,
-         "The page table of the help file %1 is damaged: the page table does not begin as one", false},
+        // An entry of that name in a file of an earlier version is the file's own.
+        {"not a table", "VARNELSI", group, "Unable to read \"b.html\" from the help file %1: no such entry", true},
+        {"a table cut short", std::string(PageGroups::TableMagic) + "\x01", group,
+         "The page table of the help file %1 is damaged: the page table ends before its last page", false},
         {"a group missing", table(2, {{"b.html", 12}, {"c.html", 1}}), group,
          "The help file %1 lacks the group of pages \"varnel-pages/1\"", false},
         {"a page also on its own", table(1, {{"a.html", 12}}), group,
