@@ -288,8 +288,12 @@ std::string TArchive::ReadGrouped(const PageGroups::TGroupedPage& page) const
         } catch (const PageGroups::EPageGroupError& e) {
             RefuseRead(std::string(page.Name), e.what());
         }
-        if (FOpenGroups.size() == OpenGroupsKept)
-            FOpenGroups.pop_back();
+        std::uint64_t kept = text.size();
+        std::size_t keep = 0;
+        while (keep < FOpenGroups.size() && keep + 1 < OpenGroupsKept &&
+               kept + FOpenGroups[keep].second.size() <= OpenGroupsBytes)
+            kept += FOpenGroups[keep++].second.size();
+        FOpenGroups.resize(keep);
         FOpenGroups.emplace_back(page.Group, std::move(text));
         open = FOpenGroups.end() - 1;
     }

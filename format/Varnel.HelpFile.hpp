@@ -121,9 +121,12 @@ private:
     // A page's neighbours are read soon after it (its links, the next page
     // in the contents), and a search reads the pages of its hits for their
     // snippets, and mostly the same pages again as the query grows: the
-    // groups last opened are kept (6 MiB of groups of varnel pack's size),
-    // the most recent first.
+    // groups last opened are kept, the most recent first: sixteen of varnel
+    // pack's size, fewer of a file's larger ones, so that a file cannot make
+    // a reader hold more than the bytes given here (besides the group just
+    // read).
     static constexpr std::size_t OpenGroupsKept = 16;
+    static constexpr std::uint64_t OpenGroupsBytes = std::uint64_t{8} << 20;
     mutable std::vector<std::pair<std::uint32_t, std::string>> FOpenGroups;
 };
 

@@ -134,6 +134,20 @@ TEST(Pack, VersionFourKeepsThePagesInGroups)
     EXPECT_TRUE(Checks::Check(ReadArchive(archive), Checks::TMode::Built).Problems.empty());
 }
 
+// Groups beyond what a reader keeps open: each read again when it is needed,
+// whichever the reader let go.
+TEST(Pack, PagesOfLargeGroupsReadBackInAnyOrder)
+{
+    TestSupport::TTempDir out;
+    std::vector<Checks::TEntry> entries{{"varnel.json", R"({"version": 4, "title": "T", "start": "a.html"})", {}}};
+    for (const char* name : {"a.html", "b.html", "c.html"})
+        entries.push_back({name, std::string(5 << 20, name[0]), {}});
+    WriteHelpFile(out / "Large.varnel", entries, "", TPageStorage::InGroups);
+    const HelpFile::TArchive archive(out / "Large.varnel");
+    for (const char* name : {"a.html", "b.html", "c.html", "a.html", "c.html", "b.html", "b.html", "a.html"})
+        EXPECT_EQ(archive.Read(name), std::string(5 << 20, name[0])) << name;
+}
+
 // Before version 4 the names were free: a file's own entries of those names
 // stay its own, packed and read as any other.
 TEST(Pack, BeforeVersionFourThePageGroupNamesAreFree)
