@@ -132,8 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                {"varnel-search.idx: error: is the name of the search index, which varnel pack builds; no source may "
                 "have it"}},
         TFault{"reserved_page_names",
-               {{"varnel.json", R"({"version": 4, "title": "T", "start": "index.html", "contexts": {"1": "a.html#top"},
- "contents": [{"title": "A", "page": "a.html"}], "index": [{"keyword": "k", "pages": ["index.html?a.html"]}]})"},
+               {{"varnel.json", Testing::CleanHelp(4).at("varnel.json")},
                 {"varnel-pages.idx", "x"},
                 {"varnel-pages/0", "x"}},
                {"varnel-pages.idx: error: is a name varnel pack keeps for the pages of a version-4 file; no source "

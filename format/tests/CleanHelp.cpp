@@ -1,11 +1,14 @@
 #include "CleanHelp.hpp"
 
+#include <string>
+
 namespace Varnel::Testing {
 
-TFiles CleanHelp()
+TFiles CleanHelp(int version)
 {
     return {
-        {"varnel.json", R"({"version": 2, "title": "T", "start": "index.html", "contexts": {"1": "a.html#top"},
+        {"varnel.json", R"({"version": )" + std::to_string(version) +
+                            R"(, "title": "T", "start": "index.html", "contexts": {"1": "a.html#top"},
  "contents": [{"title": "A", "page": "a.html"}], "index": [{"keyword": "k", "pages": ["index.html?a.html"]}]})"},
         {"index.html", "<html><head><title>Index</title><link rel=\"stylesheet\" href=\"s.css\"></head>\n"
                        "<body><a href=\"a.html\">A</a></body></html>"},

@@ -8,10 +8,10 @@ namespace Varnel::Testing {
 
 using TestSupport::TFiles;
 
-// A small version-2 help folder that passes every check: a start page, a page
-// with an anchor, a picture and external links, a style sheet, contents, an
-// index and a context.
-TFiles CleanHelp();
+// A small help folder that passes every check: a start page, a page with an
+// anchor, a picture and external links, a style sheet, contents, an index and
+// a context; its manifest of `version` (2 or later).
+TFiles CleanHelp(int version = 2);
 
 // `base` with `changes` applied.
 TFiles With(TFiles base, const TFiles& changes);

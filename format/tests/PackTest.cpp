@@ -68,9 +68,7 @@ TEST(Pack, RoundTripsContentsIndexAndSearch)
 // group between them.
 Testing::TFiles VersionFour()
 {
-    Testing::TFiles files = Testing::CleanHelp();
-    std::string& manifest = *files["varnel.json"];
-    manifest.replace(manifest.find("\"version\": 2"), 12, "\"version\": 4");
+    Testing::TFiles files = Testing::CleanHelp(4);
     std::string links;
     for (const char* word : {"bravo", "charlie", "delta"}) {
         std::string text;
