@@ -4,7 +4,7 @@
 // a failed write leaves the target as it was.
 #include "CleanHelp.hpp"
 #include "Files.hpp"
-#include "Varnel.BitCoding.hpp"
+#include "PageTableBytes.hpp"
 #include "Varnel.Checks.hpp"
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Pack.hpp"
@@ -164,19 +164,6 @@ TEST(Pack, BeforeVersionFourThePageGroupNamesAreFree)
 // names, which the bytes then turn into the names of the table and groups.
 TEST(Pack, ADamagedPageGroupIsRefused)
 {
-    const auto table = [](std::uint64_t groups, const std::vector<std::pair<std::string, std::uint64_t>>& pages) {
-        std::string bytes(PageGroups::TableMagic);
-        BitCoding::PutVarint(bytes, groups);
-        BitCoding::PutVarint(bytes, pages.size());
-        std::uint64_t group = 0;
-        for (const auto& [name, size] : pages) {
-            BitCoding::PutVarint(bytes, name.size());
-            bytes += name;
-            BitCoding::PutVarint(bytes, group++ < groups ? group - 1 : groups - 1);
-            BitCoding::PutVarint(bytes, size);
-        }
-        return bytes;
-    };
     const std::string group = PageGroups::Group({{"b.html", "<p>bravo</p>"}}, PageGroupSize).Groups.at(0);
     const struct {
         const char* Name;
@@ -188,13 +175,13 @@ TEST(Pack, ADamagedPageGroupIsRefused)
         {"not a table", "VARNELSI", group, "Unable to read \"b.html\" from the help file %1: no such entry", true},
         {"a table cut short", std::string(PageGroups::TableMagic) + "\x01", group,
          "The page table of the help file %1 is damaged: the page table ends before its last page", false},
-        {"a group missing", table(2, {{"b.html", 12}, {"c.html", 1}}), group,
+        {"a group missing", Testing::PageTableBytes(2, 2, {{"b.html", 0, 12}, {"c.html", 1, 1}}), group,
          "The help file %1 lacks the group of pages \"varnel-pages/1\"", false},
-        {"a page also on its own", table(1, {{"a.html", 12}}), group,
+        {"a page also on its own", Testing::PageTableBytes(1, 1, {{"a.html", 0, 12}}), group,
          "The help file %1 holds more than one entry named \"a.html\"", false},
-        {"a group that holds less", table(1, {{"b.html", 13}}), group,
+        {"a group that holds less", Testing::PageTableBytes(1, 1, {{"b.html", 0, 13}}), group,
          "Unable to read \"b.html\" from the help file %1: a group of pages holds less than the page table says", true},
-        {"a group not compressed", table(1, {{"b.html", 12}}), "<p>bravo</p>",
+        {"a group not compressed", Testing::PageTableBytes(1, 1, {{"b.html", 0, 12}}), "<p>bravo</p>",
          "Unable to read \"b.html\" from the help file %1: a group of pages is damaged: Unknown frame descriptor",
          true},
     };

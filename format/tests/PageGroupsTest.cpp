@@ -1,7 +1,7 @@
 // The page table and the groups of a version-4 file: what is grouped reads
 // back page by page, and a table that would send a reader past its bounds or
 // to the wrong bytes is refused with the reason.
-#include "Varnel.BitCoding.hpp"
+#include "PageTableBytes.hpp"
 #include "Varnel.PageGroups.hpp"
 
 #include <gtest/gtest.h>
@@ -11,24 +11,7 @@ namespace {
 
 constexpr std::uint64_t Large = std::uint64_t{1} << 20;
 
-struct TRecord {
-    std::string Name;
-    std::uint64_t Group, Size;
-};
-
-std::string Table(std::uint64_t groups, std::uint64_t pages, const std::vector<TRecord>& records)
-{
-    std::string table(TableMagic);
-    BitCoding::PutVarint(table, groups);
-    BitCoding::PutVarint(table, pages);
-    for (const TRecord& record : records) {
-        BitCoding::PutVarint(table, record.Name.size());
-        table += record.Name;
-        BitCoding::PutVarint(table, record.Group);
-        BitCoding::PutVarint(table, record.Size);
-    }
-    return table;
-}
+using Testing::PageTableBytes;
 
 TEST(PageGroups, PagesReadBackFromTheirGroups)
 {
@@ -64,27 +47,30 @@ TEST(PageGroups, ADamagedTableIsRefused)
     } cases[] = {
         {"another kind of entry", "VARNELSI", "the page table does not begin as one"},
         {"cut in its header", std::string(TableMagic), "the page table ends before its last page"},
-        {"cut in a record", Table(1, 2, {{"a.html", 0, 1}}).substr(0, 20), "the page table ends before its last page"},
-        {"more pages than it could hold", Table(1, 1000, {{"a.html", 0, 1}}),
+        {"cut in a record", PageTableBytes(1, 2, {{"a.html", 0, 1}}).substr(0, 20),
+         "the page table ends before its last page"},
+        {"more pages than it could hold", PageTableBytes(1, 1000, {{"a.html", 0, 1}}),
          "the page table counts more pages or groups than it can hold"},
-        {"more groups than pages", Table(3, 2, {{"a.html", 0, 1}, {"b.html", 1, 1}}),
+        {"more groups than pages", PageTableBytes(3, 2, {{"a.html", 0, 1}, {"b.html", 1, 1}}),
          "the page table counts more pages or groups than it can hold"},
-        {"names out of order", Table(1, 2, {{"b.html", 0, 1}, {"a.html", 0, 1}}),
+        {"names out of order", PageTableBytes(1, 2, {{"b.html", 0, 1}, {"a.html", 0, 1}}),
          "the names in the page table are not in ascending order, or repeat"},
-        {"a name twice", Table(1, 2, {{"a.html", 0, 1}, {"a.html", 0, 1}}),
+        {"a name twice", PageTableBytes(1, 2, {{"a.html", 0, 1}, {"a.html", 0, 1}}),
          "the names in the page table are not in ascending order, or repeat"},
-        {"an empty name", Table(1, 1, {{"", 0, 1}}) + "xyz", "a name in the page table is empty or runs past its end"},
-        {"a group passed over", Table(2, 2, {{"a.html", 0, 1}, {"b.html", 2, 1}}),
+        {"an empty name", PageTableBytes(1, 1, {{"", 0, 1}}) + "xyz",
+         "a name in the page table is empty or runs past its end"},
+        {"a group passed over", PageTableBytes(2, 2, {{"a.html", 0, 1}, {"b.html", 2, 1}}),
          "the groups of the page table are not in order"},
-        {"a group gone back to", Table(2, 3, {{"a.html", 0, 1}, {"b.html", 1, 1}, {"c.html", 0, 1}}),
+        {"a group gone back to", PageTableBytes(2, 3, {{"a.html", 0, 1}, {"b.html", 1, 1}, {"c.html", 0, 1}}),
          "the groups of the page table are not in order"},
-        {"another number of groups", Table(2, 2, {{"a.html", 0, 1}, {"b.html", 0, 1}}),
+        {"another number of groups", PageTableBytes(2, 2, {{"a.html", 0, 1}, {"b.html", 0, 1}}),
          "the page table holds another number of groups than it says"},
-        {"a page beyond the bound", Table(1, 1, {{"a.html", 0, Large + 1}}),
+        {"a page beyond the bound", PageTableBytes(1, 1, {{"a.html", 0, Large + 1}}),
          "a page in the page table is larger than a page may be"},
-        {"a group beyond the bound", Table(1, 2, {{"a.html", 0, Large}, {"b.html", 0, Large}}),
+        {"a group beyond the bound", PageTableBytes(1, 2, {{"a.html", 0, Large}, {"b.html", 0, Large}}),
          "a group of pages is larger than a group may be"},
-        {"bytes left over", Table(1, 1, {{"a.html", 0, 1}}) + "x", "the page table holds bytes after its last page"},
+        {"bytes left over", PageTableBytes(1, 1, {{"a.html", 0, 1}}) + "x",
+         "the page table holds bytes after its last page"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -1,0 +1,33 @@
+// A version-4 page table written byte by byte, as varnel pack writes one or
+// as a damaged file might hold it: whatever counts and records a test gives.
+#pragma once
+
+#include "Varnel.BitCoding.hpp"
+#include "Varnel.PageGroups.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Varnel::Testing {
+
+struct TPageRecord {
+    std::string Name;
+    std::uint64_t Group, Size;
+};
+
+inline std::string PageTableBytes(std::uint64_t groups, std::uint64_t pages, const std::vector<TPageRecord>& records)
+{
+    std::string table(PageGroups::TableMagic);
+    BitCoding::PutVarint(table, groups);
+    BitCoding::PutVarint(table, pages);
+    for (const TPageRecord& record : records) {
+        BitCoding::PutVarint(table, record.Name.size());
+        table += record.Name;
+        BitCoding::PutVarint(table, record.Group);
+        BitCoding::PutVarint(table, record.Size);
+    }
+    return table;
+}
+
+}  // namespace Varnel::Testing
