@@ -304,18 +304,17 @@ std::string TArchive::ReadGrouped(const PageGroups::TGroupedPage& page) const
 
 std::string TArchive::ReadStored(const std::string& name, std::uint64_t limit) const
 {
-    const auto refuse = [&](const std::string& why) { RefuseRead(name, why); };
     zip_stat_t info;
     zip_stat_init(&info);
     const std::int64_t index = IndexOf(name);
     if (index < 0 || zip_stat_index(FZip.get(), static_cast<zip_uint64_t>(index), 0, &info) != 0)
-        refuse("no such entry");
+        RefuseRead(name, "no such entry");
     if (!(info.valid & ZIP_STAT_SIZE) || info.size > limit)
-        refuse(TooLarge(limit));
+        RefuseRead(name, TooLarge(limit));
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
         zip_fopen_index(FZip.get(), static_cast<zip_uint64_t>(index), 0), zip_fclose);
     if (!file)
-        refuse(zip_strerror(FZip.get()));
+        RefuseRead(name, zip_strerror(FZip.get()));
     // One byte past the recorded size: a damaged header must not make us take
     // less, or more, than the entry holds.
     std::string data(static_cast<std::size_t>(info.size) + 1, '\0');
@@ -323,13 +322,13 @@ std::string TArchive::ReadStored(const std::string& name, std::uint64_t limit) c
     for (;;) {
         const zip_int64_t got = zip_fread(file.get(), data.data() + filled, data.size() - filled);
         if (got < 0)
-            refuse(zip_file_strerror(file.get()));
+            RefuseRead(name, zip_file_strerror(file.get()));
         filled += static_cast<std::size_t>(got);
         if (got == 0 || filled == data.size())
             break;
     }
     if (filled != info.size)
-        refuse("the entry's data does not match its recorded size");
+        RefuseRead(name, "the entry's data does not match its recorded size");
     data.resize(filled);
     return data;
 }
