@@ -19,7 +19,7 @@ namespace {
 // per cent.
 constexpr int Level = 12;
 // Text coded word by word leaves a compressor little to find beyond the
-// codewords' frequencies: higher levels gain less than 1%.
+// codewords' frequencies: level 12 takes several times as long for 1%.
 constexpr int WordsLevel = 3;
 
 using TCompressor = std::unique_ptr<ZSTD_CCtx, std::size_t (*)(ZSTD_CCtx*)>;
@@ -64,8 +64,8 @@ void InParallel(std::size_t items, std::size_t threads, const TWork& work)
 
 std::uint64_t Decompressed(std::string_view frame, std::string& into)
 {
-    // Into a buffer of the size the table gives: a frame that holds more is
-    // refused there, whatever its header claims.
+    // Into a buffer of the size expected: a frame that holds more is refused
+    // there, whatever its header claims.
     const std::size_t got = ZSTD_decompress(into.data(), into.size(), frame.data(), frame.size());
     if (ZSTD_isError(got))
         throw EPageGroupError(std::string("a group of pages is damaged: ") + ZSTD_getErrorName(got));

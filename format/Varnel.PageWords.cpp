@@ -22,6 +22,10 @@ constexpr auto WordBytes = [] {
 
 bool IsWordByte(char c) { return WordBytes[static_cast<unsigned char>(c)]; }
 
+// What the list keeps after its last run, so that any run can be copied as
+// the first bytes of so many.
+constexpr std::size_t Slack = 16;
+
 // The run `text` begins with, moving past it.
 std::string_view NextRun(std::string_view& text)
 {
@@ -107,33 +111,31 @@ std::string TCoder::Code(const std::vector<std::string_view>& pages) const
     return out;
 }
 
-TWords::TWords(std::string_view bytes)
+TWords::TWords(std::string bytes) : FBytes(std::move(bytes))
 {
+    // Read on the way to a file's first page: the list stays as the file
+    // has it, the runs pointing into it.
+    std::string_view in(FBytes);
     try {
-        const std::uint64_t count = BitCoding::GetVarint(bytes);
+        const std::uint64_t count = BitCoding::GetVarint(in);
         // Every word takes at least two bytes of the list.
-        if (count > MaxWords || count > bytes.size() / 2)
+        if (count > MaxWords || count > in.size() / 2)
             throw EPageGroupError("the words of the pages count more than they can hold");
-        FEnds.reserve(count);
-        FText.reserve(bytes.size());
+        FRuns.reserve(count);
         for (std::uint64_t i = 0; i < count; ++i) {
-            const std::uint64_t length = BitCoding::GetVarint(bytes);
-            if (length == 0 || length > bytes.size())
+            const std::uint64_t size = BitCoding::GetVarint(in);
+            if (size == 0 || size > in.size() || size >= std::uint64_t{1} << 31)
                 throw EPageGroupError("a word of the pages is empty or runs past the list's end");
-            const std::string_view word = bytes.substr(0, length);
-            bytes.remove_prefix(length);
-            // Whether a space goes between two words is told by their first
-            // bytes: a word is all word or all separator.
-            if (std::any_of(word.begin(), word.end(), [&](char c) { return IsWordByte(c) != IsWordByte(word[0]); }))
-                throw EPageGroupError("a word of the pages mixes letters and separators");
-            FText += word;
-            FEnds.push_back(static_cast<std::uint32_t>(FText.size()));
+            FRuns.push_back({static_cast<std::uint32_t>(in.data() - FBytes.data()), static_cast<std::uint32_t>(size),
+                             IsWordByte(in.front())});
+            in.remove_prefix(size);
         }
     } catch (const BitCoding::EBitCodingError&) {
         throw EPageGroupError("the words of the pages end before their last one");
     }
-    if (!bytes.empty())
+    if (!in.empty())
         throw EPageGroupError("the words of the pages hold bytes after their last one");
+    FBytes.append(Slack, '\0');
 }
 
 std::string TWords::Decode(std::string_view coded, std::uint64_t size) const
@@ -149,20 +151,20 @@ std::string TWords::Decode(std::string_view coded, std::uint64_t size) const
     bool afterWord = false;
     while (!coded.empty()) {
         std::uint32_t number = 0;
-        int length = 0;
+        std::size_t taken = 0;
         for (;;) {
-            if (length == 3)
+            if (taken == 3)
                 throw EPageGroupError("a group of pages holds a codeword longer than three bytes");
-            if (coded.size() <= static_cast<std::size_t>(length))
+            if (coded.size() <= taken)
                 throw EPageGroupError("a group of pages ends inside a codeword");
-            const auto byte = static_cast<unsigned char>(coded[length++]);
+            const auto byte = static_cast<unsigned char>(coded[taken++]);
             if (byte >= 0x80) {
                 number = number * 128 + (byte & 0x7f);
                 break;
             }
             number = number * 128 + byte + 1;
         }
-        coded.remove_prefix(length);
+        coded.remove_prefix(taken);
         if (number == 0) {
             try {
                 const std::uint64_t runLength = BitCoding::GetVarint(coded);
@@ -176,14 +178,22 @@ std::string TWords::Decode(std::string_view coded, std::uint64_t size) const
             afterWord = false;
             continue;
         }
-        if (number > FEnds.size())
+        if (number > FRuns.size())
             throw EPageGroupError("a group of pages holds a codeword for a word the list lacks");
-        const std::uint32_t begin = number == 1 ? 0 : FEnds[number - 2], end = FEnds[number - 1];
-        const bool word = IsWordByte(FText[begin]);
-        if (word && afterWord)
-            put(" ", 1);
-        put(FText.data() + begin, end - begin);
-        afterWord = word;
+        const TRun& run = FRuns[number - 1];
+        const std::size_t space = run.Word && afterWord;
+        if (space + run.Size > text.size() - at)
+            throw EPageGroupError("a group of pages holds more than the page table says");
+        char* out = text.data() + at;
+        *out = ' ';  // where there is no space, the run's first byte
+        // Most runs are short: copied sixteen bytes at once, what lies past
+        // the run written over by what follows it.
+        if (run.Size <= Slack && text.size() - at - space >= Slack)
+            std::memcpy(out + space, FBytes.data() + run.Begin, Slack);
+        else
+            std::memcpy(out + space, FBytes.data() + run.Begin, run.Size);
+        at += space + run.Size;
+        afterWord = run.Word;
     }
     if (at != text.size())
         throw EPageGroupError("a group of pages holds less than the page table says");

@@ -11,6 +11,7 @@
 // words of the list is left out: a reader puts one between any two.
 //
 // The words: their number, then each one's length and its bytes (LEB128).
+// Whether a run of the list is a word is told by its first byte.
 // The coded text: codewords of one to three bytes, dense codes: a byte below
 // 0x80 goes on, a byte from 0x80 ends the codeword, so that 128 numbers take
 // one byte, 16,384 more two and 2,097,152 more three. Number 0 is a run
@@ -58,14 +59,19 @@ private:
 // PageGroups::EPageGroupError for a list that is not one.
 class TWords {
 public:
-    explicit TWords(std::string_view bytes);
+    explicit TWords(std::string bytes);
 
     // The text coded in `coded`: exactly `size` bytes, or EPageGroupError.
     std::string Decode(std::string_view coded, std::uint64_t size) const;
 
 private:
-    std::string FText;                 // the words one after the other
-    std::vector<std::uint32_t> FEnds;  // where each ends in FText
+    struct TRun {
+        std::uint32_t Begin;  // in FBytes
+        std::uint32_t Size : 31;
+        std::uint32_t Word : 1;  // letters, not separators
+    };
+    std::string FBytes;  // the list as the file keeps it
+    std::vector<TRun> FRuns;
 };
 
 }  // namespace Varnel::PageWords

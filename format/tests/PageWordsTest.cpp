@@ -86,8 +86,6 @@ TEST(PageWords, ADamagedListIsRefused)
         {"more words than bytes", List({"ab"}, 5), "the words of the pages count more than they can hold"},
         {"cut", List({"ab", "cd"}, 2).substr(0, 5), "a word of the pages is empty or runs past the list's end"},
         {"an empty word", List({"ab", ""}, 2) + "x", "a word of the pages is empty or runs past the list's end"},
-        {"a word and a separator in one", List({"ab", "a b"}, 2),
-         "a word of the pages mixes letters and separators"},
         {"bytes left over", List({"ab"}, 1) + "x", "the words of the pages hold bytes after their last one"},
     };
     for (const auto& c : cases) {
