@@ -1,7 +1,5 @@
 #include "Varnel.HelpFile.hpp"
 
-#include "Varnel.PageWords.hpp"
-
 #include "Varnel.Messages.hpp"
 
 #include "System.Posix.hpp"

@@ -67,8 +67,8 @@ private:
 std::string ZipErrorText(int code);
 
 // The archive's entries, wherever they are kept: on their own, or (pages of
-// a version-4 file) in groups, which the entries hide. Its reads may come
-// from several threads at once.
+// files of version 4 on) in groups, which the entries hide. Its reads may
+// come from several threads at once.
 class TArchive {
 public:
     // `path` in the system's bytes. Raises EHelpFileError when it cannot be

@@ -44,8 +44,8 @@ enum class TCoding { Bytes, Words };
 std::string GroupEntry(std::uint32_t group);
 // Whether `bytes` begin as a page table of either coding.
 bool IsTable(std::string_view bytes);
-// Whether the archive keeps `name` for the table or a group: no page,
-// picture or style sheet of a help file may have it.
+// Whether the archive keeps `name` for the table, a group or the list of
+// words: no page, picture or style sheet of a help file may have it.
 bool IsReserved(std::string_view name);
 
 // A page table that cannot be used, or a group that does not hold what the
