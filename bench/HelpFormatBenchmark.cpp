@@ -4,6 +4,8 @@
 //   pellbrook_varnel_bench open-query FILE QUERY    open as the viewer does, one query, exit
 //   pellbrook_varnel_bench time FILE QUERY...       each query's median time in ms, one a line
 //   pellbrook_varnel_bench top FILE QUERY...        each query's best ten pages, one query a line
+//   pellbrook_varnel_bench read FILE                 ms to open and read the first page, then the
+//                                                    median ms to read a page whose group is not open
 //
 // Figures, not pass/fail.
 #include "Varnel.HelpFile.hpp"
@@ -37,13 +39,31 @@ constexpr std::size_t Shown = 10;
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s open-query|time|top FILE.varnel QUERY...\n", argv[0]);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (argc < 4 && !(mode == "read" && argc == 3)) {
+        std::fprintf(stderr, "usage: %s open-query|time|top FILE.varnel QUERY...\n       %s read FILE.varnel\n",
+                     argv[0], argv[0]);
         return 2;
     }
-    const std::string mode = argv[1];
     const std::vector<std::string> queries(argv + 3, argv + argc);
     try {
+        if (mode == "read") {
+            auto start = Clock::now();
+            const Varnel::HelpFile::THelpFile help(argv[2], Varnel::HelpFile::TOpen::Essentials);
+            help.Archive().Read(help.Start());
+            std::printf("%.3f\n", Milliseconds(Clock::now() - start));
+            // Far enough apart that each is in a group no read before kept open.
+            const std::vector<std::string> entries = help.Archive().Entries();
+            std::vector<double> times;
+            for (std::size_t i = 0; i < entries.size(); i += 97) {
+                start = Clock::now();
+                help.Archive().Read(entries[i]);
+                times.push_back(Milliseconds(Clock::now() - start));
+            }
+            std::sort(times.begin(), times.end());
+            std::printf("%.3f\n", times[times.size() / 2]);
+            return 0;
+        }
         if (mode == "open-query") {
             const TOpened opened(argv[2]);
             std::printf("%zu\n", opened.Index->Search(queries[0], Shown).size());

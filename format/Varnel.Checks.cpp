@@ -342,7 +342,7 @@ private:
         for (const auto& [name, entry] : FEntries)
             if (PageGroups::IsReserved(name))
                 Report(TSeverity::Error, name, 0,
-                       "is a name varnel pack keeps for the pages of a version-4 file; no source may have it");
+                       "is a name varnel pack keeps for the pages from version 4 on; no source may have it");
     }
 
     void CheckManifest()

@@ -154,7 +154,7 @@ void TArchive::ReadPageTable()
 {
     std::string table = ReadStored(std::string(PageGroups::TableEntry), MaxEntrySize);
     // Before version 4 the name was free: such an entry is a file's own.
-    if (!table.starts_with(PageGroups::TableMagic))
+    if (!PageGroups::IsTable(table))
         return;
     try {
         FPages.emplace(std::move(table), MaxEntrySize, MaxEntrySize);
@@ -163,11 +163,16 @@ void TArchive::ReadPageTable()
             VARNEL_TRANSLATABLE("Varnel::HelpFile", "The page table of the help file %1 is damaged: %2"),
             {Quoted(FPath), e.what()});
     }
+    std::vector<std::string> needed;
     for (std::uint32_t group = 0; group < FPages->Groups(); ++group)
-        if (!FIndex.contains(PageGroups::GroupEntry(group)))
+        needed.push_back(PageGroups::GroupEntry(group));
+    if (FPages->Coding() == PageGroups::TCoding::Words)
+        needed.emplace_back(PageGroups::WordsEntry);
+    for (const std::string& entry : needed)
+        if (!FIndex.contains(entry))
             throw EHelpFileError(
                 VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 lacks the group of pages %2"),
-                {Quoted(FPath), Quoted(PageGroups::GroupEntry(group))});
+                {Quoted(FPath), Quoted(entry)});
     for (const PageGroups::TGroupedPage& page : FPages->Pages())
         if (FIndex.contains(std::string(page.Name)))
             throw EHelpFileError(
@@ -276,15 +281,12 @@ std::string TArchive::ReadGrouped(const PageGroups::TGroupedPage& page) const
     auto open = std::find_if(FOpenGroups.begin(), FOpenGroups.end(),
                              [&](const auto& group) { return group.first == page.Group; });
     if (open == FOpenGroups.end()) {
-        const std::string group = PageGroups::GroupEntry(page.Group);
-        const std::uint64_t size = FPages->GroupSize(page.Group), limit = PageGroups::CompressedBound(size);
-        // The mapping lives as long as the bytes are read from it.
-        const auto mapped = MappedStored(group, limit);
-        const std::string read = mapped ? std::string() : ReadStored(group, limit);
-        const std::string_view bytes = mapped ? mapped->second : std::string_view(read);
         std::string text;
         try {
-            text = PageGroups::Decompress(bytes, size);
+            if (FPages->Coding() == PageGroups::TCoding::Words && !FWords)
+                FWords.emplace(ReadFrame(std::string(PageGroups::WordsEntry), FPages->WordsSize(), nullptr));
+            text = ReadFrame(PageGroups::GroupEntry(page.Group), FPages->GroupSize(page.Group),
+                             FWords ? &*FWords : nullptr);
         } catch (const PageGroups::EPageGroupError& e) {
             RefuseRead(std::string(page.Name), e.what());
         }
@@ -300,6 +302,15 @@ std::string TArchive::ReadGrouped(const PageGroups::TGroupedPage& page) const
     std::rotate(FOpenGroups.begin(), open, open + 1);
     return FOpenGroups.front().second.substr(static_cast<std::size_t>(page.Offset),
                                              static_cast<std::size_t>(page.Size));
+}
+
+std::string TArchive::ReadFrame(const std::string& entry, std::uint64_t size, const PageWords::TWords* words) const
+{
+    const std::uint64_t limit = PageGroups::CompressedBound(size);
+    // The mapping lives as long as the bytes are read from it.
+    const auto mapped = MappedStored(entry, limit);
+    const std::string read = mapped ? std::string() : ReadStored(entry, limit);
+    return PageGroups::Decompress(mapped ? mapped->second : std::string_view(read), size, words);
 }
 
 std::string TArchive::ReadStored(const std::string& name, std::uint64_t limit) const

@@ -19,6 +19,7 @@
 
 #include "Varnel.Manifest.hpp"
 #include "Varnel.PageGroups.hpp"
+#include "Varnel.PageWords.hpp"
 #include "Varnel.SearchIndex.hpp"
 
 #include <cstdint>
@@ -66,8 +67,8 @@ private:
 std::string ZipErrorText(int code);
 
 // The archive's entries, wherever they are kept: on their own, or (pages of
-// a version-4 file) in groups, which the entries hide. Its reads may come
-// from several threads at once.
+// files of version 4 on) in groups, which the entries hide. Its reads may
+// come from several threads at once.
 class TArchive {
 public:
     // `path` in the system's bytes. Raises EHelpFileError when it cannot be
@@ -109,6 +110,9 @@ private:
     // A page kept in a group, from a group kept open or from its group
     // opened now; the lock held.
     std::string ReadGrouped(const PageGroups::TGroupedPage& page) const;
+    // A group, or the list of words, decompressed to `size` bytes and
+    // decoded with `words`; the lock held.
+    std::string ReadFrame(const std::string& entry, std::uint64_t size, const PageWords::TWords* words) const;
     [[noreturn]] void RefuseRead(const std::string& name, const std::string& why) const;
 
     std::string FPath;
@@ -117,7 +121,8 @@ private:
     std::uint64_t FFileSize = 0;
     mutable std::mutex FLock;                               // the archive library's state is not for two threads
     std::unordered_map<std::string, std::uint64_t> FIndex;  // entry names, as every lookup spells them
-    std::optional<PageGroups::TPageTable> FPages;           // a version-4 file's
+    std::optional<PageGroups::TPageTable> FPages;           // a file's of version 4 on
+    mutable std::optional<PageWords::TWords> FWords;         // a version-5 file's, read with its first group
     // A page's neighbours are read soon after it (its links, the next page
     // in the contents), and a search reads the pages of its hits for their
     // snippets, and mostly the same pages again as the query grows: the

@@ -24,7 +24,7 @@ constexpr std::string_view ContentsEntry = "varnel-contents.json";
 constexpr std::string_view IndexEntry = "varnel-index.json";
 // The newest manifest version this reader knows; a file that claims a newer one
 // may hold data it would misread.
-constexpr int NewestVersion = 4;
+constexpr int NewestVersion = 5;
 // No contents tree is deeper than this; a deeper one is a damaged or hostile file.
 constexpr int MaxContentsDepth = 32;
 

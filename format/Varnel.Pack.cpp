@@ -146,7 +146,11 @@ std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const
     return entries;
 }
 
-TPageStorage PageStorageOf(int version) { return version >= 4 ? TPageStorage::InGroups : TPageStorage::OneByOne; }
+TPageStorage PageStorageOf(int version)
+{
+    return version >= 5 ? TPageStorage::InWordCodedGroups
+                        : version == 4 ? TPageStorage::InGroups : TPageStorage::OneByOne;
+}
 
 void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& entries, const std::string& searchIndex,
                    TPageStorage pages, const TProgress& progress)
@@ -155,9 +159,9 @@ void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& e
     std::vector<std::pair<std::string_view, std::string_view>> grouped;
     for (const Checks::TEntry& entry : entries) {
         if (!entry.Fault.empty() || entry.Name == SearchIndex::SearchEntry ||
-            (pages == TPageStorage::InGroups && PageGroups::IsReserved(entry.Name)))
+            (pages != TPageStorage::OneByOne && PageGroups::IsReserved(entry.Name)))
             continue;
-        if (pages == TPageStorage::InGroups && Checks::IsPage(entry.Name))
+        if (pages != TPageStorage::OneByOne && Checks::IsPage(entry.Name))
             grouped.emplace_back(entry.Name, entry.Data);
         else
             order.push_back(&entry);
@@ -202,15 +206,19 @@ void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& e
     for (const Checks::TEntry* entry : order)
         add(entry->Name, entry->Data, ZIP_CM_DEFLATE);
     PageGroups::TGrouped groups;
-    if (pages == TPageStorage::InGroups) {
+    if (pages != TPageStorage::OneByOne) {
         if (progress)
             progress("compressing the pages", 0, 1);
         try {
-            groups = PageGroups::Group(std::move(grouped), PageGroupSize);
+            groups = PageGroups::Group(std::move(grouped), PageGroupSize,
+                                       pages == TPageStorage::InWordCodedGroups ? PageGroups::TCoding::Words
+                                                                                : PageGroups::TCoding::Bytes);
         } catch (const PageGroups::EPageGroupError& e) {
             fail(e.what());
         }
         add(std::string(PageGroups::TableEntry), groups.Table, ZIP_CM_DEFLATE);
+        if (!groups.Words.empty())
+            add(std::string(PageGroups::WordsEntry), groups.Words, ZIP_CM_STORE);
         for (std::size_t group = 0; group < groups.Groups.size(); ++group)
             add(PageGroups::GroupEntry(static_cast<std::uint32_t>(group)), groups.Groups[group], ZIP_CM_STORE);
     }

@@ -31,8 +31,9 @@ std::vector<Checks::TEntry> ReadFolder(const std::string& folder, const TProgres
 std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const TProgress& progress = {});
 
 // How the pages go into the archive: each page an entry of its own (every
-// version), or the pages in groups (version 4 on; Varnel.PageGroups).
-enum class TPageStorage { OneByOne, InGroups };
+// version), in groups (version 4; Varnel.PageGroups), or in groups coded word
+// by word (version 5 on; Varnel.PageWords).
+enum class TPageStorage { OneByOne, InGroups, InWordCodedGroups };
 // How varnel pack stores the pages of a help file of manifest version `version`.
 TPageStorage PageStorageOf(int version);
 
@@ -44,7 +45,7 @@ TPageStorage PageStorageOf(int version);
 constexpr std::uint64_t PageGroupSize = std::uint64_t{384} << 10;
 
 // Writes the entries and the search index to `path`: the manifest first, the
-// others by name (with groups: the page table, then the groups), the search
+// others by name (with groups: the page table, the list of words, the groups), the search
 // index last and stored uncompressed (so that the viewer loads it without
 // inflating it). Raises EPackError; `path` is then as it was.
 void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& entries, const std::string& searchIndex,

@@ -1,10 +1,12 @@
 #include "Varnel.PageGroups.hpp"
 
 #include "Varnel.BitCoding.hpp"
+#include "Varnel.PageWords.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <zstd.h>
 
@@ -16,17 +18,58 @@ namespace {
 // varnel pack's size, higher levels take several times as long for a few
 // per cent.
 constexpr int Level = 12;
+// Text coded word by word leaves a compressor little to find beyond the
+// codewords' frequencies: level 12 takes several times as long for 1%.
+constexpr int WordsLevel = 3;
 
 using TCompressor = std::unique_ptr<ZSTD_CCtx, std::size_t (*)(ZSTD_CCtx*)>;
 
-std::string Compressed(ZSTD_CCtx* compressor, std::string_view text)
+std::string Compressed(ZSTD_CCtx* compressor, std::string_view text, int level)
 {
     std::string out(ZSTD_compressBound(text.size()), '\0');
-    const std::size_t size = ZSTD_compressCCtx(compressor, out.data(), out.size(), text.data(), text.size(), Level);
+    const std::size_t size = ZSTD_compressCCtx(compressor, out.data(), out.size(), text.data(), text.size(), level);
     if (ZSTD_isError(size))
         throw EPageGroupError(std::string("the pages cannot be compressed: ") + ZSTD_getErrorName(size));
     out.resize(size);
     return out;
+}
+
+// Runs `work(thread, item)` for every item below `items` on every processor
+// at once, `thread` telling each its own; the first failure is raised once
+// all have stopped.
+template <class TWork>
+void InParallel(std::size_t items, std::size_t threads, const TWork& work)
+{
+    std::atomic<std::size_t> next = 0;
+    std::exception_ptr fault;
+    std::atomic<bool> failed = false;
+    const auto run = [&](std::size_t thread) {
+        for (std::size_t item = next++; item < items && !failed; item = next++) {
+            try {
+                work(thread, item);
+            } catch (...) {
+                if (!failed.exchange(true))
+                    fault = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::jthread> helpers;
+    for (std::size_t thread = 1; thread < threads; ++thread)
+        helpers.emplace_back(run, thread);
+    run(0);
+    helpers.clear();
+    if (fault)
+        std::rethrow_exception(fault);
+}
+
+std::uint64_t Decompressed(std::string_view frame, std::string& into)
+{
+    // Into a buffer of the size expected: a frame that holds more is refused
+    // there, whatever its header claims.
+    const std::size_t got = ZSTD_decompress(into.data(), into.size(), frame.data(), frame.size());
+    if (ZSTD_isError(got))
+        throw EPageGroupError(std::string("a group of pages is damaged: ") + ZSTD_getErrorName(got));
+    return got;
 }
 
 }  // namespace
@@ -35,14 +78,23 @@ std::string GroupEntry(std::uint32_t group) { return std::string(GroupPrefix) + 
 
 bool IsReserved(std::string_view name) { return name == TableEntry || name.starts_with(GroupPrefix); }
 
+bool IsTable(std::string_view bytes) { return bytes.starts_with(TableMagic) || bytes.starts_with(WordsTableMagic); }
+
 TPageTable::TPageTable(std::string bytes, std::uint64_t maxPage, std::uint64_t maxGroup) : FBytes(std::move(bytes))
 {
     std::string_view in(FBytes);
-    if (!in.starts_with(TableMagic))
+    if (!IsTable(in))
         throw EPageGroupError("the page table does not begin as one");
+    if (in.starts_with(WordsTableMagic))
+        FCoding = TCoding::Words;
     in.remove_prefix(TableMagic.size());
     try {
         const std::uint64_t groups = BitCoding::GetVarint(in), pages = BitCoding::GetVarint(in);
+        if (FCoding == TCoding::Words) {
+            FWordsSize = BitCoding::GetVarint(in, 10);
+            if (FWordsSize > maxGroup)
+                throw EPageGroupError("the words of the pages are larger than a group may be");
+        }
         // Every page takes at least four bytes of the table, every group a page.
         if (pages > in.size() / 4 || groups > pages)
             throw EPageGroupError("the page table counts more pages or groups than it can hold");
@@ -87,22 +139,27 @@ const TGroupedPage* TPageTable::Find(std::string_view name) const
     return found != FPages.end() && found->Name == name ? &*found : nullptr;
 }
 
-std::uint64_t CompressedBound(std::uint64_t size) { return ZSTD_COMPRESSBOUND(size); }
+std::uint64_t CompressedBound(std::uint64_t size) { return ZSTD_COMPRESSBOUND(PageWords::CodedBound(size)); }
 
-std::string Decompress(std::string_view group, std::uint64_t size)
+std::string Decompress(std::string_view group, std::uint64_t size, const PageWords::TWords* words)
 {
-    std::string text(static_cast<std::size_t>(size), '\0');
-    // Into a buffer of the size the table gives: a frame that holds more is
-    // refused there, whatever its header claims.
-    const std::size_t got = ZSTD_decompress(text.data(), text.size(), group.data(), group.size());
-    if (ZSTD_isError(got))
-        throw EPageGroupError(std::string("a group of pages is damaged: ") + ZSTD_getErrorName(got));
-    if (got != size)
-        throw EPageGroupError("a group of pages holds less than the page table says");
-    return text;
+    if (!words) {
+        std::string text(static_cast<std::size_t>(size), '\0');
+        if (Decompressed(group, text) != size)
+            throw EPageGroupError("a group of pages holds less than the page table says");
+        return text;
+    }
+    // The codes' size is the frame's to say, within what the text's size allows.
+    const unsigned long long coded = ZSTD_getFrameContentSize(group.data(), group.size());
+    if (coded == ZSTD_CONTENTSIZE_ERROR || coded == ZSTD_CONTENTSIZE_UNKNOWN || coded > PageWords::CodedBound(size))
+        throw EPageGroupError("a group of pages is damaged: its frame does not give a size it may have");
+    std::string codes(static_cast<std::size_t>(coded), '\0');
+    if (Decompressed(group, codes) != coded)
+        throw EPageGroupError("a group of pages holds less than its frame says");
+    return words->Decode(codes, size);
 }
 
-TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages, std::uint64_t target)
+TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages, std::uint64_t target, TCoding coding)
 {
     std::sort(pages.begin(), pages.end());
     TGrouped grouped;
@@ -110,7 +167,6 @@ TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages,
     // only when it is compressed, so that the pages are not held twice.
     std::vector<std::size_t> firsts;
     std::uint64_t filled = 0;
-    grouped.Table = TableMagic;
     std::string records;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const auto& [name, text] = pages[i];
@@ -124,40 +180,58 @@ TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages,
         BitCoding::PutVarint(records, firsts.size() - 1);
         BitCoding::PutVarint(records, text.size());
     }
-    BitCoding::PutVarint(grouped.Table, firsts.size());
-    BitCoding::PutVarint(grouped.Table, pages.size());
-    grouped.Table += records;
+    grouped.Groups.resize(firsts.size());
     firsts.push_back(pages.size());
 
-    grouped.Groups.resize(firsts.size() - 1);
-    std::atomic<std::size_t> next = 0;
-    std::exception_ptr fault;
-    std::atomic<bool> failed = false;
-    const auto work = [&] {
-        // One compressor a thread, its tables set up once for all its groups.
-        const TCompressor compressor(ZSTD_createCCtx(), ZSTD_freeCCtx);
-        for (std::size_t group = next++; group < grouped.Groups.size() && !failed; group = next++) {
-            try {
-                if (!compressor)
-                    throw EPageGroupError("the pages cannot be compressed: out of memory");
-                std::string text;
-                for (std::size_t i = firsts[group]; i < firsts[group + 1]; ++i)
-                    text += pages[i].second;
-                grouped.Groups[group] = Compressed(compressor.get(), text);
-            } catch (...) {
-                if (!failed.exchange(true))
-                    fault = std::current_exception();
-            }
-        }
+    const std::size_t threads =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(grouped.Groups.size(), 1));
+    // The pages of a group, in order.
+    const auto texts = [&](std::size_t group) {
+        std::vector<std::string_view> out;
+        for (std::size_t i = firsts[group]; i < firsts[group + 1]; ++i)
+            out.push_back(pages[i].second);
+        return out;
     };
-    std::vector<std::jthread> helpers;
-    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    for (std::size_t i = 1; i < std::min(processors, grouped.Groups.size()); ++i)
-        helpers.emplace_back(work);
-    work();
-    helpers.clear();
-    if (fault)
-        std::rethrow_exception(fault);
+    std::optional<PageWords::TCoder> coder;
+    if (coding == TCoding::Words) {
+        std::vector<PageWords::TRunCounts> counts(threads);
+        InParallel(grouped.Groups.size(), threads, [&](std::size_t thread, std::size_t group) {
+            for (std::string_view page : texts(group))
+                PageWords::CountRuns(page, counts[thread]);
+        });
+        for (std::size_t thread = 1; thread < threads; ++thread)
+            for (const auto& [run, count] : counts[thread])
+                counts[0][run] += count;
+        coder.emplace(counts[0]);
+    }
+    grouped.Table = coder ? WordsTableMagic : TableMagic;
+    BitCoding::PutVarint(grouped.Table, grouped.Groups.size());
+    BitCoding::PutVarint(grouped.Table, pages.size());
+    if (coder)
+        BitCoding::PutVarint(grouped.Table, coder->Words().size());
+    grouped.Table += records;
+
+    // One compressor a thread, its tables set up once for all its groups.
+    // The list of words first, the longest to compress.
+    std::vector<TCompressor> compressors;
+    for (std::size_t thread = 0; thread < threads; ++thread)
+        compressors.emplace_back(ZSTD_createCCtx(), ZSTD_freeCCtx);
+    const std::size_t words = coder ? 1 : 0;
+    InParallel(words + grouped.Groups.size(), threads, [&](std::size_t thread, std::size_t item) {
+        ZSTD_CCtx* compressor = compressors[thread].get();
+        if (!compressor)
+            throw EPageGroupError("the pages cannot be compressed: out of memory");
+        if (item < words)
+            grouped.Words = Compressed(compressor, coder->Words(), Level);
+        else if (coder)
+            grouped.Groups[item - words] = Compressed(compressor, coder->Code(texts(item - words)), WordsLevel);
+        else {
+            std::string text;
+            for (std::string_view page : texts(item))
+                text += page;
+            grouped.Groups[item] = Compressed(compressor, text, Level);
+        }
+    });
     return grouped;
 }
 

@@ -1,5 +1,5 @@
-// The pages of a version-4 help file, kept in groups: the pages' text is
-// alike from page to page, so that a group of them, compressed together,
+// The pages of a help file of version 4 on, kept in groups: the pages' text
+// is alike from page to page, so that a group of them, compressed together,
 // takes far less room than each page compressed alone, and the archive's
 // directory lists a few groups instead of thousands of pages. The page table
 // says which group holds which page, where in it and how long.
@@ -7,10 +7,14 @@
 //   varnel-pages.idx     the page table (below)
 //   varnel-pages/0 ...   the groups: each one Zstandard frame, stored in the
 //                        archive as it is
+//   varnel-pages/words   version 5: the list of words the groups are coded
+//                        against (Varnel.PageWords), one Zstandard frame
 //
-// The table: "VARNELPG", then the number of groups and of pages (4 bytes
-// each, little-endian), then a record for each page in ascending byte order of
-// its name: the name's length, the name, its group, its size, all LEB128. A
+// The table: "VARNELPG" (version 4: a group's frame holds its pages' text)
+// or "VARNELPW" (version 5: it holds their text coded word by word), then the
+// number of groups and of pages, for "VARNELPW" the size of the list of words
+// once decompressed, then a record for each page in ascending byte order of
+// its name: the name's length, the name, its group, its size; all LEB128. A
 // group holds its pages one after the other, in the table's order; groups
 // come in order, none empty.
 #pragma once
@@ -21,16 +25,27 @@
 #include <string_view>
 #include <vector>
 
+namespace Varnel::PageWords {
+class TWords;
+}
+
 namespace Varnel::PageGroups {
 
 constexpr std::string_view TableEntry = "varnel-pages.idx";
 constexpr std::string_view GroupPrefix = "varnel-pages/";
+constexpr std::string_view WordsEntry = "varnel-pages/words";
 constexpr std::string_view TableMagic = "VARNELPG";
+constexpr std::string_view WordsTableMagic = "VARNELPW";
+
+// How the text of a group is kept in its frame.
+enum class TCoding { Bytes, Words };
 
 // The archive entry of group `group`.
 std::string GroupEntry(std::uint32_t group);
-// Whether the archive keeps `name` for the table or a group: no page,
-// picture or style sheet of a help file may have it.
+// Whether `bytes` begin as a page table of either coding.
+bool IsTable(std::string_view bytes);
+// Whether the archive keeps `name` for the table, a group or the list of
+// words: no page, picture or style sheet of a help file may have it.
 bool IsReserved(std::string_view name);
 
 // A page table that cannot be used, or a group that does not hold what the
@@ -62,28 +77,37 @@ public:
     const TGroupedPage* Find(std::string_view name) const;
     std::uint32_t Groups() const { return static_cast<std::uint32_t>(FGroupSizes.size()); }
     std::uint64_t GroupSize(std::uint32_t group) const { return FGroupSizes[group]; }
+    TCoding Coding() const { return FCoding; }
+    // The list of words' size once decompressed; 0 for groups of bytes.
+    std::uint64_t WordsSize() const { return FWordsSize; }
 
 private:
     std::string FBytes;
     std::vector<TGroupedPage> FPages;
     std::vector<std::uint64_t> FGroupSizes;
+    TCoding FCoding = TCoding::Bytes;
+    std::uint64_t FWordsSize = 0;
 };
 
-// The most a group of `size` bytes takes compressed: more is a damaged file.
+// The most a group of `size` bytes takes compressed, in either coding: more
+// is a damaged file.
 std::uint64_t CompressedBound(std::uint64_t size);
 
-// A group's pages, decompressed: exactly `size` bytes, or EPageGroupError.
-std::string Decompress(std::string_view group, std::uint64_t size);
+// A group's pages (or the list of words), decompressed and, with `words`,
+// decoded: exactly `size` bytes, or EPageGroupError.
+std::string Decompress(std::string_view group, std::uint64_t size, const PageWords::TWords* words = nullptr);
 
 struct TGrouped {
     std::string Table;
     std::vector<std::string> Groups;  // compressed, group 0 first
+    std::string Words;                // compressed; empty for groups of bytes
 };
 
 // The table and the groups of `pages` (name and text, in any order), each
 // group about `target` bytes before compression; a larger page is a group of
-// its own. Groups are compressed on every processor at once; the result is
-// the same bytes whatever their number.
-TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages, std::uint64_t target);
+// its own. Groups are coded and compressed on every processor at once; the
+// result is the same bytes whatever their number.
+TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages, std::uint64_t target,
+               TCoding coding = TCoding::Bytes);
 
 }  // namespace Varnel::PageGroups

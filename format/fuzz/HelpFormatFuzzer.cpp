@@ -3,7 +3,8 @@
 // search index (either layout) that loads and answers queries, suggestions
 // and the whole check or is refused with ESearchIndexError, a page that scans
 // and passes or fails the bounds, sources the checks judge, a page table and
-// group that read within their bounds or are refused with EPageGroupError. Any query is
+// group that read within their bounds or are refused with EPageGroupError, as
+// is a list of words and the codes of a group. Any query is
 // answered or refused with EQueryError. And an index built from any text
 // finds every word of it again.
 #include "Varnel.Checks.hpp"
@@ -11,6 +12,7 @@
 #include "Varnel.Page.hpp"
 #include "Varnel.PageBounds.hpp"
 #include "Varnel.PageGroups.hpp"
+#include "Varnel.PageWords.hpp"
 #include "Varnel.SearchIndex.hpp"
 #include "Varnel.SearchQuery.hpp"
 #include "Varnel.Words.hpp"
@@ -22,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace Varnel;
 
@@ -167,12 +170,43 @@ void PageTableAndGroup(FuzzedDataProvider& data)
     }
 }
 
+// Any list of words and codes decode to exactly the size asked, or are
+// refused; any pages coded against their own runs decode as they were.
+void WordCoding(FuzzedDataProvider& data)
+{
+    if (data.ConsumeBool()) {
+        const std::string list = data.ConsumeRandomLengthString(4096);
+        const auto size = data.ConsumeIntegralInRange<std::uint64_t>(0, 1 << 16);
+        const std::string coded = data.ConsumeRemainingBytesAsString();
+        try {
+            if (PageWords::TWords(list).Decode(coded, size).size() != size)
+                std::abort();
+        } catch (const PageGroups::EPageGroupError&) {
+        }
+        return;
+    }
+    std::vector<std::string> pages;
+    while (data.remaining_bytes() > 0 && pages.size() < 8)
+        pages.push_back(data.ConsumeRandomLengthString(1024));
+    PageWords::TRunCounts counts;
+    std::string whole;
+    for (const std::string& page : pages) {
+        PageWords::CountRuns(page, counts);
+        whole += page;
+    }
+    const PageWords::TCoder coder(counts);
+    const std::string coded = coder.Code(std::vector<std::string_view>(pages.begin(), pages.end()));
+    if (coded.size() > PageWords::CodedBound(whole.size()) ||
+        PageWords::TWords(coder.Words()).Decode(coded, whole.size()) != whole)
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
     FuzzedDataProvider data(bytes, size);
-    switch (data.ConsumeIntegralInRange(0, 7)) {
+    switch (data.ConsumeIntegralInRange(0, 8)) {
     case 0:
         ReadManifest(data.ConsumeRemainingBytesAsString());
         break;
@@ -196,6 +230,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         break;
     case 7:
         PageTableAndGroup(data);
+        break;
+    case 8:
+        WordCoding(data);
         break;
     default:
         CheckEntries(data);

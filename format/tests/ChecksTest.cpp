@@ -135,9 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                {{"varnel.json", Testing::CleanHelp(4).at("varnel.json")},
                 {"varnel-pages.idx", "x"},
                 {"varnel-pages/0", "x"}},
-               {"varnel-pages.idx: error: is a name varnel pack keeps for the pages of a version-4 file; no source "
+               {"varnel-pages.idx: error: is a name varnel pack keeps for the pages from version 4 on; no source "
                 "may have it",
-                "varnel-pages/0: error: is a name varnel pack keeps for the pages of a version-4 file; no source may "
+                "varnel-pages/0: error: is a name varnel pack keeps for the pages from version 4 on; no source may "
                 "have it"}},
         TFault{"css_url_missing",
                {{"s.css", "h1 {\n  background-image: url('bg.png');\n}\n"}},

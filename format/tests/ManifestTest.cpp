@@ -135,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"contexts.2147483648\" is not a 32-bit whole number", 1},
         TRefusal{"context_value", R"({"title": "T", "start": "a", "contexts": {"1": 5}})",
                  "\"contexts.1\" must be a page address", 1},
-        TRefusal{"newer_version", R"({"version": 5, "title": "T", "start": "a"})",
-                 "\"version\" is 5; this reader knows versions up to 4", 1},
+        TRefusal{"newer_version", R"({"version": 6, "title": "T", "start": "a"})",
+                 "\"version\" is 6; this reader knows versions up to 5", 1},
         TRefusal{"language", R"({"version": 3, "title": "T", "start": "a", "language": "en_GB"})",
                  "\"language\" must be a language tag such as \"en\" or \"de-CH\"", 1},
         TRefusal{"bad_version", R"({"version": "2", "title": "T", "start": "a"})",
@@ -178,7 +178,7 @@ TEST(Manifest, TheEssentialsDecideWhetherAFileCanBeShownAtAll)
         std::string Json;
         bool Shown;
     } cases[] = {
-        {"a newer version", R"({"version": 5, "title": "T", "start": "a.html"})", true},
+        {"a newer version", R"({"version": 6, "title": "T", "start": "a.html"})", true},
         {"a version in words", R"({"version": "two", "title": "T", "start": "a.html"})", true},
         {"contents refused", V2 + R"("contents": [{"page": "a"}]})", true},
         {"an index refused", V2 + R"("index": {"k": "a"}})", true},

@@ -1,6 +1,6 @@
 // Packing and reading back: what goes in comes out through the reader the
-// viewer uses, the same sources give the same bytes, a version-4 file's pages
-// read from their groups, a version-1 file still reads, one with a broken contents tree still opens for its pages, and
+// viewer uses, the same sources give the same bytes, the pages of files of
+// versions 4 and 5 read from their groups, a version-1 file still reads, one with a broken contents tree still opens for its pages, and
 // a failed write leaves the target as it was.
 #include "CleanHelp.hpp"
 #include "Files.hpp"
@@ -64,11 +64,11 @@ TEST(Pack, RoundTripsContentsIndexAndSearch)
     EXPECT_EQ((fs::status(out / "Help.varnel").permissions() & fs::perms::others_read), fs::perms::others_read);
 }
 
-// A version-4 folder: the clean one, and three pages that fill more than one
-// group between them.
-Testing::TFiles VersionFour()
+// A folder of a version that keeps the pages in groups: the clean one, and
+// three pages that fill more than one group between them.
+Testing::TFiles Grouped(int version)
 {
-    Testing::TFiles files = Testing::CleanHelp(4);
+    Testing::TFiles files = Testing::CleanHelp(version);
     std::string links;
     for (const char* word : {"bravo", "charlie", "delta"}) {
         std::string text;
@@ -83,7 +83,7 @@ Testing::TFiles VersionFour()
 
 TEST(Pack, SameSourcesGiveTheSameBytes)
 {
-    for (const Testing::TFiles& sources : {Testing::CleanHelp(), VersionFour()}) {
+    for (const Testing::TFiles& sources : {Testing::CleanHelp(), Grouped(4), Grouped(5)}) {
         TestSupport::TTempDir first, second, out;
         first.Write(sources);
         // Written in another order, at another time.
@@ -98,52 +98,61 @@ TEST(Pack, SameSourcesGiveTheSameBytes)
     }
 }
 
-// Version 4 keeps the pages in groups, which the archive's entries hide: every
-// reader sees the pages by name, as in any other version.
-TEST(Pack, VersionFourKeepsThePagesInGroups)
+// Versions 4 and 5 keep the pages in groups, which the archive's entries
+// hide: every reader sees the pages by name, as in any other version.
+TEST(Pack, VersionsFourAndFiveKeepThePagesInGroups)
 {
-    const Testing::TFiles sources = VersionFour();
-    TestSupport::TTempDir folder, out;
-    folder.Write(sources);
-    const std::string file = out / "Help.varnel";
-    PackFolder(folder.Path(), file);
-    EXPECT_NE(TestSupport::ReadWhole(file).find("varnel-pages/1"), std::string::npos) << "one group only";
+    for (const int version : {4, 5}) {
+        SCOPED_TRACE(version);
+        const Testing::TFiles sources = Grouped(version);
+        TestSupport::TTempDir folder, out;
+        folder.Write(sources);
+        const std::string file = out / "Help.varnel";
+        PackFolder(folder.Path(), file);
+        const std::string bytes = TestSupport::ReadWhole(file);
+        EXPECT_NE(bytes.find("varnel-pages/1"), std::string::npos) << "one group only";
+        EXPECT_EQ(bytes.find("varnel-pages/words") != std::string::npos, version == 5);
 
-    const HelpFile::THelpFile help(file, HelpFile::TOpen::Essentials);
-    EXPECT_EQ(help.Manifest().Version, 4);
-    const HelpFile::TArchive& archive = help.Archive();
-    EXPECT_EQ(archive.Entries(),
-              (std::vector<std::string>{"varnel.json", "img/p.png", "s.css", "varnel-search.idx", "a.html",
-                                        "bravo.html", "charlie.html", "delta.html", "index.html"}));
-    // Back and forth between the groups.
-    for (const char* page : {"delta.html", "a.html", "charlie.html", "bravo.html", "delta.html", "index.html"}) {
-        SCOPED_TRACE(page);
-        EXPECT_TRUE(archive.Contains(page));
-        EXPECT_EQ(archive.SizeOf(page), sources.at(page)->size());
-        EXPECT_EQ(archive.Read(page), *sources.at(page));
-        EXPECT_FALSE(archive.Mapped(page, HelpFile::MaxEntrySize));
+        const HelpFile::THelpFile help(file, HelpFile::TOpen::Essentials);
+        EXPECT_EQ(help.Manifest().Version, version);
+        const HelpFile::TArchive& archive = help.Archive();
+        EXPECT_EQ(archive.Entries(),
+                  (std::vector<std::string>{"varnel.json", "img/p.png", "s.css", "varnel-search.idx", "a.html",
+                                            "bravo.html", "charlie.html", "delta.html", "index.html"}));
+        // Back and forth between the groups.
+        for (const char* page : {"delta.html", "a.html", "charlie.html", "bravo.html", "delta.html", "index.html"}) {
+            SCOPED_TRACE(page);
+            EXPECT_TRUE(archive.Contains(page));
+            EXPECT_EQ(archive.SizeOf(page), sources.at(page)->size());
+            EXPECT_EQ(archive.Read(page), *sources.at(page));
+            EXPECT_FALSE(archive.Mapped(page, HelpFile::MaxEntrySize));
+        }
+        EXPECT_THROW(archive.Read("delta.html", 100), HelpFile::EHelpFileError);
+        for (const char* hidden : {"varnel-pages.idx", "varnel-pages/0", "varnel-pages/words"}) {
+            EXPECT_FALSE(archive.Contains(hidden));
+            EXPECT_THROW(archive.Read(hidden), HelpFile::EHelpFileError);
+        }
+        EXPECT_EQ(help.LoadSearchIndex()->Search("charlie").size(), 1u);
+        EXPECT_TRUE(Checks::Check(ReadArchive(archive), Checks::TMode::Built).Problems.empty());
     }
-    EXPECT_THROW(archive.Read("delta.html", 100), HelpFile::EHelpFileError);
-    for (const char* hidden : {"varnel-pages.idx", "varnel-pages/0"}) {
-        EXPECT_FALSE(archive.Contains(hidden));
-        EXPECT_THROW(archive.Read(hidden), HelpFile::EHelpFileError);
-    }
-    EXPECT_EQ(help.LoadSearchIndex()->Search("charlie").size(), 1u);
-    EXPECT_TRUE(Checks::Check(ReadArchive(archive), Checks::TMode::Built).Problems.empty());
 }
 
 // Groups beyond what a reader keeps open: each read again when it is needed,
 // whichever the reader let go.
 TEST(Pack, PagesOfLargeGroupsReadBackInAnyOrder)
 {
-    TestSupport::TTempDir out;
-    std::vector<Checks::TEntry> entries{{"varnel.json", R"({"version": 4, "title": "T", "start": "a.html"})", {}}};
-    for (const char* name : {"a.html", "b.html", "c.html"})
-        entries.push_back({name, std::string(5 << 20, name[0]), {}});
-    WriteHelpFile(out / "Large.varnel", entries, "", TPageStorage::InGroups);
-    const HelpFile::TArchive archive(out / "Large.varnel");
-    for (const char* name : {"a.html", "b.html", "c.html", "a.html", "c.html", "b.html", "b.html", "a.html"})
-        EXPECT_EQ(archive.Read(name), std::string(5 << 20, name[0])) << name;
+    for (const int version : {4, 5}) {
+        SCOPED_TRACE(version);
+        TestSupport::TTempDir out;
+        std::vector<Checks::TEntry> entries{
+            {"varnel.json", R"({"version": )" + std::to_string(version) + R"(, "title": "T", "start": "a.html"})", {}}};
+        for (const char* name : {"a.html", "b.html", "c.html"})
+            entries.push_back({name, std::string(5 << 20, name[0]), {}});
+        WriteHelpFile(out / "Large.varnel", entries, "", PageStorageOf(version));
+        const HelpFile::TArchive archive(out / "Large.varnel");
+        for (const char* name : {"a.html", "b.html", "c.html", "a.html", "c.html", "b.html", "b.html", "a.html"})
+            EXPECT_EQ(archive.Read(name), std::string(5 << 20, name[0])) << name;
+    }
 }
 
 // Before version 4 the names were free: a file's own entries of those names
@@ -165,25 +174,33 @@ TEST(Pack, BeforeVersionFourThePageGroupNamesAreFree)
 TEST(Pack, ADamagedPageGroupIsRefused)
 {
     const std::string group = PageGroups::Group({{"b.html", "<p>bravo</p>"}}, PageGroupSize).Groups.at(0);
+    // A list of words that counts five words in one byte.
+    const std::string badWords = PageGroups::Group({{"w", "\x05"}}, PageGroupSize).Groups.at(0);
     const struct {
         const char* Name;
         std::string Table, Group;
         const char* Refusal;  // %1: the file
         bool OnRead;          // refused when b.html is read, not when the file opens
+        std::string Words;    // the list of words, if any
     } cases[] = {
         // An entry of that name in a file of an earlier version is the file's own.
-        {"not a table", "VARNELSI", group, "Unable to read \"b.html\" from the help file %1: no such entry", true},
+        {"not a table", "VARNELSI", group, "Unable to read \"b.html\" from the help file %1: no such entry", true, ""},
         {"a table cut short", std::string(PageGroups::TableMagic) + "\x01", group,
-         "The page table of the help file %1 is damaged: the page table ends before its last page", false},
+         "The page table of the help file %1 is damaged: the page table ends before its last page", false, ""},
         {"a group missing", Testing::PageTableBytes(2, 2, {{"b.html", 0, 12}, {"c.html", 1, 1}}), group,
-         "The help file %1 lacks the group of pages \"varnel-pages/1\"", false},
+         "The help file %1 lacks the group of pages \"varnel-pages/1\"", false, ""},
         {"a page also on its own", Testing::PageTableBytes(1, 1, {{"a.html", 0, 12}}), group,
-         "The help file %1 holds more than one entry named \"a.html\"", false},
+         "The help file %1 holds more than one entry named \"a.html\"", false, ""},
         {"a group that holds less", Testing::PageTableBytes(1, 1, {{"b.html", 0, 13}}), group,
-         "Unable to read \"b.html\" from the help file %1: a group of pages holds less than the page table says", true},
+         "Unable to read \"b.html\" from the help file %1: a group of pages holds less than the page table says", true, ""},
         {"a group not compressed", Testing::PageTableBytes(1, 1, {{"b.html", 0, 12}}), "<p>bravo</p>",
          "Unable to read \"b.html\" from the help file %1: a group of pages is damaged: Unknown frame descriptor",
-         true},
+         true, ""},
+        {"the list of words missing", Testing::PageTableBytes(1, 1, {{"b.html", 0, 12}}, 5), group,
+         "The help file %1 lacks the group of pages \"varnel-pages/words\"", false, ""},
+        {"a damaged list of words", Testing::PageTableBytes(1, 1, {{"b.html", 0, 12}}, 1), group,
+         "Unable to read \"b.html\" from the help file %1: the words of the pages count more than they can hold",
+         true, badWords},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -192,6 +209,8 @@ TEST(Pack, ADamagedPageGroupIsRefused)
         auto entries = ReadFolder(folder.Path());
         entries.push_back({"varnel-pageX.idx", c.Table, {}});
         entries.push_back({"varnel-pageX/0", c.Group, {}});
+        if (!c.Words.empty())
+            entries.push_back({"varnel-pageX/words", c.Words, {}});
         const std::string file = out / "Grouped.varnel";
         WriteHelpFile(file, entries, "");
         std::string bytes = TestSupport::ReadWhole(file);

@@ -1,8 +1,11 @@
-// The page table and the groups of a version-4 file: what is grouped reads
-// back page by page, and a table that would send a reader past its bounds or
-// to the wrong bytes is refused with the reason.
+// The page table and the groups of a file of version 4 on: what is grouped
+// reads back page by page, in either coding, and a table that would send a
+// reader past its bounds or to the wrong bytes is refused with the reason.
 #include "PageTableBytes.hpp"
 #include "Varnel.PageGroups.hpp"
+#include "Varnel.PageWords.hpp"
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -17,25 +20,34 @@ TEST(PageGroups, PagesReadBackFromTheirGroups)
 {
     // Out of order, with an empty page and one larger than a group.
     const std::string big(300, 'b');
-    const TGrouped grouped = Group(
-        {{"c.html", "ccc"}, {"a.html", "aaaa"}, {"e.html", ""}, {"b.html", big}, {"d.html", "dd"}}, 100);
-    const TPageTable table(grouped.Table, Large, Large);
-    ASSERT_EQ(table.Groups(), grouped.Groups.size());
-    std::vector<std::string> names, texts;
-    for (const TGroupedPage& page : table.Pages()) {
-        names.emplace_back(page.Name);
-        texts.push_back(
-            Decompress(grouped.Groups[page.Group], table.GroupSize(page.Group)).substr(page.Offset, page.Size));
+    for (const TCoding coding : {TCoding::Bytes, TCoding::Words}) {
+        SCOPED_TRACE(coding == TCoding::Bytes ? "bytes" : "words");
+        const TGrouped grouped =
+            Group({{"c.html", "ccc c"}, {"a.html", "aaaa"}, {"e.html", ""}, {"b.html", big}, {"d.html", "dd"}}, 100,
+                  coding);
+        const TPageTable table(grouped.Table, Large, Large);
+        ASSERT_EQ(table.Coding(), coding);
+        ASSERT_EQ(table.Groups(), grouped.Groups.size());
+        ASSERT_EQ(grouped.Words.empty(), coding == TCoding::Bytes);
+        std::optional<PageWords::TWords> words;
+        if (coding == TCoding::Words)
+            words.emplace(Decompress(grouped.Words, table.WordsSize()));
+        std::vector<std::string> names, texts;
+        for (const TGroupedPage& page : table.Pages()) {
+            names.emplace_back(page.Name);
+            texts.push_back(Decompress(grouped.Groups[page.Group], table.GroupSize(page.Group), words ? &*words : nullptr)
+                                .substr(page.Offset, page.Size));
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"a.html", "b.html", "c.html", "d.html", "e.html"}));
+        EXPECT_EQ(texts, (std::vector<std::string>{"aaaa", big, "ccc c", "dd", ""}));
+        // The large page closes the group before it and has its own.
+        EXPECT_EQ(table.Find("a.html")->Group, 0u);
+        EXPECT_EQ(table.Find("b.html")->Group, 1u);
+        EXPECT_EQ(table.Find("c.html")->Group, 2u);
+        EXPECT_EQ(table.Find("e.html")->Group, 2u);
+        EXPECT_EQ(table.Find("e.htm"), nullptr);
+        EXPECT_EQ(table.Find("f.html"), nullptr);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"a.html", "b.html", "c.html", "d.html", "e.html"}));
-    EXPECT_EQ(texts, (std::vector<std::string>{"aaaa", big, "ccc", "dd", ""}));
-    // The large page closes the group before it and has its own.
-    EXPECT_EQ(table.Find("a.html")->Group, 0u);
-    EXPECT_EQ(table.Find("b.html")->Group, 1u);
-    EXPECT_EQ(table.Find("c.html")->Group, 2u);
-    EXPECT_EQ(table.Find("e.html")->Group, 2u);
-    EXPECT_EQ(table.Find("e.htm"), nullptr);
-    EXPECT_EQ(table.Find("f.html"), nullptr);
 }
 
 TEST(PageGroups, ADamagedTableIsRefused)
@@ -71,6 +83,9 @@ TEST(PageGroups, ADamagedTableIsRefused)
          "a group of pages is larger than a group may be"},
         {"bytes left over", PageTableBytes(1, 1, {{"a.html", 0, 1}}) + "x",
          "the page table holds bytes after its last page"},
+        {"words beyond the bound", PageTableBytes(1, 1, {{"a.html", 0, 1}}, Large * 2),
+         "the words of the pages are larger than a group may be"},
+        {"words cut", PageTableBytes(0, 0, {}, 1).substr(0, 10), "the page table ends before its last page"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -102,6 +117,39 @@ TEST(PageGroups, AGroupMustHoldWhatTheTableSays)
         SCOPED_TRACE(c.Name);
         try {
             Decompress(c.Group, c.Size);
+            ADD_FAILURE() << "decompressed";
+        } catch (const EPageGroupError& e) {
+            EXPECT_STREQ(e.what(), c.Refusal);
+        }
+    }
+}
+
+// Coded word by word, the frame holds the codes, whose size only the frame
+// gives: never more than the text's size allows.
+TEST(PageGroups, ACodedGroupMustHoldWhatTheTableSays)
+{
+    const TGrouped grouped = Group({{"a.html", "one two one two"}}, Large, TCoding::Words);
+    const PageWords::TWords words(Decompress(grouped.Words, TPageTable(grouped.Table, Large, Large).WordsSize()));
+    const std::string group = grouped.Groups.at(0);
+    EXPECT_EQ(Decompress(group, 15, &words), "one two one two");
+    const std::string longer = Group({{"a.html", std::string(100, ' ')}}, Large).Groups.at(0);
+    const struct {
+        const char* Name;
+        std::string Group;
+        std::uint64_t Size;
+        const char* Refusal;
+    } cases[] = {
+        {"less", group, 16, "a group of pages holds less than the page table says"},
+        {"more", group, 14, "a group of pages holds more than the page table says"},
+        {"codes longer than the text allows", longer, 10,
+         "a group of pages is damaged: its frame does not give a size it may have"},
+        {"not compressed", "one two", 7, "a group of pages is damaged: its frame does not give a size it may have"},
+        {"cut", group.substr(0, group.size() - 1), 15, "a group of pages is damaged: Src size is incorrect"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            Decompress(c.Group, c.Size, &words);
             ADD_FAILURE() << "decompressed";
         } catch (const EPageGroupError& e) {
             EXPECT_STREQ(e.what(), c.Refusal);

@@ -167,7 +167,7 @@ private slots:
         QTest::addColumn<QString>("manifest");
         QTest::addColumn<QString>("contextNotice");
         const QString noContext = "The help context 7 is not in this help file; showing the contents instead.";
-        QTest::newRow("newer version") << R"({"version": 5, "title": "Kept", "start": "index.html"})" << noContext;
+        QTest::newRow("newer version") << R"({"version": 6, "title": "Kept", "start": "index.html"})" << noContext;
         QTest::newRow("contents refused") << R"({"version": 2, "title": "Kept", "start": "index.html",
                                                 "contents": [{"page": "other.html"}]})"
                                           << noContext;

@@ -1,0 +1,203 @@
+#include "Varnel.PageWords.hpp"
+
+#include "Varnel.BitCoding.hpp"
+#include "Varnel.PageGroups.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace Varnel::PageWords {
+
+namespace {
+
+using PageGroups::EPageGroupError;
+
+constexpr auto WordBytes = [] {
+    std::array<bool, 256> word{};
+    for (int c = 0; c < 256; ++c)
+        word[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+    return word;
+}();
+
+bool IsWordByte(char c) { return WordBytes[static_cast<unsigned char>(c)]; }
+
+// What the list keeps after its last run, so that any run can be copied as
+// the first bytes of so many.
+constexpr std::size_t Slack = 16;
+
+// The run `text` begins with, moving past it.
+std::string_view NextRun(std::string_view& text)
+{
+    const bool word = IsWordByte(text.front());
+    std::size_t end = 1;
+    while (end < text.size() && IsWordByte(text[end]) == word)
+        ++end;
+    const std::string_view run = text.substr(0, end);
+    text.remove_prefix(end);
+    return run;
+}
+
+void PutCodeword(std::string& out, std::uint32_t number)
+{
+    char bytes[3];
+    int at = 2;
+    bytes[at] = static_cast<char>(0x80 | (number & 0x7f));
+    for (number >>= 7; number > 0; number >>= 7)
+        bytes[--at] = static_cast<char>(--number & 0x7f);
+    out.append(bytes + at, bytes + 3);
+}
+
+}  // namespace
+
+void CountRuns(std::string_view page, TRunCounts& counts)
+{
+    while (!page.empty())
+        ++counts[NextRun(page)];
+}
+
+TCoder::TCoder(const TRunCounts& counts)
+{
+    std::vector<std::pair<std::uint64_t, std::string_view>> ranked;
+    for (const auto& [run, count] : counts)
+        if (count >= 2)
+            ranked.emplace_back(count, run);
+    // The same list whatever the order the counts were made in.
+    std::sort(ranked.begin(), ranked.end(),
+              [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    ranked.resize(std::min<std::size_t>(ranked.size(), MaxWords));
+    BitCoding::PutVarint(FWords, ranked.size());
+    FNumbers.reserve(ranked.size());
+    for (const auto& [count, run] : ranked) {
+        BitCoding::PutVarint(FWords, run.size());
+        FWords += run;
+        FNumbers.emplace(run, static_cast<std::uint32_t>(FNumbers.size() + 1));
+    }
+}
+
+std::string TCoder::Code(const std::vector<std::string_view>& pages) const
+{
+    std::string out;
+    bool afterWord = false;  // the last codeword a word of the list
+    for (std::string_view text : pages) {
+        out.reserve(out.size() + text.size() / 3);
+        // A page that begins with a word after one that ends with a word: an
+        // empty run keeps the reader from putting a space between them.
+        if (afterWord && !text.empty() && IsWordByte(text.front())) {
+            PutCodeword(out, 0);
+            BitCoding::PutVarint(out, 0);
+            afterWord = false;
+        }
+        while (!text.empty()) {
+            const std::string_view run = NextRun(text);
+            const auto found = FNumbers.find(run);
+            if (found == FNumbers.end()) {
+                PutCodeword(out, 0);
+                BitCoding::PutVarint(out, run.size());
+                out += run;
+                afterWord = false;
+                continue;
+            }
+            // Runs alternate: what follows a separator is a word.
+            if (afterWord && run == " " && !text.empty()) {
+                std::string_view rest = text;
+                if (FNumbers.contains(NextRun(rest)))
+                    continue;
+            }
+            PutCodeword(out, found->second);
+            afterWord = IsWordByte(run.front());
+        }
+    }
+    return out;
+}
+
+TWords::TWords(std::string bytes) : FBytes(std::move(bytes))
+{
+    // Read on the way to a file's first page: the list stays as the file
+    // has it, the runs pointing into it.
+    std::string_view in(FBytes);
+    try {
+        const std::uint64_t count = BitCoding::GetVarint(in);
+        // Every word takes at least two bytes of the list.
+        if (count > MaxWords || count > in.size() / 2)
+            throw EPageGroupError("the words of the pages count more than they can hold");
+        FRuns.reserve(count);
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const std::uint64_t size = BitCoding::GetVarint(in);
+            if (size == 0 || size > in.size() || size >= std::uint64_t{1} << 31)
+                throw EPageGroupError("a word of the pages is empty or runs past the list's end");
+            FRuns.push_back({static_cast<std::uint32_t>(in.data() - FBytes.data()), static_cast<std::uint32_t>(size),
+                             IsWordByte(in.front())});
+            in.remove_prefix(size);
+        }
+    } catch (const BitCoding::EBitCodingError&) {
+        throw EPageGroupError("the words of the pages end before their last one");
+    }
+    if (!in.empty())
+        throw EPageGroupError("the words of the pages hold bytes after their last one");
+    FBytes.append(Slack, '\0');
+}
+
+std::string TWords::Decode(std::string_view coded, std::uint64_t size) const
+{
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::size_t at = 0;
+    const auto put = [&](const char* bytes, std::size_t length) {
+        if (length > text.size() - at)
+            throw EPageGroupError("a group of pages holds more than the page table says");
+        std::memcpy(text.data() + at, bytes, length);
+        at += length;
+    };
+    bool afterWord = false;
+    while (!coded.empty()) {
+        std::uint32_t number = 0;
+        std::size_t taken = 0;
+        for (;;) {
+            if (taken == 3)
+                throw EPageGroupError("a group of pages holds a codeword longer than three bytes");
+            if (coded.size() <= taken)
+                throw EPageGroupError("a group of pages ends inside a codeword");
+            const auto byte = static_cast<unsigned char>(coded[taken++]);
+            if (byte >= 0x80) {
+                number = number * 128 + (byte & 0x7f);
+                break;
+            }
+            number = number * 128 + byte + 1;
+        }
+        coded.remove_prefix(taken);
+        if (number == 0) {
+            try {
+                const std::uint64_t runLength = BitCoding::GetVarint(coded);
+                if (runLength > coded.size())
+                    throw EPageGroupError("a group of pages holds a run that runs past its end");
+                put(coded.data(), static_cast<std::size_t>(runLength));
+                coded.remove_prefix(static_cast<std::size_t>(runLength));
+            } catch (const BitCoding::EBitCodingError&) {
+                throw EPageGroupError("a group of pages ends inside a codeword");
+            }
+            afterWord = false;
+            continue;
+        }
+        if (number > FRuns.size())
+            throw EPageGroupError("a group of pages holds a codeword for a word the list lacks");
+        const TRun& run = FRuns[number - 1];
+        const std::size_t space = run.Word && afterWord;
+        if (space + run.Size > text.size() - at)
+            throw EPageGroupError("a group of pages holds more than the page table says");
+        char* out = text.data() + at;
+        *out = ' ';  // where there is no space, the run's first byte
+        // Most runs are short: copied sixteen bytes at once, what lies past
+        // the run written over by what follows it.
+        if (run.Size <= Slack && text.size() - at - space >= Slack)
+            std::memcpy(out + space, FBytes.data() + run.Begin, Slack);
+        else
+            std::memcpy(out + space, FBytes.data() + run.Begin, run.Size);
+        at += space + run.Size;
+        afterWord = run.Word;
+    }
+    if (at != text.size())
+        throw EPageGroupError("a group of pages holds less than the page table says");
+    return text;
+}
+
+}  // namespace Varnel::PageWords

@@ -1,0 +1,77 @@
+// The text of a version-5 file's groups of pages, coded word by word before
+// it is compressed. Help text says the same few thousand words again and
+// again, mostly in no order a compressor that sees bytes can foresee: coded
+// as their places in a list of the file's words, the most frequent first,
+// they take about half the room once compressed.
+//
+// Each page's text is cut into runs: a word is a run of ASCII letters and digits and
+// of bytes from 0x80 (so that UTF-8 stays whole), anything else a run of
+// separators. The runs found at least twice in the file's pages are its
+// words; every other run is written as it is. A single space between two
+// words of the list is left out: a reader puts one between any two.
+//
+// The words: their number, then each one's length and its bytes (LEB128).
+// Whether a run of the list is a word is told by its first byte.
+// The coded text: codewords of one to three bytes, dense codes: a byte below
+// 0x80 goes on, a byte from 0x80 ends the codeword, so that 128 numbers take
+// one byte, 16,384 more two and 2,097,152 more three. Number 0 is a run
+// written as it is, its length (LEB128) and its bytes after it: an empty one
+// where a page that begins with a word follows one that ends with a word.
+// Number n is the n-th word of the list.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Varnel::PageWords {
+
+// The most words a list may have: the numbers three bytes can code, but 0.
+constexpr std::uint64_t MaxWords = 128 + 16384 + 2097152 - 1;
+
+// The most bytes `size` bytes of text take coded: a run of one byte written
+// as it is takes three.
+constexpr std::uint64_t CodedBound(std::uint64_t size) { return 3 * size; }
+
+// How often each run occurs, the runs pointing into the pages counted.
+using TRunCounts = std::unordered_map<std::string_view, std::uint64_t>;
+void CountRuns(std::string_view page, TRunCounts& counts);
+
+// The list of words made from the runs of all a file's pages, and the coding
+// of their text. The runs must outlive it.
+class TCoder {
+public:
+    explicit TCoder(const TRunCounts& counts);
+
+    // The list, as the file keeps it.
+    const std::string& Words() const { return FWords; }
+    // The pages' text one after the other, as one group holds it.
+    std::string Code(const std::vector<std::string_view>& pages) const;
+
+private:
+    std::unordered_map<std::string_view, std::uint32_t> FNumbers;  // from 1
+    std::string FWords;
+};
+
+// The list of words a reader decodes the groups with. Raises
+// PageGroups::EPageGroupError for a list that is not one.
+class TWords {
+public:
+    explicit TWords(std::string bytes);
+
+    // The text coded in `coded`: exactly `size` bytes, or EPageGroupError.
+    std::string Decode(std::string_view coded, std::uint64_t size) const;
+
+private:
+    struct TRun {
+        std::uint32_t Begin;  // in FBytes
+        std::uint32_t Size : 31;
+        std::uint32_t Word : 1;  // letters, not separators
+    };
+    std::string FBytes;  // the list as the file keeps it
+    std::vector<TRun> FRuns;
+};
+
+}  // namespace Varnel::PageWords
