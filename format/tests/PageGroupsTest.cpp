@@ -22,9 +22,8 @@ TEST(PageGroups, PagesReadBackFromTheirGroups)
     const std::string big(300, 'b');
     for (const TCoding coding : {TCoding::Bytes, TCoding::Words}) {
         SCOPED_TRACE(coding == TCoding::Bytes ? "bytes" : "words");
-        const TGrouped grouped =
-            Group({{"c.html", "ccc c"}, {"a.html", "aaaa"}, {"e.html", ""}, {"b.html", big}, {"d.html", "dd"}}, 100,
-                  coding);
+        const TGrouped grouped = Group(
+            {{"c.html", "ccc c"}, {"a.html", "aaaa"}, {"e.html", ""}, {"b.html", big}, {"d.html", "dd"}}, 100, coding);
         const TPageTable table(grouped.Table, Large, Large);
         ASSERT_EQ(table.Coding(), coding);
         ASSERT_EQ(table.Groups(), grouped.Groups.size());
@@ -35,8 +34,9 @@ TEST(PageGroups, PagesReadBackFromTheirGroups)
         std::vector<std::string> names, texts;
         for (const TGroupedPage& page : table.Pages()) {
             names.emplace_back(page.Name);
-            texts.push_back(Decompress(grouped.Groups[page.Group], table.GroupSize(page.Group), words ? &*words : nullptr)
-                                .substr(page.Offset, page.Size));
+            texts.push_back(
+                Decompress(grouped.Groups[page.Group], table.GroupSize(page.Group), words ? &*words : nullptr)
+                    .substr(page.Offset, page.Size));
         }
         EXPECT_EQ(names, (std::vector<std::string>{"a.html", "b.html", "c.html", "d.html", "e.html"}));
         EXPECT_EQ(texts, (std::vector<std::string>{"aaaa", big, "ccc c", "dd", ""}));
