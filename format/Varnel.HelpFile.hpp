@@ -122,7 +122,7 @@ private:
     mutable std::mutex FLock;                               // the archive library's state is not for two threads
     std::unordered_map<std::string, std::uint64_t> FIndex;  // entry names, as every lookup spells them
     std::optional<PageGroups::TPageTable> FPages;           // a file's of version 4 on
-    mutable std::optional<PageWords::TWords> FWords;         // a version-5 file's, read with its first group
+    mutable std::optional<PageWords::TWords> FWords;        // a version-5 file's, read with its first group
     // A page's neighbours are read soon after it (its links, the next page
     // in the contents), and a search reads the pages of its hits for their
     // snippets, and mostly the same pages again as the query grows: the

@@ -148,8 +148,9 @@ std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const
 
 TPageStorage PageStorageOf(int version)
 {
-    return version >= 5 ? TPageStorage::InWordCodedGroups
-                        : version == 4 ? TPageStorage::InGroups : TPageStorage::OneByOne;
+    if (version >= 5)
+        return TPageStorage::InWordCodedGroups;
+    return version == 4 ? TPageStorage::InGroups : TPageStorage::OneByOne;
 }
 
 void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& entries, const std::string& searchIndex,

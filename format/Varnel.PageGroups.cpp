@@ -183,8 +183,8 @@ TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages,
     grouped.Groups.resize(firsts.size());
     firsts.push_back(pages.size());
 
-    const std::size_t threads =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(grouped.Groups.size(), 1));
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+                                                        std::max<std::size_t>(grouped.Groups.size(), 1));
     // The pages of a group, in order.
     const auto texts = [&](std::size_t group) {
         std::vector<std::string_view> out;

@@ -63,8 +63,9 @@ TCoder::TCoder(const TRunCounts& counts)
         if (count >= 2)
             ranked.emplace_back(count, run);
     // The same list whatever the order the counts were made in.
-    std::sort(ranked.begin(), ranked.end(),
-              [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
     ranked.resize(std::min<std::size_t>(ranked.size(), MaxWords));
     BitCoding::PutVarint(FWords, ranked.size());
     FNumbers.reserve(ranked.size());

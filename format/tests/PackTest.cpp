@@ -1,7 +1,8 @@
 // Packing and reading back: what goes in comes out through the reader the
 // viewer uses, the same sources give the same bytes, the pages of files of
-// versions 4 and 5 read from their groups, a version-1 file still reads, one with a broken contents tree still opens for its pages, and
-// a failed write leaves the target as it was.
+// versions 4 and 5 read from their groups, a version-1 file still reads, one
+// with a broken contents tree still opens for its pages, and a failed write
+// leaves the target as it was.
 #include "CleanHelp.hpp"
 #include "Files.hpp"
 #include "PageTableBytes.hpp"
@@ -192,15 +193,16 @@ TEST(Pack, ADamagedPageGroupIsRefused)
         {"a page also on its own", Testing::PageTableBytes(1, 1, {{"a.html", 0, 12}}), group,
          "The help file %1 holds more than one entry named \"a.html\"", false, ""},
         {"a group that holds less", Testing::PageTableBytes(1, 1, {{"b.html", 0, 13}}), group,
-         "Unable to read \"b.html\" from the help file %1: a group of pages holds less than the page table says", true, ""},
+         "Unable to read \"b.html\" from the help file %1: a group of pages holds less than the page table says", true,
+         ""},
         {"a group not compressed", Testing::PageTableBytes(1, 1, {{"b.html", 0, 12}}), "<p>bravo</p>",
-         "Unable to read \"b.html\" from the help file %1: a group of pages is damaged: Unknown frame descriptor",
-         true, ""},
+         "Unable to read \"b.html\" from the help file %1: a group of pages is damaged: Unknown frame descriptor", true,
+         ""},
         {"the list of words missing", Testing::PageTableBytes(1, 1, {{"b.html", 0, 12}}, 5), group,
          "The help file %1 lacks the group of pages \"varnel-pages/words\"", false, ""},
         {"a damaged list of words", Testing::PageTableBytes(1, 1, {{"b.html", 0, 12}}, 1), group,
-         "Unable to read \"b.html\" from the help file %1: the words of the pages count more than they can hold",
-         true, badWords},
+         "Unable to read \"b.html\" from the help file %1: the words of the pages count more than they can hold", true,
+         badWords},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -22,9 +22,8 @@ TEST(PageGroups, PagesReadBackFromTheirGroups)
     const std::string big(300, 'b');
     for (const TCoding coding : {TCoding::Bytes, TCoding::Words}) {
         SCOPED_TRACE(coding == TCoding::Bytes ? "bytes" : "words");
-        const TGrouped grouped =
-            Group({{"c.html", "ccc c"}, {"a.html", "aaaa"}, {"e.html", ""}, {"b.html", big}, {"d.html", "dd"}}, 100,
-                  coding);
+        const TGrouped grouped = Group(
+            {{"c.html", "ccc c"}, {"a.html", "aaaa"}, {"e.html", ""}, {"b.html", big}, {"d.html", "dd"}}, 100, coding);
         const TPageTable table(grouped.Table, Large, Large);
         ASSERT_EQ(table.Coding(), coding);
         ASSERT_EQ(table.Groups(), grouped.Groups.size());
@@ -35,8 +34,9 @@ TEST(PageGroups, PagesReadBackFromTheirGroups)
         std::vector<std::string> names, texts;
         for (const TGroupedPage& page : table.Pages()) {
             names.emplace_back(page.Name);
-            texts.push_back(Decompress(grouped.Groups[page.Group], table.GroupSize(page.Group), words ? &*words : nullptr)
-                                .substr(page.Offset, page.Size));
+            texts.push_back(
+                Decompress(grouped.Groups[page.Group], table.GroupSize(page.Group), words ? &*words : nullptr)
+                    .substr(page.Offset, page.Size));
         }
         EXPECT_EQ(names, (std::vector<std::string>{"a.html", "b.html", "c.html", "d.html", "e.html"}));
         EXPECT_EQ(texts, (std::vector<std::string>{"aaaa", big, "ccc c", "dd", ""}));
@@ -98,58 +98,42 @@ TEST(PageGroups, ADamagedTableIsRefused)
     }
 }
 
+// A group decompresses to exactly the size the table gives. Coded word by
+// word, its frame holds the codes, whose size only the frame gives: never
+// more than the text's size allows.
 TEST(PageGroups, AGroupMustHoldWhatTheTableSays)
 {
     const std::string group = Group({{"a.html", "0123456789"}}, Large).Groups.at(0);
     EXPECT_EQ(Decompress(group, 10), "0123456789");
+    const TGrouped coded = Group({{"a.html", "one two one two"}}, Large, TCoding::Words);
+    const PageWords::TWords words(Decompress(coded.Words, TPageTable(coded.Table, Large, Large).WordsSize()));
+    const std::string codes = coded.Groups.at(0);
+    EXPECT_EQ(Decompress(codes, 15, &words), "one two one two");
+    const std::string spaces = Group({{"a.html", std::string(100, ' ')}}, Large).Groups.at(0);
     const struct {
         const char* Name;
         std::string Group;
         std::uint64_t Size;
+        bool Coded;
         const char* Refusal;
     } cases[] = {
-        {"less", group, 11, "a group of pages holds less than the page table says"},
-        {"more", group, 9, "a group of pages is damaged: Destination buffer is too small"},
-        {"not compressed", "0123456789", 10, "a group of pages is damaged: Unknown frame descriptor"},
-        {"cut", group.substr(0, group.size() - 1), 10, "a group of pages is damaged: Src size is incorrect"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        try {
-            Decompress(c.Group, c.Size);
-            ADD_FAILURE() << "decompressed";
-        } catch (const EPageGroupError& e) {
-            EXPECT_STREQ(e.what(), c.Refusal);
-        }
-    }
-}
-
-// Coded word by word, the frame holds the codes, whose size only the frame
-// gives: never more than the text's size allows.
-TEST(PageGroups, ACodedGroupMustHoldWhatTheTableSays)
-{
-    const TGrouped grouped = Group({{"a.html", "one two one two"}}, Large, TCoding::Words);
-    const PageWords::TWords words(Decompress(grouped.Words, TPageTable(grouped.Table, Large, Large).WordsSize()));
-    const std::string group = grouped.Groups.at(0);
-    EXPECT_EQ(Decompress(group, 15, &words), "one two one two");
-    const std::string longer = Group({{"a.html", std::string(100, ' ')}}, Large).Groups.at(0);
-    const struct {
-        const char* Name;
-        std::string Group;
-        std::uint64_t Size;
-        const char* Refusal;
-    } cases[] = {
-        {"less", group, 16, "a group of pages holds less than the page table says"},
-        {"more", group, 14, "a group of pages holds more than the page table says"},
-        {"codes longer than the text allows", longer, 10,
+        {"less", group, 11, false, "a group of pages holds less than the page table says"},
+        {"more", group, 9, false, "a group of pages is damaged: Destination buffer is too small"},
+        {"not compressed", "0123456789", 10, false, "a group of pages is damaged: Unknown frame descriptor"},
+        {"cut", group.substr(0, group.size() - 1), 10, false, "a group of pages is damaged: Src size is incorrect"},
+        {"coded, less", codes, 16, true, "a group of pages holds less than the page table says"},
+        {"coded, more", codes, 14, true, "a group of pages holds more than the page table says"},
+        {"codes longer than the text allows", spaces, 10, true,
          "a group of pages is damaged: its frame does not give a size it may have"},
-        {"not compressed", "one two", 7, "a group of pages is damaged: its frame does not give a size it may have"},
-        {"cut", group.substr(0, group.size() - 1), 15, "a group of pages is damaged: Src size is incorrect"},
+        {"coded, not compressed", "one two", 7, true,
+         "a group of pages is damaged: its frame does not give a size it may have"},
+        {"coded, cut", codes.substr(0, codes.size() - 1), 15, true,
+         "a group of pages is damaged: Src size is incorrect"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         try {
-            Decompress(c.Group, c.Size, &words);
+            Decompress(c.Group, c.Size, c.Coded ? &words : nullptr);
             ADD_FAILURE() << "decompressed";
         } catch (const EPageGroupError& e) {
             EXPECT_STREQ(e.what(), c.Refusal);

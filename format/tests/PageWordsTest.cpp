@@ -114,7 +114,11 @@ TEST(PageWords, ADamagedCodingIsRefused)
          "a group of pages holds a codeword longer than three bytes"},
         {"a codeword cut", std::string("\x81\x00", 2), 2, "a group of pages ends inside a codeword"},
         {"a run's length cut", std::string("\x80", 1), 2, "a group of pages ends inside a codeword"},
-        {"a run past the end", std::string("\x80\x05" "ab", 4), 2, "a group of pages holds a run that runs past its end"},
+        {"a run past the end",
+         std::string("\x80\x05"
+                     "ab",
+                     4),
+         2, "a group of pages holds a run that runs past its end"},
         {"a word the list lacks", "\x84", 2, "a group of pages holds a codeword for a word the list lacks"},
         {"more than the table says", "\x81\x83", 4, "a group of pages holds more than the page table says"},
         {"less than the table says", "\x81", 3, "a group of pages holds less than the page table says"},
