@@ -173,11 +173,20 @@ void TArchive::ReadPageTable()
             throw EHelpFileError(
                 VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 lacks the group of pages %2"),
                 {Quoted(FPath), Quoted(entry)});
-    for (const PageGroups::TGroupedPage& page : FPages->Pages())
-        if (FIndex.contains(std::string(page.Name)))
-            throw EHelpFileError(
-                VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 holds more than one entry named %2"),
-                {Quoted(FPath), Quoted(std::string(page.Name))});
+    // A page that is also an entry of its own, the first in the archive's
+    // order: looked for among the archive's few entries, not the table's
+    // thousands of pages, on the way to every search.
+    const std::string* twice = nullptr;
+    std::uint64_t first = 0;
+    for (const auto& [name, index] : FIndex)
+        if ((!twice || index < first) && FPages->Find(name)) {
+            twice = &name;
+            first = index;
+        }
+    if (twice)
+        throw EHelpFileError(
+            VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 holds more than one entry named %2"),
+            {Quoted(FPath), Quoted(*twice)});
 }
 
 TArchive::~TArchive() { System::Posix::Close(FFile); }
