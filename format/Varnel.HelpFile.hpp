@@ -1,5 +1,5 @@
 // A built Varnel help file opened for reading, without Qt: its entries, its
-// manifest (versions 1 to 4, with a version-3 file's contents and index where
+// manifest (versions 1 to 5, with a version-3 file's contents and index where
 // they stand in entries of their own) and its search index. What the viewer's contents,
 // index and search panes, and the authoring tool's check, read.
 //
@@ -100,7 +100,7 @@ private:
     // The entry of that name, or -1.
     std::int64_t IndexOf(std::string_view entry) const;
     void ReadPageTable();
-    // The page table or a group, which the entries hide.
+    // The page table, a group or the list of words, which the entries hide.
     bool Hidden(std::string_view entry) const { return FPages && PageGroups::IsReserved(entry); }
     // The archive's own reading and mapping of an entry, groups left aside;
     // the lock held.

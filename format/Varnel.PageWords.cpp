@@ -89,10 +89,20 @@ std::string TCoder::Code(const std::vector<std::string_view>& pages) const
             BitCoding::PutVarint(out, 0);
             afterWord = false;
         }
-        while (!text.empty()) {
+        // Each run looked up once, the next one ahead of it: whether a space
+        // is left out depends on the run after it.
+        using TLooked = std::pair<std::string_view, std::uint32_t>;  // number 0: not in the list
+        const auto look = [&]() -> TLooked {
+            if (text.empty())
+                return {};
             const std::string_view run = NextRun(text);
             const auto found = FNumbers.find(run);
-            if (found == FNumbers.end()) {
+            return {run, found == FNumbers.end() ? 0 : found->second};
+        };
+        for (TLooked next = look(); !next.first.empty();) {
+            const auto [run, number] = next;
+            next = look();
+            if (number == 0) {
                 PutCodeword(out, 0);
                 BitCoding::PutVarint(out, run.size());
                 out += run;
@@ -100,12 +110,9 @@ std::string TCoder::Code(const std::vector<std::string_view>& pages) const
                 continue;
             }
             // Runs alternate: what follows a separator is a word.
-            if (afterWord && run == " " && !text.empty()) {
-                std::string_view rest = text;
-                if (FNumbers.contains(NextRun(rest)))
-                    continue;
-            }
-            PutCodeword(out, found->second);
+            if (afterWord && run == " " && next.second != 0)
+                continue;
+            PutCodeword(out, number);
             afterWord = IsWordByte(run.front());
         }
     }
