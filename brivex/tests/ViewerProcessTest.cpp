@@ -14,6 +14,7 @@
 
 #include "Child.hpp"
 #include "Eventually.hpp"
+#include "Processes.hpp"
 #include "ScopedEnv.hpp"
 #include "TempDir.hpp"
 
@@ -474,40 +475,53 @@ TEST_F(ViewerProcess, OtherUsersCannotDriveTheInstance)
 }
 
 // Connections that never send anything, more than the instance has
-// descriptors for, leave it serving later starts.
+// descriptors for, leave it serving later starts; it keeps 16 of them waiting
+// at most, each only until its deadline.
 TEST_F(ViewerProcess, IdleConnectionsDoNotDeafenTheInstance)
 {
     const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
     TViewerProcess instance(Quoted(help));
     ASSERT_TRUE(PresenceBecomes(true));
     ASSERT_EQ(TViewerProcess(Quoted(help)).Wait(10s), 0) << "the instance takes requests";
-    const auto descriptorsHeld = [&] {
-        int held = 0;
-        for ([[maybe_unused]] const auto& entry :
-             fs::directory_iterator("/proc/" + std::to_string(instance.Pid()) + "/fd"))
-            ++held;
-        return held;
-    };
-    const int before = descriptorsHeld();
+    int before = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/" + std::to_string(instance.Pid()) + "/fd"))
+        ++before;
     // Room for twice the connections the instance keeps waiting, far fewer than are made.
     const rlimit few{static_cast<rlim_t>(before + 32), static_cast<rlim_t>(before + 32)};
     ASSERT_EQ(::prlimit(instance.Pid(), RLIMIT_NOFILE, &few, nullptr), 0);
 
-    std::vector<int> idle;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, SocketPath().c_str());
+    std::vector<System::Posix::TDescriptor> idle;
+    const auto address = System::Posix::LocalAddress(SocketPath());
+    ASSERT_TRUE(address);
     for (int i = 0; i < 300; ++i) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-            ::close(fd);
+        System::Posix::TDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0)
             break;
-        }
-        idle.push_back(fd);
+        idle.push_back(std::move(fd));
     }
     EXPECT_GT(idle.size(), 100u);
-    std::this_thread::sleep_for(200ms);
-    EXPECT_LE(descriptorsHeld() - before, 20) << "the instance keeps 16 connections waiting at most";
+
+    // Each of ours is waiting to be taken, kept waiting there, or hung up on.
+    // Once those hung up on and those kept add up to all, none is left to
+    // take; the most kept at any look is what the instance let wait.
+    const auto hungUp = [&] {
+        return std::ranges::count_if(idle, [](const System::Posix::TDescriptor& fd) {
+            pollfd end{fd.Get(), POLLIN, 0};
+            return ::poll(&end, 1, 0) == 1 && (end.revents & POLLHUP) != 0;
+        });
+    };
+    int most = 0;
+    ASSERT_TRUE(TestSupport::Eventually(
+        [&] {
+            const auto dropped = hungUp();
+            const int kept = TestSupport::CountAcceptedConnections(instance.Pid(), SocketPath());
+            most = std::max(most, kept);
+            return static_cast<std::size_t>(dropped + kept) == idle.size();
+        },
+        30s))
+        << "the instance did not take the connections";
+    EXPECT_GT(most, 0) << "none was seen waiting there";
+    EXPECT_LE(most, 16) << "the instance keeps 16 connections waiting at most";
 
     const auto started = std::chrono::steady_clock::now();
     TViewerProcess forwarding(Quoted(help) + " 5");
@@ -516,8 +530,7 @@ TEST_F(ViewerProcess, IdleConnectionsDoNotDeafenTheInstance)
         "a start with %zu idle connections open was served in %lld ms\n", idle.size(),
         static_cast<long long>(
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()));
-    for (const int fd : idle)
-        ::close(fd);
+    idle.clear();
     CloseLastWindow(help, instance);
 }
 
