@@ -108,6 +108,12 @@ protected:
         return ForwardRequest(SocketPath(), EncodeFrame(TFrameKind::Request, RequestFields(request)), patience);
     }
 
+    // Whether the instance still takes requests: one that is ending answers none.
+    bool StillServes(const std::string& help) const
+    {
+        return Send(Request(TRequestAction::Contents, help)).has_value();
+    }
+
     // What the runtime directory holds, by name.
     std::vector<std::string> RuntimeFilesLeft() const
     {
@@ -147,7 +153,7 @@ TEST_F(ViewerProcess, LaterStartsForwardAndCloseEndsTheInstance)
     EXPECT_NE(refused.ErrorOutput().find("missing.varnel"), std::string::npos);
     TViewerProcess notOpen(Quoted((FDirectory / "other.varnel").string()) + " close");
     EXPECT_EQ(notOpen.Wait(10s), 0);
-    EXPECT_FALSE(instance.Wait(100ms)) << "the instance ended although its window is open";
+    EXPECT_TRUE(StillServes(help)) << "the instance ended although its window is open";
 
     TViewerProcess close(Quoted(help) + " close");
     EXPECT_EQ(close.Wait(10s), 0);
@@ -187,9 +193,7 @@ TEST_F(ViewerProcess, TwoStartsAtOnceMakeOneInstanceServingBoth)
     TViewerProcess a(Quoted(first)), b(Quoted(second));
     ASSERT_TRUE(PresenceBecomes(true));
     // The one that forwarded ends; the instance stays.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!a.Wait(0ms) && !b.Wait(0ms) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(TestSupport::Eventually([&] { return a.Wait(0ms) || b.Wait(0ms); }, 10s));
     TViewerProcess& instance = a.Wait(0ms) ? b : a;
     TViewerProcess& forwarded = a.Wait(0ms) ? a : b;
     EXPECT_EQ(forwarded.Wait(0ms), 0) << forwarded.ErrorOutput();
@@ -197,7 +201,7 @@ TEST_F(ViewerProcess, TwoStartsAtOnceMakeOneInstanceServingBoth)
     // Both windows are open: closing one leaves the instance running.
     TViewerProcess closeFirst(Quoted(first) + " close");
     EXPECT_EQ(closeFirst.Wait(10s), 0);
-    EXPECT_FALSE(instance.Wait(200ms));
+    EXPECT_TRUE(StillServes(second)) << "the instance ended although a window is open";
     TViewerProcess closeSecond(Quoted(second) + " close");
     EXPECT_EQ(closeSecond.Wait(10s), 0);
     EXPECT_EQ(instance.Wait(10s), 0);
@@ -468,7 +472,7 @@ TEST_F(ViewerProcess, OtherUsersCannotDriveTheInstance)
     fs::permissions(FDirectory / "run", fs::perms(0711), fs::perm_options::replace);
     fs::permissions(SocketPath(), fs::perms(0666), fs::perm_options::replace);
     EXPECT_EQ(closeAsOtherUser(), 1);
-    EXPECT_FALSE(instance.Wait(300ms)) << "another user closed the window";
+    EXPECT_TRUE(StillServes(help)) << "another user closed the window";
     EXPECT_NE(instance.ErrorOutput().find("Refused a request from user 65534"), std::string::npos);
 
     CloseLastWindow(help, instance);
