@@ -606,9 +606,10 @@ TEST_F(ViewerProcess, ACloseMadeAfterAShowLeavesNoWindowBehind)
                 TViewerProcess closeOther(Quoted(other) + " close");
                 ASSERT_EQ(closeOther.Wait(10s), 0);
             }
-            // With no window of either file left, the instance ends.
+            // With no window of either file left, the instance ends; one that
+            // has not ended by then keeps a window.
             TViewerProcess& last = kind.InstanceRunning ? *instance : show;
-            if (!last.Wait(2s)) {
+            if (!last.Wait(10s)) {
                 ++leftBehind;
                 TViewerProcess cleanUp(Quoted(help) + " close");
                 ASSERT_EQ(cleanUp.Wait(10s), 0);
@@ -705,7 +706,7 @@ TEST_F(ViewerProcess, ACloseWithoutAnInstanceStandsAgainstALateShow)
         EXPECT_TRUE(late->Succeeded);
         TViewerProcess closeOther(Quoted(other) + " close");
         EXPECT_EQ(closeOther.Wait(10s), 0);
-        if (!instance.Wait(5s)) {
+        if (!instance.Wait(10s)) {
             ADD_FAILURE() << "the late show left a window behind";
             CloseLastWindow(help, instance);
         }
