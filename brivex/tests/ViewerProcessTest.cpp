@@ -346,7 +346,8 @@ TEST_F(ViewerProcess, ADisplayThatCannotBeReachedIsAnErrorNamingIt)
 
 // Instances of other displays that take requests and never answer (hung, or
 // another program's sockets under our names) cost a start on a new display
-// one wait at most, not one each; one that answers hands its hold over at once.
+// one wait at most, not one each: it asks them all at once, and takes the
+// hold from the one that answers while the others are still asked.
 TEST_F(ViewerProcess, SilentInstancesOfOtherDisplaysDoNotHoldUpAStart)
 {
     const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
@@ -367,25 +368,46 @@ TEST_F(ViewerProcess, SilentInstancesOfOtherDisplaysDoNotHoldUpAStart)
         const auto address = System::Posix::LocalAddress((FDirectory / "run" / name).string());
         ASSERT_TRUE(System::Posix::Bind(silent.back().Get(), *address));
         ASSERT_EQ(::listen(silent.back().Get(), 8), 0);
+        ::fcntl(silent.back().Get(), F_SETFL, O_NONBLOCK);
     }
 
-    const auto began = std::chrono::steady_clock::now();
+    // Stopped, the other display's instance takes the asks into its backlog
+    // and answers none until it goes on, once the start has been seen asking
+    // every silent one at the same time. A start that asked them one after
+    // another never has them all asked at once.
+    std::vector<std::vector<System::Posix::TDescriptor>> asks(silent.size());
+    const auto allAsked = [&] {
+        std::size_t waiting = 0;
+        for (std::size_t i = 0; i < silent.size(); ++i) {
+            for (int fd; (fd = ::accept4(silent[i].Get(), nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
+                asks[i].emplace_back(fd);
+            // Those the start has given up on hang up.
+            std::erase_if(asks[i], [](const System::Posix::TDescriptor& ask) {
+                pollfd state{ask.Get(), POLLIN, 0};
+                return ::poll(&state, 1, 0) == 1 && (state.revents & POLLHUP) != 0;
+            });
+            waiting += !asks[i].empty();
+        }
+        return waiting == silent.size();
+    };
+    ASSERT_EQ(::kill(there.Pid(), SIGSTOP), 0);
     TViewerProcess here(Quoted(help));
+    const bool askedAtOnce = TestSupport::Eventually(allAsked, 10s);
+    ::kill(there.Pid(), SIGCONT);
+    ASSERT_TRUE(askedAtOnce) << "the start did not ask the silent instances all at once";
     // It serves requests once it has become the instance, holding the hold it was handed.
     ASSERT_TRUE(
         TestSupport::Eventually([&] { return Send(Request(TRequestAction::Contents, help), 1s).has_value(); }, 30s))
         << here.ErrorOutput();
-    const auto took = std::chrono::steady_clock::now() - began;
-    std::printf("a start beside three silent instances became its display's instance in %lld ms\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-    EXPECT_LT(took, 3s);
+    asks.clear();
 
     // A close from a display without an instance reaches both, past the
-    // silent ones, and returns with the first answer.
+    // silent ones, and returns with the first answer: one that waited for
+    // them would wait out its patience for an answer, 15 s.
     ::setenv("QT_QPA_PLATFORM", "vnc", 1);
     TViewerProcess close(Quoted(help) + " close");
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    EXPECT_EQ(close.Wait(3s), 0) << close.ErrorOutput();
+    EXPECT_EQ(close.Wait(10s), 0) << close.ErrorOutput();
     EXPECT_EQ(here.Wait(10s), 0);
     EXPECT_EQ(there.Wait(10s), 0);
 }
