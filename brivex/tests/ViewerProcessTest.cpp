@@ -788,22 +788,14 @@ TEST_F(ViewerProcess, AHelpFileNamedLikeAnOptionIsShown)
 // says it on standard error alone and ends.
 TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
 {
-    const Testing::TXServer server;
-    const TestSupport::TScopedEnv platform("QT_QPA_PLATFORM", std::nullopt), display("DISPLAY", server.Display());
+    const Testing::TX11Desktop desktop(1024, 768, 0);
+    const TestSupport::TScopedEnv platform("QT_QPA_PLATFORM", std::nullopt), display("DISPLAY", desktop.Display());
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // so that the orphaned start comes to us
-    // An instance that takes each request and answers after a while with what
-    // no instance says, so that every start fails.
+    // An instance that takes each request and answers what no instance says,
+    // so that every start fails; it answers once the requester has ended or
+    // not, as the case wants.
     const auto hold = System::Presence::THold::TryAcquire(PresenceName);
-    const int listener = ListenForRequests(SocketPath());
-    std::thread instance([listener] {
-        for (int i = 0; i < 2; ++i) {
-            const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            std::this_thread::sleep_for(600ms);
-            const std::string answer = EncodeFrame(TFrameKind::Reply, {"what", "ever"});
-            ::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
-            ::close(connection);
-        }
-    });
+    const System::Posix::TDescriptor listener(ListenForRequests(SocketPath()));
     const std::string help = Quoted(HelpFile("a.varnel", Testing::ValidHelp("A")));
     const struct {
         const char* Name;
@@ -825,41 +817,43 @@ TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
                 ::_exit(1);
             }
             [[maybe_unused]] const auto written = ::write(pids[1], &start, sizeof start);
-            if (c.RequesterEnds) {
-                ::usleep(200'000);  // the start is running by now; its answer comes later
-                ::_exit(0);
-            }
-            ::pause();
+            ::pause();  // until the test ends it
         }
         ::close(pids[1]);
         ::close(errors[1]);
         pid_t start = 0;
         ASSERT_EQ(::read(pids[0], &start, sizeof start), ssize_t(sizeof start));
         ::close(pids[0]);
+        // Connected, the start runs its main, having learnt who its requester is.
+        ASSERT_EQ(System::Posix::WaitUntil(listener.Get(), POLLIN, std::chrono::steady_clock::now() + 20s),
+                  System::Posix::TReadiness::Ready);
+        const System::Posix::TDescriptor connection(::accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        const auto endRequester = [&] {
+            ::kill(requester, SIGKILL);
+            ::waitpid(requester, nullptr, 0);  // the start is this process's child from here on
+        };
+        if (c.RequesterEnds)
+            endRequester();
+        const std::string answer = EncodeFrame(TFrameKind::Reply, {"what", "ever"});
+        ::send(connection.Get(), answer.data(), answer.size(), MSG_NOSIGNAL);
+
         int status = 0;
-        pid_t ended = 0;
-        for (int i = 0; i < 300 && ended != start; ++i) {
-            std::this_thread::sleep_for(10ms);
-            ended = ::waitpid(start, &status, WNOHANG);
-        }
-        char text[4096] = {};
-        pollfd ready{errors[0], POLLIN, 0};
-        if (::poll(&ready, 1, 0) == 1) [[maybe_unused]]
-            const auto got = ::read(errors[0], text, sizeof text - 1);
-        ::close(errors[0]);
+        const auto ended = [&] { return ::waitpid(start, &status, WNOHANG) == start; };
         if (c.RequesterEnds) {
-            EXPECT_EQ(ended, start) << "the start waits on a message box nobody reads";
+            EXPECT_TRUE(TestSupport::Eventually(ended, 20s)) << "the start waits on a message box nobody reads";
+            char text[4096] = {};
+            [[maybe_unused]] const auto got = ::read(errors[0], text, sizeof text - 1);
             EXPECT_NE(std::string(text).find("answer is not one it gives"), std::string::npos) << text;
         } else {
-            EXPECT_NE(ended, start) << "the start ended without showing its message box";
+            EXPECT_TRUE(TestSupport::Eventually([&] { return desktop.WindowOf("Brivex.exe").has_value(); }, 20s))
+                << "no message box: " << desktop.Describe();
+            endRequester();
+            EXPECT_FALSE(ended()) << "the start ended while its message box was up";
         }
+        ::close(errors[0]);
         ::kill(start, SIGKILL);
-        ::kill(requester, SIGKILL);
         ::waitpid(start, nullptr, 0);
-        ::waitpid(requester, nullptr, 0);
     }
-    instance.join();
-    ::close(listener);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
