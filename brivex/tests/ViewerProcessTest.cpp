@@ -509,6 +509,10 @@ TEST_F(ViewerProcess, IdleConnectionsDoNotDeafenTheInstance)
     TViewerProcess instance(Quoted(help));
     ASSERT_TRUE(PresenceBecomes(true));
     ASSERT_EQ(TViewerProcess(Quoted(help)).Wait(10s), 0) << "the instance takes requests";
+    // The connection of the request it answered goes a moment after the answer;
+    // from then on every connection there is one of the test's.
+    ASSERT_TRUE(TestSupport::Eventually(
+        [&] { return TestSupport::CountAcceptedConnections(instance.Pid(), SocketPath()) == 0; }));
     int before = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/" + std::to_string(instance.Pid()) + "/fd"))
         ++before;
