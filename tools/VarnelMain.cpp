@@ -9,6 +9,7 @@
 #include "Varnel.Pack.hpp"
 #include "Varnel.Page.hpp"
 #include "Varnel.SearchIndex.hpp"
+#include "Varnel.Snippets.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -403,8 +404,8 @@ int SearchCommand(const std::string& file, const std::string& query)
         if (std::find(titles.begin(), titles.end(), result.Page) != titles.end())
             continue;
         const SearchIndex::TPageInfo page = index->Page(result.Page);
-        const SearchIndex::TSnippet snippet = SearchIndex::MakeSnippet(
-            Page::Scan(help.Archive().Read(page.Address)).Text, result);
+        const Snippets::TSnippet snippet = Snippets::MakeSnippet(Page::Scan(help.Archive().Read(page.Address)).Text,
+                                                                 result);
         std::cout << page.Address << " (" << page.Title << ", " << result.Score << ")\n    " << snippet.Text << '\n';
     }
     return Clean;

@@ -3,6 +3,7 @@
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Page.hpp"
 #include "Varnel.SearchQuery.hpp"
+#include "Varnel.Snippets.hpp"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -214,8 +215,8 @@ private:
     {
         try {
             const std::string html = FFile.Archive().Read(SplitAddress(hit.Address).Page.toStdString());
-            const Format::SearchIndex::TSnippet snippet = Format::SearchIndex::MakeSnippet(
-                Format::Page::Scan(html).Text, found);
+            const Format::Snippets::TSnippet snippet = Format::Snippets::MakeSnippet(Format::Page::Scan(html).Text,
+                                                                                     found);
             hit.Snippet = Text(snippet.Text);
             for (const auto& [begin, end] : snippet.Highlights) {
                 if (begin > end || end > snippet.Text.size())

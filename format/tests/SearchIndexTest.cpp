@@ -5,6 +5,7 @@
 #include "Varnel.Page.hpp"
 #include "Varnel.SearchIndex.hpp"
 #include "Varnel.SearchQuery.hpp"
+#include "Varnel.Snippets.hpp"
 #include "Varnel.Words.hpp"
 
 #include <gtest/gtest.h>
@@ -275,7 +276,7 @@ TEST(SearchIndex, SnippetsQuoteTheBodyAroundTheFirstMatch)
     const std::string text = "The main window\nThe window holds the menu. Close the window to quit.";
     const auto results = index.Search("menu");
     ASSERT_EQ(results.size(), 1u);
-    const TSnippet snippet = MakeSnippet(text, results[0], 4);
+    const Snippets::TSnippet snippet = Snippets::MakeSnippet(text, results[0], 4);
     EXPECT_EQ(snippet.Text, "… holds the menu. Close the window to quit");
     ASSERT_EQ(snippet.Highlights.size(), 1u);
     EXPECT_EQ(
