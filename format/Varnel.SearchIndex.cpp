@@ -105,12 +105,23 @@ std::vector<TResult> TSearchIndex::Search(std::string_view text, std::size_t lim
 std::vector<std::uint32_t> TSearchIndex::TitlesStartingWith(std::string_view typed, std::size_t limit) const
 {
     if (typed.size() > SearchQuery::MaxQueryBytes)
-        return {};
+        throw SearchQuery::EQueryError(SearchQuery::EQueryError::TKind::TooLong, SearchQuery::MaxQueryBytes,
+                                       typed.size());
     try {
         return FReader->TitlesStartingWith(SearchLayout::TitleKey(typed), limit);
     } catch (const BitCoding::EBitCodingError& e) {
         Damaged(e.what());
     }
+}
+
+TTypedSearch SearchAsTyped(const TSearchIndex& index, std::string_view typed, std::size_t limit)
+{
+    TTypedSearch found;
+    found.Titles = index.TitlesStartingWith(typed, SuggestionCount);
+    for (TResult& result : index.Search(typed, limit, {.LastWordIsPrefix = true}))
+        if (std::find(found.Titles.begin(), found.Titles.end(), result.Page) == found.Titles.end())
+            found.Hits.push_back(std::move(result));
+    return found;
 }
 
 }  // namespace Varnel::SearchIndex

@@ -113,10 +113,26 @@ public:
 
     // The pages whose titles begin with the words of `typed` (the last one
     // perhaps not yet whole), in the order of their titles; at most `limit`.
+    // Raises SearchQuery::EQueryError for text beyond the query language's
+    // limit, as Search does.
     std::vector<std::uint32_t> TitlesStartingWith(std::string_view typed, std::size_t limit) const;
 
 private:
     std::unique_ptr<IndexReader::TIndexReader> FReader;
 };
+
+// Search as the reader types, as the viewer's search tab and `varnel search`
+// show it: first the pages whose titles begin with the words typed (the last
+// one perhaps not yet whole), then the best others, the last word standing
+// for the words it begins.
+struct TTypedSearch {
+    std::vector<std::uint32_t> Titles;  // in the order of their titles
+    std::vector<TResult> Hits;          // best first
+};
+// Titles above the hits: a few, so that the hits stay in sight.
+constexpr std::size_t SuggestionCount = 5;
+// At most SuggestionCount titles; the hits are those of the best `limit`
+// that are not among them. Raises as Search does.
+TTypedSearch SearchAsTyped(const TSearchIndex& index, std::string_view typed, std::size_t limit);
 
 }  // namespace Varnel::SearchIndex

@@ -10,7 +10,6 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -153,21 +152,19 @@ public:
         results.Highlights = HighlightsOf(query);
         const QByteArray utf8 = query.toUtf8();
         const std::string_view text(utf8.constData(), std::size_t(utf8.size()));
-        std::vector<std::uint32_t> suggested;
         try {
-            suggested = FSearchIndex->TitlesStartingWith(text, SuggestionCount);
-            for (const std::uint32_t page : suggested) {
+            const Format::SearchIndex::TTypedSearch found = Format::SearchIndex::SearchAsTyped(*FSearchIndex, text,
+                                                                                               limit);
+            for (const std::uint32_t page : found.Titles) {
                 const Format::SearchIndex::TPageInfo info = FSearchIndex->Page(page);
                 results.Suggestions.push_back({Text(info.Title), Text(info.Address), {}, {}});
             }
             std::size_t snippets = 0;
-            for (const auto& found : FSearchIndex->Search(text, limit, {.LastWordIsPrefix = true})) {
-                if (std::find(suggested.begin(), suggested.end(), found.Page) != suggested.end())
-                    continue;
-                const Format::SearchIndex::TPageInfo page = FSearchIndex->Page(found.Page);
+            for (const Format::SearchIndex::TResult& result : found.Hits) {
+                const Format::SearchIndex::TPageInfo page = FSearchIndex->Page(result.Page);
                 TSearchHit hit{Text(page.Title), Text(page.Address), {}, {}};
                 if (snippets++ < SnippetCount)
-                    AddSnippet(hit, found);
+                    AddSnippet(hit, result);
                 results.Hits.push_back(std::move(hit));
             }
         } catch (const Format::SearchQuery::EQueryError& e) {
@@ -181,8 +178,6 @@ private:
     // About what the tab shows at once: each snippet costs a read of its page
     // (about a millisecond), and search runs at every key.
     static constexpr std::size_t SnippetCount = 15;
-    // Titles above the hits: a few, so that the hits stay in sight.
-    static constexpr std::size_t SuggestionCount = 5;
 
     std::vector<TContentsEntry> Convert(const std::vector<Format::Manifest::TContentsEntry>& entries)
     {

@@ -162,7 +162,7 @@ TEST(BitCoding, CodesReadBackAndNeverReadPastTheirEnd)
     }
 }
 
-// Three pages as the builder sees them: the title, a line break, the body.
+// Five pages as the builder sees them: the title, a line break, the body.
 TSearchIndex SmallIndex(std::string_view language = {})
 {
     TSearchIndexBuilder builder(language);
@@ -300,6 +300,18 @@ TEST(SearchIndex, SuggestsThePagesWhoseTitlesBeginWithWhatIsTyped)
     EXPECT_EQ(titles("main"), std::vector<std::string>{});
     EXPECT_EQ(titles(""), std::vector<std::string>{});
     EXPECT_EQ(titles("ヘル"), std::vector<std::string>{"ヘルプ"});
+
+    // As the reader types: the titles, then the other hits, best first.
+    const TTypedSearch typed = SearchAsTyped(index, "the main w", 10);
+    std::vector<std::string> hits;
+    for (const TResult& hit : typed.Hits)
+        hits.emplace_back(index.Page(hit.Page).Address);
+    ASSERT_EQ(typed.Titles.size(), 1u);
+    EXPECT_EQ(index.Page(typed.Titles[0]).Address, "window.html");
+    std::vector<std::string> others = Found(index, "the main w", {.LastWordIsPrefix = true});
+    std::erase(others, "window.html");
+    EXPECT_EQ(hits, others);
+    EXPECT_EQ(hits.size(), 2u);
 }
 
 // The best pages, found early, are the same as the best of all pages: the
@@ -453,6 +465,9 @@ TEST(SearchIndex, BoundsTheWorkOfAnyQuery)
             EXPECT_STREQ(e.what(), c.Message);
         }
     }
+    // The titles typed are bounded as the query is, not passed over in silence.
+    EXPECT_THROW(index.TitlesStartingWith(std::string(SearchQuery::MaxQueryBytes + 1, 'x'), 5),
+                 SearchQuery::EQueryError);
 }
 
 TEST(SearchIndex, BuildsTheSameBytesFromTheSamePages)
