@@ -211,14 +211,10 @@ std::optional<TReply> ForwardToEach(const std::vector<std::string>& paths, const
     for (const int connection : SendToEach(paths, requestFrame))
         pending.push_back({TDescriptor(connection), {}});
     while (!pending.empty()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
         std::vector<pollfd> waits;
         for (const TPending& p : pending)
             waits.push_back({p.Connection.Get(), POLLIN, 0});
-        if (::poll(waits.data(), waits.size(), static_cast<int>(left.count())) < 0 && errno != EINTR)
+        if (System::Posix::WaitUntil(waits, deadline) != System::Posix::TReadiness::Ready)
             break;
         for (std::size_t i = waits.size(); i-- > 0;) {
             if (waits[i].revents == 0)

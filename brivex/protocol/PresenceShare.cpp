@@ -80,12 +80,7 @@ std::optional<int> AskForPresence(const std::vector<std::string>& socketPaths, s
         std::vector<pollfd> waits;
         for (const TDescriptor& connection : asked)
             waits.push_back({connection.Get(), POLLIN, 0});
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
-        const int ready = ::poll(waits.data(), waits.size(), static_cast<int>(left.count()));
-        if (ready < 0 && errno != EINTR)
+        if (System::Posix::WaitUntil(waits, deadline) != System::Posix::TReadiness::Ready)
             break;
         for (std::size_t i = waits.size(); i-- > 0;) {
             if (waits[i].revents == 0)

@@ -118,7 +118,8 @@ private:
                 }
                 pause = unwatched ? std::min(pause * 2, std::chrono::milliseconds(1000))
                                   : std::chrono::milliseconds(10);
-                ::poll(watched.data(), watched.size(), unwatched ? static_cast<int>(pause.count()) : -1);
+                System::Posix::WaitUntil(watched, unwatched ? std::chrono::steady_clock::now() + pause
+                                                            : std::chrono::steady_clock::time_point::max());
                 std::uint64_t count = 0;
                 [[maybe_unused]] const auto drained = ::read(FWake.Get(), &count, sizeof count);
                 {

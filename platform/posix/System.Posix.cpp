@@ -1,8 +1,9 @@
 #include "System.Posix.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
+#include <limits>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -94,20 +95,27 @@ bool Bind(int socket, const sockaddr_un& address)
     return ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
-TReadiness WaitUntil(int fd, short events, std::chrono::steady_clock::time_point deadline)
+TReadiness WaitUntil(std::span<pollfd> waits, std::chrono::steady_clock::time_point deadline)
 {
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                                 std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return TReadiness::TimedOut;
-        pollfd wait{fd, events, 0};
-        const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+        // A deadline further off than poll can count to is waited for in turns.
+        const auto turn = std::min<std::chrono::milliseconds::rep>(left.count(), std::numeric_limits<int>::max());
+        const int ready = ::poll(waits.data(), waits.size(), static_cast<int>(turn));
         if (ready > 0)
             return TReadiness::Ready;
         if (ready < 0 && errno != EINTR)
             return TReadiness::Failed;
     }
+}
+
+TReadiness WaitUntil(int fd, short events, std::chrono::steady_clock::time_point deadline)
+{
+    pollfd wait{fd, events, 0};
+    return WaitUntil(std::span(&wait, 1), deadline);
 }
 
 }  // namespace System::Posix

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <span>
 #include <string>
 #include <sys/types.h>
 #include <sys/un.h>
@@ -96,9 +98,11 @@ bool Connect(int socket, const sockaddr_un& address);
 bool Bind(int socket, const sockaddr_un& address);
 
 enum class TReadiness { Ready, TimedOut, Failed };
-// Waits until `fd` has one of poll's `events` (or an error or hang-up to
-// report), or until `deadline`. A wait a signal interrupts goes on for the
-// time that is left. Failed: errno says why.
+// Waits until one of `waits` has one of its poll events (or an error or
+// hang-up to report), or until `deadline`; Ready leaves poll's revents saying
+// which. A deadline already passed is TimedOut without looking. A wait a
+// signal interrupts goes on for the time that is left. Failed: errno says why.
+TReadiness WaitUntil(std::span<pollfd> waits, std::chrono::steady_clock::time_point deadline);
 TReadiness WaitUntil(int fd, short events, std::chrono::steady_clock::time_point deadline);
 
 }  // namespace System::Posix

@@ -6,14 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace System::Posix;
 using namespace std::chrono_literals;
@@ -21,6 +28,29 @@ using namespace std::chrono_literals;
 namespace {
 
 bool IsOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+
+struct TPair {
+    TDescriptor A, B;
+};
+TPair SocketPair()
+{
+    int pair[2] = {-1, -1};
+    ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
+    return {TDescriptor(pair[0]), TDescriptor(pair[1])};
+}
+// Whether thread `thread` of this process is blocked in poll now.
+bool InPoll(pid_t thread)
+{
+    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long number = -1;
+    if (!(in >> number))
+        return false;  // running
+#ifdef SYS_poll
+    if (number == SYS_poll)
+        return true;
+#endif
+    return number == SYS_ppoll;
+}
 
 TEST(Posix, ADescriptorHasOneOwnerThatClosesItOnce)
 {
@@ -122,6 +152,99 @@ TEST(Posix, AWaitEndsWhenReadyOrAtItsDeadline)
 
     ASSERT_EQ(::write(writer.Get(), "x", 1), 1);
     EXPECT_EQ(WaitUntil(reader.Get(), POLLIN, std::chrono::steady_clock::now() + 10s), TReadiness::Ready);
+}
+
+TEST(Posix, AWaitOnManyEndsWhenOneIsReadyOrAtItsDeadline)
+{
+    const struct {
+        const char* Name;
+        // Done to the far ends of the three connections waited on.
+        std::function<void(std::vector<TPair>& connections)> Meanwhile;
+        TReadiness Readiness;
+        int ReadyOne;  // -1: none
+        short Reported;
+    } cases[] = {
+        {"nothing comes", [](std::vector<TPair>&) {}, TReadiness::TimedOut, -1, 0},
+        {"the second is written to", [](std::vector<TPair>& c) { ASSERT_EQ(::write(c[1].B.Get(), "x", 1), 1); },
+         TReadiness::Ready, 1, POLLIN},
+        {"the last one's peer goes away", [](std::vector<TPair>& c) { c[2].B.Reset(); }, TReadiness::Ready, 2, POLLHUP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<TPair> connections;
+        std::vector<pollfd> waits;
+        for (int i = 0; i < 3; ++i) {
+            connections.push_back(SocketPair());
+            waits.push_back({connections.back().A.Get(), POLLIN, 0});
+        }
+        c.Meanwhile(connections);
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(WaitUntil(waits, began + (c.ReadyOne < 0 ? 200ms : 10s)), c.Readiness);
+        if (c.ReadyOne < 0) {
+            EXPECT_GE(std::chrono::steady_clock::now() - began, 199ms);
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(waits[i].revents & c.Reported, i == c.ReadyOne ? c.Reported : 0) << i;
+    }
+}
+
+// A signal ends poll with EINTR; the wait goes on until what it waits for comes.
+TEST(Posix, ASignalDoesNotEndAWaitOnMany)
+{
+    const pid_t waiter = ::gettid();
+    if (!std::ifstream("/proc/self/task/" + std::to_string(waiter) + "/syscall"))
+        GTEST_SKIP() << "the system does not say which call a thread is in";
+    const pthread_t waiterThread = ::pthread_self();
+    std::vector<TPair> connections;
+    std::vector<pollfd> waits;
+    for (int i = 0; i < 2; ++i) {
+        connections.push_back(SocketPair());
+        waits.push_back({connections.back().A.Get(), POLLIN, 0});
+    }
+
+    static std::atomic<int> delivered;
+    delivered.store(0);
+    struct sigaction count {};
+    count.sa_handler = [](int) { delivered.fetch_add(1); };
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGALRM, &count, &previous), 0);
+    std::atomic<bool> ended{false};
+    std::thread interrupter([&] {
+        const auto until = [&](const auto& condition) {
+            while (!ended.load() && !condition())
+                std::this_thread::sleep_for(1ms);
+            return !ended.load();
+        };
+        if (!until([&] { return InPoll(waiter); }))
+            return;
+        ::pthread_kill(waiterThread, SIGALRM);
+        // The handler ran, so poll was left; back in it, the wait went on.
+        if (until([&] { return delivered.load() > 0 && InPoll(waiter); })) {
+            EXPECT_EQ(::write(connections[1].B.Get(), "x", 1), 1);
+        }
+    });
+    const TReadiness readiness = WaitUntil(waits, std::chrono::steady_clock::now() + 30s);
+    ended.store(true);
+    interrupter.join();
+    ::sigaction(SIGALRM, &previous, nullptr);
+
+    EXPECT_EQ(readiness, TReadiness::Ready);
+    EXPECT_EQ(delivered.load(), 1);
+    EXPECT_EQ(waits[0].revents, 0);
+    EXPECT_NE(waits[1].revents & POLLIN, 0);
+}
+
+TEST(Posix, AWaitThatCannotBeMadeFailsAtOnce)
+{
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_cur > (1u << 20))
+        GTEST_SKIP() << "more descriptors allowed than this test would poll";
+    // poll refuses to watch more descriptors than the process may have open.
+    std::vector<pollfd> tooMany(limit.rlim_cur + 1, pollfd{-1, POLLIN, 0});
+    errno = 0;
+    EXPECT_EQ(WaitUntil(tooMany, std::chrono::steady_clock::now() + 10s), TReadiness::Failed);
+    EXPECT_EQ(errno, EINVAL);
 }
 
 // What may happen to a lock file between its open and its lock, and whether
