@@ -56,6 +56,16 @@ bool LockWhileNamed(int fd, int directory, const char* name, int operation)
 
 TDescriptor Duplicate(int fd) { return TDescriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0)); }
 
+ssize_t Read(int fd, void* bytes, std::size_t size)
+{
+    return RetryInterrupted([&] { return ::read(fd, bytes, size); });
+}
+
+ssize_t Write(int fd, const void* bytes, std::size_t size)
+{
+    return RetryInterrupted([&] { return ::write(fd, bytes, size); });
+}
+
 std::shared_ptr<const void> MapReadOnly(int fd, std::size_t length)
 {
     if (length == 0) {
@@ -82,7 +92,7 @@ std::optional<sockaddr_un> LocalAddress(const std::string& path)
     return address;
 }
 
-TDescriptor LocalSocket() { return TDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)); }
+TDescriptor LocalSocket(int flags) { return TDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0)); }
 
 bool Connect(int socket, const sockaddr_un& address)
 {
@@ -93,6 +103,17 @@ bool Connect(int socket, const sockaddr_un& address)
 bool Bind(int socket, const sockaddr_un& address)
 {
     return ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+TDescriptor Accept(int listener)
+{
+    return TDescriptor(
+        RetryInterrupted([&] { return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); }));
+}
+
+ssize_t Send(int socket, const void* bytes, std::size_t size)
+{
+    return RetryInterrupted([&] { return ::send(socket, bytes, size, MSG_NOSIGNAL); });
 }
 
 TReadiness WaitUntil(std::span<pollfd> waits, std::chrono::steady_clock::time_point deadline)
@@ -116,6 +137,12 @@ TReadiness WaitUntil(int fd, short events, std::chrono::steady_clock::time_point
 {
     pollfd wait{fd, events, 0};
     return WaitUntil(std::span(&wait, 1), deadline);
+}
+
+bool ReadyNow(int fd, short events)
+{
+    pollfd now{fd, events, 0};
+    return RetryInterrupted([&] { return ::poll(&now, 1, 0); }) == 1 && (now.revents & events) != 0;
 }
 
 }  // namespace System::Posix

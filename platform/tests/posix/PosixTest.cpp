@@ -28,6 +28,8 @@ using namespace std::chrono_literals;
 namespace {
 
 bool IsOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+bool IsCloseOnExec(int fd) { return (::fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0; }
+bool IsNonBlocking(int fd) { return (::fcntl(fd, F_GETFL) & O_NONBLOCK) != 0; }
 
 struct TPair {
     TDescriptor A, B;
@@ -38,6 +40,14 @@ TPair SocketPair()
     ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
     return {TDescriptor(pair[0]), TDescriptor(pair[1])};
 }
+// Non-blocking, so that a read finding nothing says so rather than hangs.
+TPair Pipe()
+{
+    int pair[2] = {-1, -1};
+    ::pipe2(pair, O_CLOEXEC | O_NONBLOCK);
+    return {TDescriptor(pair[0]), TDescriptor(pair[1])};
+}
+
 // Whether thread `thread` of this process is blocked in poll now.
 bool InPoll(pid_t thread)
 {
@@ -91,10 +101,13 @@ TEST(Posix, WhatItOpensIsCloseOnExec)
     const TDescriptor directory = Open("/", O_RDONLY | O_DIRECTORY);
     const TDescriptor inDirectory = OpenAt(directory.Get(), "dev", O_RDONLY | O_DIRECTORY);
     const TDescriptor socket = LocalSocket();
-    for (const TDescriptor* opened : {&file, &directory, &inDirectory, &socket}) {
+    const TDescriptor nonBlocking = LocalSocket(SOCK_NONBLOCK);
+    for (const TDescriptor* opened : {&file, &directory, &inDirectory, &socket, &nonBlocking}) {
         ASSERT_TRUE(*opened);
-        EXPECT_NE(::fcntl(opened->Get(), F_GETFD) & FD_CLOEXEC, 0);
+        EXPECT_TRUE(IsCloseOnExec(opened->Get()));
     }
+    EXPECT_FALSE(IsNonBlocking(socket.Get()));
+    EXPECT_TRUE(IsNonBlocking(nonBlocking.Get()));
     const TDescriptor missing = Open("/nonexistent/file", O_RDONLY);
     EXPECT_FALSE(missing);
     EXPECT_EQ(errno, ENOENT);
@@ -245,6 +258,62 @@ TEST(Posix, AWaitThatCannotBeMadeFailsAtOnce)
     errno = 0;
     EXPECT_EQ(WaitUntil(tooMany, std::chrono::steady_clock::now() + 10s), TReadiness::Failed);
     EXPECT_EQ(errno, EINVAL);
+}
+
+// What a writer of standard error may ask before a write that must never wait.
+TEST(Posix, ReadyNowAsksWithoutWaiting)
+{
+    TPair full = Pipe();
+    const std::string block(4096, 'x');
+    while (::write(full.B.Get(), block.data(), block.size()) > 0) {
+    }
+    TPair emptied = Pipe();
+    emptied.B.Reset();
+    const TPair open = Pipe();
+    const struct {
+        const char* Name;
+        int Fd;
+        short Events;
+        bool Ready;
+    } cases[] = {
+        {"room to write", open.B.Get(), POLLOUT, true},
+        {"a full pipe", full.B.Get(), POLLOUT, false},
+        {"nothing to read", open.A.Get(), POLLIN, false},
+        {"a hang-up alone", emptied.A.Get(), POLLOUT, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadyNow(c.Fd, c.Events), c.Ready) << c.Name;
+}
+
+TEST(Posix, AnAcceptedConnectionIsCloseOnExecAndNeverBlocks)
+{
+    const TestSupport::TTempDir folder;
+    const auto address = LocalAddress(folder / "s");
+    ASSERT_TRUE(address);
+    const TDescriptor listener = LocalSocket(SOCK_NONBLOCK);
+    ASSERT_TRUE(IsNonBlocking(listener.Get())) << "an accept with none waiting would never return";
+    ASSERT_TRUE(Bind(listener.Get(), *address));
+    ASSERT_EQ(::listen(listener.Get(), 4), 0);
+
+    errno = 0;
+    EXPECT_FALSE(Accept(listener.Get()));
+    EXPECT_EQ(errno, EAGAIN) << "none waits";
+
+    const TDescriptor client = LocalSocket();
+    ASSERT_TRUE(Connect(client.Get(), *address));
+    const TDescriptor accepted = Accept(listener.Get());
+    ASSERT_TRUE(accepted);
+    EXPECT_TRUE(IsCloseOnExec(accepted.Get()));
+    EXPECT_TRUE(IsNonBlocking(accepted.Get())) << "a peer that sends nothing would hold up its reader";
+}
+
+TEST(Posix, ASendToAPeerGoneFailsWithoutEndingTheProcess)
+{
+    TPair connection = SocketPair();
+    connection.B.Reset();
+    errno = 0;
+    EXPECT_EQ(Send(connection.A.Get(), "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
 }
 
 // What may happen to a lock file between its open and its lock, and whether
