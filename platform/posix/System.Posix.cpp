@@ -116,6 +116,56 @@ ssize_t Send(int socket, const void* bytes, std::size_t size)
     return RetryInterrupted([&] { return ::send(socket, bytes, size, MSG_NOSIGNAL); });
 }
 
+bool SendDescriptor(int socket, const void* bytes, std::size_t size, int fd)
+{
+    iovec data{const_cast<void*>(bytes), size};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof fd)] = {};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* riding = CMSG_FIRSTHDR(&message);
+    riding->cmsg_level = SOL_SOCKET;
+    riding->cmsg_type = SCM_RIGHTS;
+    riding->cmsg_len = CMSG_LEN(sizeof fd);
+    std::memcpy(CMSG_DATA(riding), &fd, sizeof fd);
+    return RetryInterrupted([&] { return ::sendmsg(socket, &message, MSG_NOSIGNAL); }) == static_cast<ssize_t>(size);
+}
+
+TDescriptor ReceiveDescriptor(int socket, void* bytes, std::size_t size)
+{
+    iovec data{bytes, size};
+    // Room for one, and on some systems a second; the kernel closes those that
+    // find no room, and says so.
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    if (RetryInterrupted([&] { return ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC); }) <= 0)
+        return TDescriptor();
+    // Each one that came is owned at once, so that none is left open, whatever
+    // the peer sent.
+    TDescriptor received;
+    int carried = 0;
+    for (cmsghdr* riding = CMSG_FIRSTHDR(&message); riding; riding = CMSG_NXTHDR(&message, riding)) {
+        if (riding->cmsg_level != SOL_SOCKET || riding->cmsg_type != SCM_RIGHTS)
+            continue;
+        const std::size_t count = (riding->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (std::size_t i = 0; i < count; ++i) {
+            int fd = -1;
+            std::memcpy(&fd, CMSG_DATA(riding) + i * sizeof fd, sizeof fd);
+            received.Reset(fd);
+            ++carried;
+        }
+    }
+    if (carried != 1 || (message.msg_flags & MSG_CTRUNC) != 0)
+        received.Reset();
+    return received;
+}
+
 TReadiness WaitUntil(std::span<pollfd> waits, std::chrono::steady_clock::time_point deadline)
 {
     for (;;) {

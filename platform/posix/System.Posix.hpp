@@ -111,6 +111,16 @@ TDescriptor Accept(int listener);
 // caller to answer, never SIGPIPE, which would end the process.
 ssize_t Send(int socket, const void* bytes, std::size_t size);
 
+// The bytes with a descriptor of what `fd` is open on riding on them
+// (SCM_RIGHTS); false unless every byte went, errno saying why when the call
+// failed.
+bool SendDescriptor(int socket, const void* bytes, std::size_t size, int fd);
+// Receives what `socket` has, at most `size` bytes, and the descriptor riding
+// on it, close-on-exec from the moment it arrives. None when nothing came, or
+// it carried none or more than one; those it carried are closed, never left
+// open without an owner.
+TDescriptor ReceiveDescriptor(int socket, void* bytes, std::size_t size);
+
 enum class TReadiness { Ready, TimedOut, Failed };
 // Waits until one of `waits` has one of its poll events (or an error or
 // hang-up to report), or until `deadline`; Ready leaves poll's revents saying

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -314,6 +315,65 @@ TEST(Posix, ASendToAPeerGoneFailsWithoutEndingTheProcess)
     errno = 0;
     EXPECT_EQ(Send(connection.A.Get(), "x", 1), -1);
     EXPECT_EQ(errno, EPIPE);
+}
+
+// A descriptor comes with the bytes it rides on; a message carrying none or
+// more than one gives none, and leaves none of them open.
+TEST(Posix, ADescriptorRidesOnTheBytesItIsSentWith)
+{
+    // Sends "ok" with `count` copies of `fd` riding on it, as any peer may.
+    const auto sendCopies = [](int socket, int fd, int count) {
+        char bytes[] = "ok";
+        iovec data{bytes, 2};
+        alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+        msghdr message{};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        if (count > 0) {
+            message.msg_control = control;
+            message.msg_controllen = CMSG_SPACE(static_cast<std::size_t>(count) * sizeof(int));
+            cmsghdr* riding = CMSG_FIRSTHDR(&message);
+            riding->cmsg_level = SOL_SOCKET;
+            riding->cmsg_type = SCM_RIGHTS;
+            riding->cmsg_len = CMSG_LEN(static_cast<std::size_t>(count) * sizeof(int));
+            for (int i = 0; i < count; ++i)
+                std::memcpy(CMSG_DATA(riding) + static_cast<std::size_t>(i) * sizeof fd, &fd, sizeof fd);
+        }
+        return ::sendmsg(socket, &message, 0) == 2;
+    };
+    const struct {
+        const char* Name;
+        std::function<bool(int socket, int fd)> Send;
+        bool Received;
+    } cases[] = {
+        {"bytes alone", [&](int socket, int fd) { return sendCopies(socket, fd, 0); }, false},
+        {"one descriptor", [](int socket, int fd) { return SendDescriptor(socket, "ok", 2, fd); }, true},
+        {"two descriptors", [&](int socket, int fd) { return sendCopies(socket, fd, 2); }, false},
+        {"nothing: the peer went away", [](int, int) { return true; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPair connection = SocketPair();
+        TPair pipe = Pipe();
+        ASSERT_TRUE(c.Send(connection.B.Get(), pipe.B.Get()));
+        connection.B.Reset();
+        pipe.B.Reset();  // from now on only what was received keeps the pipe open for writing
+
+        char bytes[16] = {};
+        const TDescriptor received = ReceiveDescriptor(connection.A.Get(), bytes, sizeof bytes);
+        EXPECT_EQ(static_cast<bool>(received), c.Received);
+        if (received) {
+            EXPECT_STREQ(bytes, "ok");
+            EXPECT_TRUE(IsCloseOnExec(received.Get()));
+            ASSERT_EQ(Write(received.Get(), "!", 1), 1) << "it is the pipe that was sent";
+            char got = 0;
+            EXPECT_EQ(Read(pipe.A.Get(), &got, 1), 1);
+            EXPECT_EQ(got, '!');
+        } else {
+            char got = 0;
+            EXPECT_EQ(Read(pipe.A.Get(), &got, 1), 0) << "a copy of the pipe's writing end was left open";
+        }
+    }
 }
 
 // What may happen to a lock file between its open and its lock, and whether
