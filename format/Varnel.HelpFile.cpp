@@ -1,6 +1,8 @@
 #include "Varnel.HelpFile.hpp"
 
 #include "Varnel.Messages.hpp"
+#include "Varnel.PageGroups.hpp"
+#include "Varnel.PageWords.hpp"
 
 #include "System.Posix.hpp"
 
@@ -157,7 +159,7 @@ void TArchive::ReadPageTable()
     if (!PageGroups::IsTable(table))
         return;
     try {
-        FPages.emplace(std::move(table), MaxEntrySize, MaxEntrySize);
+        FPages = std::make_unique<PageGroups::TPageTable>(std::move(table), MaxEntrySize, MaxEntrySize);
     } catch (const PageGroups::EPageGroupError& e) {
         throw EHelpFileError(
             VARNEL_TRANSLATABLE("Varnel::HelpFile", "The page table of the help file %1 is damaged: %2"),
@@ -190,6 +192,8 @@ void TArchive::ReadPageTable()
 }
 
 TArchive::~TArchive() { System::Posix::Close(FFile); }
+
+bool TArchive::Hidden(std::string_view entry) const { return FPages && PageGroups::IsReserved(entry); }
 
 std::optional<std::pair<std::shared_ptr<const void>, std::string_view>> TArchive::Mapped(std::string_view entry,
                                                                                          std::uint64_t limit) const
@@ -293,10 +297,12 @@ std::string TArchive::ReadGrouped(const PageGroups::TGroupedPage& page) const
         std::string text;
         try {
             if (FPages->Coding() == PageGroups::TCoding::Words && !FWords)
-                FWords.emplace(ReadFrame(std::string(PageGroups::WordsEntry), FPages->WordsSize(), nullptr));
-            text = ReadFrame(PageGroups::GroupEntry(page.Group), FPages->GroupSize(page.Group),
-                             FWords ? &*FWords : nullptr);
+                FWords = std::make_unique<PageWords::TWords>(
+                    ReadFrame(std::string(PageGroups::WordsEntry), FPages->WordsSize(), nullptr));
+            text = ReadFrame(PageGroups::GroupEntry(page.Group), FPages->GroupSize(page.Group), FWords.get());
         } catch (const PageGroups::EPageGroupError& e) {
+            RefuseRead(std::string(page.Name), e.what());
+        } catch (const PageWords::EPageWordsError& e) {  // the list of words itself
             RefuseRead(std::string(page.Name), e.what());
         }
         std::uint64_t kept = text.size();

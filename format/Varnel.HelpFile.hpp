@@ -13,13 +13,11 @@
 //   catch (const ESearchIndexError& e) { ... }   // damaged: say so, no search
 //   for (const TResult& r : search->Search(query)) {   // may raise ESearchIndexError too
 //       TPageInfo page = search->Page(r.Page);        // address and title
-//       TSnippet s = MakeSnippet(Page::Scan(help.Archive().Read(std::string(page.Address))).Text, r);
+//       auto snippet = Snippets::MakeSnippet(Page::Scan(help.Archive().Read(std::string(page.Address))).Text, r);
 //   }
 #pragma once
 
 #include "Varnel.Manifest.hpp"
-#include "Varnel.PageGroups.hpp"
-#include "Varnel.PageWords.hpp"
 #include "Varnel.SearchIndex.hpp"
 
 #include <cstdint>
@@ -33,6 +31,14 @@
 #include <vector>
 
 struct zip;
+
+namespace Varnel::PageGroups {
+class TPageTable;
+struct TGroupedPage;
+}  // namespace Varnel::PageGroups
+namespace Varnel::PageWords {
+class TWords;
+}
 
 namespace Varnel::HelpFile {
 
@@ -101,7 +107,7 @@ private:
     std::int64_t IndexOf(std::string_view entry) const;
     void ReadPageTable();
     // The page table, a group or the list of words, which the entries hide.
-    bool Hidden(std::string_view entry) const { return FPages && PageGroups::IsReserved(entry); }
+    bool Hidden(std::string_view entry) const;
     // The archive's own reading and mapping of an entry, groups left aside;
     // the lock held.
     std::string ReadStored(const std::string& name, std::uint64_t limit) const;
@@ -121,8 +127,8 @@ private:
     std::uint64_t FFileSize = 0;
     mutable std::mutex FLock;                               // the archive library's state is not for two threads
     std::unordered_map<std::string, std::uint64_t> FIndex;  // entry names, as every lookup spells them
-    std::optional<PageGroups::TPageTable> FPages;           // a file's of version 4 on
-    mutable std::optional<PageWords::TWords> FWords;        // a version-5 file's, read with its first group
+    std::unique_ptr<PageGroups::TPageTable> FPages;         // a file's of version 4 on
+    mutable std::unique_ptr<PageWords::TWords> FWords;      // a version-5 file's, read with its first group
     // A page's neighbours are read soon after it (its links, the next page
     // in the contents), and a search reads the pages of its hits for their
     // snippets, and mostly the same pages again as the query grows: the

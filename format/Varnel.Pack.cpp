@@ -49,8 +49,7 @@ std::string ReadFile(const fs::path& path, std::uint64_t limit, std::string& dat
         data.resize(static_cast<std::size_t>(st.st_size) + 1);
         std::size_t filled = 0;
         for (;;) {
-            const ssize_t got = System::Posix::RetryInterrupted(
-                [&] { return ::read(fd.Get(), data.data() + filled, data.size() - filled); });
+            const ssize_t got = System::Posix::Read(fd.Get(), data.data() + filled, data.size() - filled);
             if (got < 0) {
                 fault = "cannot be read: " + ErrorText(errno);
                 break;

@@ -1,6 +1,7 @@
 // The full-text search index of a help file, entry `varnel-search.idx`: built
 // by the authoring tool, read in place by the viewer without reading the
-// pages. The byte layout is described in format/FORMAT.md.
+// pages. The byte layout is described in format/FORMAT.md; the engine's
+// rooms are in search/.
 //
 // Loading checks the header, the sections and the page table; the rest is
 // checked as a query reads it, so that opening a large file stays quick. A
@@ -17,6 +18,13 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace Varnel::IndexReader {
+struct TIndexReader;
+}
+namespace Varnel::IndexWriter {
+class TIndexWriter;
+}
 
 namespace Varnel::SearchIndex {
 
@@ -48,9 +56,7 @@ public:
     std::string Build() const;
 
 private:
-    friend class TSearchIndex;
-    struct TData;
-    std::unique_ptr<TData> FData;
+    std::unique_ptr<IndexWriter::TIndexWriter> FWriter;
 };
 
 struct TPageInfo {
@@ -67,11 +73,6 @@ struct TResult {
     std::uint32_t Page;
     double Score;
     std::vector<TMatch> Matches;  // the first few, in page order, for the snippet
-};
-
-struct TSnippet {
-    std::string Text;
-    std::vector<std::pair<std::size_t, std::size_t>> Highlights;  // byte ranges in Text
 };
 
 struct TSearchOptions {
@@ -112,19 +113,26 @@ public:
 
     // The pages whose titles begin with the words of `typed` (the last one
     // perhaps not yet whole), in the order of their titles; at most `limit`.
+    // Raises SearchQuery::EQueryError for text beyond the query language's
+    // limit, as Search does.
     std::vector<std::uint32_t> TitlesStartingWith(std::string_view typed, std::size_t limit) const;
 
-    // The reader's own state, for the query's parts in its unit.
-    struct TImpl;
-
 private:
-    static std::string FromLayout1(std::string_view bytes);
-
-    std::unique_ptr<TImpl> FImpl;
+    std::unique_ptr<IndexReader::TIndexReader> FReader;
 };
 
-// The snippet for a result, from the page's search text (Page::Scan(html).Text):
-// some words around the first match, with every match inside highlighted.
-TSnippet MakeSnippet(std::string_view text, const TResult& result, std::size_t wordsAround = 12);
+// Search as the reader types, as the viewer's search tab and `varnel search`
+// show it: first the pages whose titles begin with the words typed (the last
+// one perhaps not yet whole), then the best others, the last word standing
+// for the words it begins.
+struct TTypedSearch {
+    std::vector<std::uint32_t> Titles;  // in the order of their titles
+    std::vector<TResult> Hits;          // best first
+};
+// Titles above the hits: a few, so that the hits stay in sight.
+constexpr std::size_t SuggestionCount = 5;
+// At most SuggestionCount titles; the hits are those of the best `limit`
+// that are not among them. Raises as Search does.
+TTypedSearch SearchAsTyped(const TSearchIndex& index, std::string_view typed, std::size_t limit);
 
 }  // namespace Varnel::SearchIndex

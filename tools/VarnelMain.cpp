@@ -9,6 +9,7 @@
 #include "Varnel.Pack.hpp"
 #include "Varnel.Page.hpp"
 #include "Varnel.SearchIndex.hpp"
+#include "Varnel.Snippets.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -392,19 +393,16 @@ int SearchCommand(const std::string& file, const std::string& query)
         std::cerr << "varnel: " << Quoted(file) << " has no search index\n";
         return Failed;
     }
-    // As the search tab shows them: the pages whose titles begin with the
-    // query, then the hits, the last word standing for the words it begins.
-    const std::vector<std::uint32_t> titles = index->TitlesStartingWith(query, 5);
-    for (const std::uint32_t suggested : titles) {
+    // As the search tab shows them.
+    const SearchIndex::TTypedSearch found = SearchIndex::SearchAsTyped(*index, query, 20);
+    for (const std::uint32_t suggested : found.Titles) {
         const SearchIndex::TPageInfo page = index->Page(suggested);
         std::cout << page.Address << " (" << page.Title << ", title)\n";
     }
-    for (const SearchIndex::TResult& result : index->Search(query, 20, {.LastWordIsPrefix = true})) {
-        if (std::find(titles.begin(), titles.end(), result.Page) != titles.end())
-            continue;
+    for (const SearchIndex::TResult& result : found.Hits) {
         const SearchIndex::TPageInfo page = index->Page(result.Page);
-        const SearchIndex::TSnippet snippet = SearchIndex::MakeSnippet(
-            Page::Scan(help.Archive().Read(page.Address)).Text, result);
+        const Snippets::TSnippet snippet = Snippets::MakeSnippet(Page::Scan(help.Archive().Read(page.Address)).Text,
+                                                                 result);
         std::cout << page.Address << " (" << page.Title << ", " << result.Score << ")\n    " << snippet.Text << '\n';
     }
     return Clean;

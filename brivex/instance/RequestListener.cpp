@@ -11,12 +11,10 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace Brivex {
 
-using System::Posix::RetryInterrupted;
 using System::Posix::TDescriptor;
 
 namespace {
@@ -43,7 +41,7 @@ public:
     void Read()
     {
         char buffer[ReadChunk];
-        const ssize_t got = RetryInterrupted([&] { return ::recv(FFd.Get(), buffer, sizeof buffer, MSG_DONTWAIT); });
+        const ssize_t got = System::Posix::Read(FFd.Get(), buffer, sizeof buffer);
         if (got < 0 && errno == EAGAIN)
             return;
         if (got <= 0)
@@ -68,9 +66,9 @@ public:
         }
         reply.Message = BoundedText(reply.Message);
         const std::string frame = EncodeFrame(TFrameKind::Reply, ReplyFields(reply));
-        // A few kilobytes fit in the socket's buffer; a start that does not
-        // take them does not hold the instance up.
-        RetryInterrupted([&] { return ::send(FFd.Get(), frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL); });
+        // A few kilobytes fit in the socket's buffer; the connection does not
+        // block, so a start that does not take them does not hold the instance up.
+        System::Posix::Send(FFd.Get(), frame.data(), frame.size());
         End();
     }
     void End()
@@ -117,8 +115,7 @@ void TRequestListener::Close()
 void TRequestListener::Accept()
 {
     while (FDescriptor) {
-        TDescriptor fd(RetryInterrupted(
-            [&] { return ::accept4(FDescriptor.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); }));
+        TDescriptor fd = System::Posix::Accept(FDescriptor.Get());
         if (!fd) {
             if (errno == EAGAIN || errno == EWOULDBLOCK)
                 return;

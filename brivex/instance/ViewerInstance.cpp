@@ -108,9 +108,10 @@ void TViewerInstance::Forget(const std::string& key)
 TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, std::optional<TStartOrder> order)
 {
     const std::string key = WindowKey(request.HelpFile);
-    constexpr const char* ActionNames[] = {"contents", "context", "page", "close"};  // as TRequestAction
-    qCDebug(InstanceLog).noquote() << ActionNames[static_cast<int>(request.Action)] << QString::fromStdString(key)
-                                   << QString::fromStdString(request.Page) << request.Context;
+    const std::string_view action = ActionName(request.Action);
+    qCDebug(InstanceLog).noquote() << QLatin1String(action.data(), static_cast<qsizetype>(action.size()))
+                                   << QString::fromStdString(key) << QString::fromStdString(request.Page)
+                                   << request.Context;
     if (order && Overtaken(key, *order)) {
         qCDebug(InstanceLog) << "overtaken by a later request for the same file";
         return {};  // a later request for this file was handled already; it stands

@@ -3,13 +3,13 @@
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Page.hpp"
 #include "Varnel.SearchQuery.hpp"
+#include "Varnel.Snippets.hpp"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -152,21 +152,19 @@ public:
         results.Highlights = HighlightsOf(query);
         const QByteArray utf8 = query.toUtf8();
         const std::string_view text(utf8.constData(), std::size_t(utf8.size()));
-        std::vector<std::uint32_t> suggested;
         try {
-            suggested = FSearchIndex->TitlesStartingWith(text, SuggestionCount);
-            for (const std::uint32_t page : suggested) {
+            const Format::SearchIndex::TTypedSearch found = Format::SearchIndex::SearchAsTyped(*FSearchIndex, text,
+                                                                                               limit);
+            for (const std::uint32_t page : found.Titles) {
                 const Format::SearchIndex::TPageInfo info = FSearchIndex->Page(page);
                 results.Suggestions.push_back({Text(info.Title), Text(info.Address), {}, {}});
             }
             std::size_t snippets = 0;
-            for (const auto& found : FSearchIndex->Search(text, limit, {.LastWordIsPrefix = true})) {
-                if (std::find(suggested.begin(), suggested.end(), found.Page) != suggested.end())
-                    continue;
-                const Format::SearchIndex::TPageInfo page = FSearchIndex->Page(found.Page);
+            for (const Format::SearchIndex::TResult& result : found.Hits) {
+                const Format::SearchIndex::TPageInfo page = FSearchIndex->Page(result.Page);
                 TSearchHit hit{Text(page.Title), Text(page.Address), {}, {}};
                 if (snippets++ < SnippetCount)
-                    AddSnippet(hit, found);
+                    AddSnippet(hit, result);
                 results.Hits.push_back(std::move(hit));
             }
         } catch (const Format::SearchQuery::EQueryError& e) {
@@ -180,8 +178,6 @@ private:
     // About what the tab shows at once: each snippet costs a read of its page
     // (about a millisecond), and search runs at every key.
     static constexpr std::size_t SnippetCount = 15;
-    // Titles above the hits: a few, so that the hits stay in sight.
-    static constexpr std::size_t SuggestionCount = 5;
 
     std::vector<TContentsEntry> Convert(const std::vector<Format::Manifest::TContentsEntry>& entries)
     {
@@ -214,8 +210,8 @@ private:
     {
         try {
             const std::string html = FFile.Archive().Read(SplitAddress(hit.Address).Page.toStdString());
-            const Format::SearchIndex::TSnippet snippet = Format::SearchIndex::MakeSnippet(
-                Format::Page::Scan(html).Text, found);
+            const Format::Snippets::TSnippet snippet = Format::Snippets::MakeSnippet(Format::Page::Scan(html).Text,
+                                                                                     found);
             hit.Snippet = Text(snippet.Text);
             for (const auto& [begin, end] : snippet.Highlights) {
                 if (begin > end || end > snippet.Text.size())

@@ -15,7 +15,6 @@ namespace Brivex {
 namespace {
 
 using System::Posix::ErrorText;
-using System::Posix::RetryInterrupted;
 using System::Posix::TDescriptor;
 
 // How long the starts waiting on a start that cannot become the instance have,
@@ -41,7 +40,7 @@ sockaddr_un Address(const std::string& path)
 void SendAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t sent = RetryInterrupted([&] { return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); });
+        const ssize_t sent = System::Posix::Send(fd, bytes.data(), bytes.size());
         if (sent < 0)
             throw ESocketError("Unable to send the request to the running viewer: " + ErrorText(errno));
         bytes.remove_prefix(static_cast<std::size_t>(sent));
@@ -100,8 +99,7 @@ try {
     // No more than a full backlog: starts that keep coming find the socket
     // gone soon and try for themselves.
     for (int answered = 0; answered < SOMAXCONN; ++answered) {
-        const TDescriptor connection(
-            RetryInterrupted([&] { return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); }));
+        const TDescriptor connection = System::Posix::Accept(listener);
         if (!connection) {
             if (errno == ECONNABORTED)
                 continue;
@@ -124,14 +122,12 @@ try {
             if (System::Posix::WaitUntil(connection.Get(), POLLIN, deadline) != System::Posix::TReadiness::Ready)
                 break;
             char buffer[4096];
-            const ssize_t got = RetryInterrupted(
-                [&] { return ::recv(connection.Get(), buffer, sizeof buffer, MSG_DONTWAIT); });
+            const ssize_t got = System::Posix::Read(connection.Get(), buffer, sizeof buffer);
             if (got <= 0)
                 break;
             request.append(buffer, static_cast<std::size_t>(got));
         }
-        RetryInterrupted(
-            [&] { return ::send(connection.Get(), answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT); });
+        System::Posix::Send(connection.Get(), answer.data(), answer.size());
     }
 } catch (...) {
     // Out of memory for the answer: those waiting find the socket gone and try for themselves.
@@ -178,7 +174,7 @@ std::optional<TReply> ForwardRequest(const std::string& path, const std::string&
             throw ESocketError("Unable to wait for the running viewer's answer: " + ErrorText(errno));
         }
         char buffer[4096];
-        const ssize_t got = RetryInterrupted([&] { return ::recv(connection.Get(), buffer, sizeof buffer, 0); });
+        const ssize_t got = System::Posix::Read(connection.Get(), buffer, sizeof buffer);
         if (got <= 0)
             return std::nullopt;  // went away without answering
         received.append(buffer, static_cast<std::size_t>(got));
@@ -190,10 +186,9 @@ std::vector<int> SendToEach(const std::vector<std::string>& paths, const std::st
     std::vector<int> sent;
     for (const std::string& path : paths) {
         const auto address = System::Posix::LocalAddress(path);
-        TDescriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        TDescriptor connection = System::Posix::LocalSocket(SOCK_NONBLOCK);
         if (address && connection && System::Posix::Connect(connection.Get(), *address) &&
-            RetryInterrupted([&] { return ::send(connection.Get(), frame.data(), frame.size(), MSG_NOSIGNAL); }) ==
-                static_cast<ssize_t>(frame.size()))
+            System::Posix::Send(connection.Get(), frame.data(), frame.size()) == static_cast<ssize_t>(frame.size()))
             sent.push_back(connection.Release());
     }
     return sent;
@@ -211,21 +206,17 @@ std::optional<TReply> ForwardToEach(const std::vector<std::string>& paths, const
     for (const int connection : SendToEach(paths, requestFrame))
         pending.push_back({TDescriptor(connection), {}});
     while (!pending.empty()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
         std::vector<pollfd> waits;
         for (const TPending& p : pending)
             waits.push_back({p.Connection.Get(), POLLIN, 0});
-        if (::poll(waits.data(), waits.size(), static_cast<int>(left.count())) < 0 && errno != EINTR)
+        if (System::Posix::WaitUntil(waits, deadline) != System::Posix::TReadiness::Ready)
             break;
         for (std::size_t i = waits.size(); i-- > 0;) {
             if (waits[i].revents == 0)
                 continue;
             TPending& p = pending[i];
             char buffer[4096];
-            const ssize_t got = RetryInterrupted([&] { return ::recv(waits[i].fd, buffer, sizeof buffer, 0); });
+            const ssize_t got = System::Posix::Read(waits[i].fd, buffer, sizeof buffer);
             if (got < 0 && errno == EAGAIN)
                 continue;
             bool done = got <= 0;  // went away without answering

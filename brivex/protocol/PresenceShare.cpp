@@ -5,19 +5,14 @@
 
 #include "System.Posix.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 
 namespace Brivex {
 
 namespace {
 
-using System::Posix::RetryInterrupted;
 using System::Posix::TDescriptor;
 
 constexpr const char* AskField = "hand over presence";
@@ -42,28 +37,10 @@ namespace {
 
 // The instance's answer on `connection`: the descriptor riding on its first
 // bytes, or none.
-std::optional<int> ReceivePresence(int connection)
+TDescriptor ReceivePresence(int connection)
 {
     char bytes[256];  // the reply is short
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    iovec data{bytes, sizeof bytes};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    std::optional<int> received;
-    if (RetryInterrupted([&] { return ::recvmsg(connection, &message, MSG_CMSG_CLOEXEC | MSG_DONTWAIT); }) > 0) {
-        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
-            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS && c->cmsg_len == CMSG_LEN(sizeof(int))) {
-                int descriptor = -1;
-                std::memcpy(&descriptor, CMSG_DATA(c), sizeof descriptor);
-                if (received)
-                    System::Posix::Close(*received);
-                received = descriptor;
-            }
-    }
-    return received;
+    return System::Posix::ReceiveDescriptor(connection, bytes, sizeof bytes);
 }
 
 }  // namespace
@@ -80,18 +57,13 @@ std::optional<int> AskForPresence(const std::vector<std::string>& socketPaths, s
         std::vector<pollfd> waits;
         for (const TDescriptor& connection : asked)
             waits.push_back({connection.Get(), POLLIN, 0});
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
-        const int ready = ::poll(waits.data(), waits.size(), static_cast<int>(left.count()));
-        if (ready < 0 && errno != EINTR)
+        if (System::Posix::WaitUntil(waits, deadline) != System::Posix::TReadiness::Ready)
             break;
         for (std::size_t i = waits.size(); i-- > 0;) {
             if (waits[i].revents == 0)
                 continue;
-            if (const auto received = ReceivePresence(waits[i].fd))
-                return received;
+            if (TDescriptor received = ReceivePresence(waits[i].fd))
+                return received.Release();
             // Answered without a hold, or went away.
             asked.erase(asked.begin() + static_cast<std::ptrdiff_t>(i));
         }
@@ -102,20 +74,7 @@ std::optional<int> AskForPresence(const std::vector<std::string>& socketPaths, s
 bool HandOverPresence(int connection, int presence)
 {
     const std::string reply = EncodeFrame(TFrameKind::Reply, ReplyFields(TReply{}));
-    iovec data{const_cast<char*>(reply.data()), reply.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* c = CMSG_FIRSTHDR(&message);
-    c->cmsg_level = SOL_SOCKET;
-    c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(c), &presence, sizeof presence);
-    return RetryInterrupted([&] { return ::sendmsg(connection, &message, MSG_NOSIGNAL); }) ==
-           static_cast<ssize_t>(reply.size());
+    return System::Posix::SendDescriptor(connection, reply.data(), reply.size(), presence);
 }
 
 }  // namespace Brivex

@@ -16,11 +16,8 @@ try {
     // One line of at most PIPE_BUF bytes goes into a pipe in one piece, and
     // fits whenever the pipe reports room for writing.
     std::string line = BoundedText(std::string(program) + ": " + std::string(message), PIPE_BUF - 1) + "\n";
-    pollfd ready{STDERR_FILENO, POLLOUT, 0};
-    const int polled = System::Posix::RetryInterrupted([&] { return ::poll(&ready, 1, 0); });
-    if (polled != 1 || (ready.revents & POLLOUT) == 0)
-        return;
-    System::Posix::RetryInterrupted([&] { return ::write(STDERR_FILENO, line.data(), line.size()); });
+    if (System::Posix::ReadyNow(STDERR_FILENO, POLLOUT))
+        System::Posix::Write(STDERR_FILENO, line.data(), line.size());
 } catch (...) {
     // Out of memory for the line: nothing to say it with.
 }

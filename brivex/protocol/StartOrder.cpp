@@ -59,7 +59,7 @@ std::vector<TRecord> ReadRecords(const std::string& path)
     if (!fd)
         return records;
     std::string bytes(MaxRecordFile, '\0');
-    const ssize_t got = System::Posix::RetryInterrupted([&] { return ::read(fd.Get(), bytes.data(), bytes.size()); });
+    const ssize_t got = System::Posix::Read(fd.Get(), bytes.data(), bytes.size());
     bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     std::istringstream in(bytes);
     for (;;) {
@@ -135,8 +135,7 @@ bool RecordClose(const std::string& path, const std::string& key, const TStartOr
                                                                   O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
         if (!fd)
             return false;
-        written = System::Posix::RetryInterrupted([&] { return ::write(fd.Get(), bytes.data(), bytes.size()); }) ==
-                  static_cast<ssize_t>(bytes.size());
+        written = System::Posix::Write(fd.Get(), bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     }
     if (written && ::rename(temporary.c_str(), path.c_str()) == 0)
         return true;

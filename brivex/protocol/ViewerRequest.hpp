@@ -2,9 +2,12 @@
 // where to put its window.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Brivex {
 
@@ -25,6 +28,20 @@ struct TPlacement {
 };
 
 enum class TRequestAction { Contents, Context, Page, Close };
+// Close stays the last action: the count is taken from it.
+inline constexpr std::size_t RequestActionCount = static_cast<std::size_t>(TRequestAction::Close) + 1;
+
+// Each action's word, in the order of TRequestAction: a request names its
+// action by it on the wire, and the instance's log by the same word, so that a
+// debug line reads as the request that came.
+inline constexpr std::array RequestActionNames{std::string_view("contents"), std::string_view("context"),
+                                               std::string_view("page"), std::string_view("close")};
+static_assert(RequestActionNames.size() == RequestActionCount, "every request action needs its word");
+
+constexpr std::string_view ActionName(TRequestAction action)
+{
+    return RequestActionNames[static_cast<std::size_t>(action)];
+}
 
 // Text is kept as the bytes it arrived as: file names on Linux need not be UTF-8.
 struct TViewerRequest {

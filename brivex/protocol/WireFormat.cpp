@@ -1,7 +1,6 @@
 #include "WireFormat.hpp"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
 
@@ -32,14 +31,10 @@ std::uint32_t GetLength(std::string_view bytes)
     return length;
 }
 
-constexpr std::array<std::string_view, 4> ActionNames{"contents", "context", "page", "close"};
-
-std::string_view ActionName(TRequestAction action) { return ActionNames[static_cast<std::size_t>(action)]; }
-
 TRequestAction ActionFromName(std::string_view name)
 {
-    for (std::size_t i = 0; i < ActionNames.size(); ++i)
-        if (ActionNames[i] == name)
+    for (std::size_t i = 0; i < RequestActionNames.size(); ++i)
+        if (RequestActionNames[i] == name)
             return static_cast<TRequestAction>(i);
     throw EFrameError("Unknown request action \"" + std::string(name) + "\"");
 }

@@ -181,7 +181,7 @@ void WordCoding(FuzzedDataProvider& data)
         try {
             if (PageWords::TWords(list).Decode(coded, size).size() != size)
                 std::abort();
-        } catch (const PageGroups::EPageGroupError&) {
+        } catch (const PageWords::EPageWordsError&) {
         }
         return;
     }

@@ -10,7 +10,7 @@
 namespace Varnel::PageWords {
 namespace {
 
-using PageGroups::EPageGroupError;
+using PageWords::EPageWordsError;
 
 // The pages coded against the words of their own runs, and decoded.
 std::string RoundTrip(const std::vector<std::string_view>& pages)
@@ -93,7 +93,7 @@ TEST(PageWords, ADamagedListIsRefused)
         try {
             const TWords words(c.Bytes);
             ADD_FAILURE() << "read";
-        } catch (const EPageGroupError& e) {
+        } catch (const EPageWordsError& e) {
             EXPECT_STREQ(e.what(), c.Refusal);
         }
     }
@@ -128,7 +128,7 @@ TEST(PageWords, ADamagedCodingIsRefused)
         try {
             words.Decode(c.Coded, c.Size);
             ADD_FAILURE() << "decoded";
-        } catch (const EPageGroupError& e) {
+        } catch (const EPageWordsError& e) {
             EXPECT_STREQ(e.what(), c.Refusal);
         }
     }

@@ -1,11 +1,9 @@
-// Words, the codes the index packs numbers in, the search index built from
-// pages and read back, its query language, suggestions and snippets, the
-// bounds on a query's work, and what reading does with damaged bytes.
-#include "Varnel.BitCoding.hpp"
-#include "Varnel.Page.hpp"
+// The search index built from pages and read back, its query language,
+// suggestions and snippets, the bounds on a query's work, and what reading
+// does with damaged bytes.
 #include "Varnel.SearchIndex.hpp"
 #include "Varnel.SearchQuery.hpp"
-#include "Varnel.Words.hpp"
+#include "Varnel.Snippets.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,150 +16,7 @@
 namespace Varnel::SearchIndex {
 namespace {
 
-TEST(Words, NormaliseCaseWidthAndMarks)
-{
-    const struct {
-        const char* Text;
-        const char* Normal;
-    } cases[] = {
-        {"Window", "window"}, {"STRASSE", "strasse"}, {"Straße", "strasse"},
-        {"Café", "cafe"},     {"ｆｕｌｌ", "full"},   {"Ǆ", "dz"},  // a ligature that folds into letters and a mark
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(Words::Normalise(c.Text), c.Normal) << c.Text;
-}
-
-TEST(Words, SplitsAtEverythingButLettersDigitsAndMarks)
-{
-    const struct {
-        const char* Text;
-        std::vector<std::string> Words;
-    } cases[] = {
-        {"e-mail, F1 naïve\xff x", {"e", "mail", "f1", "naive", "x"}},
-        // Scripts without spaces, at their dictionary word boundaries.
-        {"ヘルプへようこそ", {"ヘルプ", "へ", "ようこそ"}},
-        {"日本語のヘルプ", {"日本語", "の", "ヘルプ"}},
-        {"abcヘルプ", {"abc", "ヘルプ"}},
-        {"ภาษาไทย", {"ภาษา", "ไทย"}},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::string> words, normal;
-        Words::ForEachWord(c.Text, [&](std::size_t, std::size_t, std::string_view w) { words.emplace_back(w); });
-        for (const std::string& word : c.Words)
-            normal.push_back(Words::Normalise(word));  // "プ" folds to "フ", as "é" to "e"
-        EXPECT_EQ(words, normal) << c.Text;
-    }
-}
-
-TEST(Words, StemsInTheLanguagesTheStemmerKnows)
-{
-    const struct {
-        const char* Language;
-        const char* Word;
-        const char* Stem;
-    } cases[] = {
-        {"en", "anchors", "anchor"},       {"en-GB", "printing", "print"}, {"EN", "windows", "window"},
-        {"de", "häuser", "haus"},          {"ja", "anchors", "anchors"},   {"", "anchors", "anchors"},
-        {"english", "anchors", "anchors"},  // a tag, not a name
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(Words::TStemmer(c.Language).Stem(Words::Normalise(c.Word)), c.Stem) << c.Language << " " << c.Word;
-    EXPECT_EQ(Words::TStemmer::StemmingLanguage("de-CH"), "de");
-    EXPECT_EQ(Words::TStemmer::StemmingLanguage("tlh"), "");
-}
-
-TEST(BitCoding, CodesReadBackAndNeverReadPastTheirEnd)
-{
-    std::mt19937 random(7);
-    std::vector<std::uint32_t> values;
-    std::string bytes;
-    std::vector<std::vector<std::uint32_t>> lists;
-    {
-        BitCoding::TBitWriter bits(bytes);
-        for (int i = 0; i < 500; ++i) {
-            const std::uint32_t value = random() >> (random() % 32);
-            values.push_back(value);
-            bits.Rice(value, static_cast<int>(random() % 8) + 20);
-            bits.Gamma(value | 1);
-        }
-    }
-    // Rice parameters as written: the same sequence again.
-    std::mt19937 again(7);
-    BitCoding::TBitReader reader(bytes);
-    for (const std::uint32_t value : values) {
-        again();
-        again();
-        ASSERT_EQ(reader.Rice(static_cast<int>(again() % 8) + 20), value);
-        ASSERT_EQ(reader.Gamma(), value | 1);
-    }
-    EXPECT_THROW(BitCoding::TBitReader(std::string_view(bytes).substr(0, 3)).Get(32), BitCoding::EBitCodingError);
-    EXPECT_THROW(BitCoding::TBitReader(std::string(40, '\0')).Unary(), BitCoding::EBitCodingError);
-
-    // A block's codes read together, many from one window or one longer than
-    // a window, as they read one by one; and never past their end.
-    for (const int k : {0, 1, 3, 12, 31}) {
-        std::vector<std::uint32_t> rice, gamma;
-        for (int i = 0; i < 300; ++i) {
-            // Mostly small, some with a unary part or a gamma code longer than a window.
-            const std::uint32_t small = random() % 4, large = static_cast<std::uint32_t>(random()) >> (random() % 32);
-            rice.push_back(i % 7 == 3 ? std::min<std::uint64_t>(large, (std::uint64_t{100} << k) - 1) : small << k);
-            gamma.push_back(i % 5 == 2 ? large | 1 : small + 1);
-        }
-        std::string block;
-        {
-            BitCoding::TBitWriter bits(block);
-            for (const std::uint32_t value : rice)
-                bits.Rice(value, k);
-            for (const std::uint32_t value : gamma)
-                bits.Gamma(value);
-        }
-        std::vector<std::uint32_t> readRice(rice.size()), readGamma(gamma.size());
-        BitCoding::TBitReader whole(block);
-        whole.Rice(readRice.data(), static_cast<std::uint32_t>(rice.size()), k);
-        whole.Gamma(readGamma.data(), static_cast<std::uint32_t>(gamma.size()));
-        EXPECT_EQ(readRice, rice) << k;
-        EXPECT_EQ(readGamma, gamma) << k;
-        EXPECT_EQ((whole.Position() + 7) / 8, block.size()) << k;
-        for (const std::size_t cut : {block.size() / 2, block.size() - 1}) {
-            BitCoding::TBitReader shorter(std::string_view(block).substr(0, cut));
-            EXPECT_THROW(
-                {
-                    shorter.Rice(readRice.data(), static_cast<std::uint32_t>(rice.size()), k);
-                    shorter.Gamma(readGamma.data(), static_cast<std::uint32_t>(gamma.size()));
-                },
-                BitCoding::EBitCodingError)
-                << k << " " << cut;
-        }
-    }
-
-    // Elias-Fano codes take the bits their count and universe say, one after the other.
-    std::string fano;
-    std::uint64_t bit = 0;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> starts;  // bit, universe
-    {
-        BitCoding::TBitWriter bits(fano);
-        for (const std::uint32_t universe : {1u, 2u, 7u, 100u, 5000u, 1u << 20}) {
-            std::vector<std::uint32_t> list;
-            for (std::uint32_t v = 0; v < universe; v += 1 + random() % 40)
-                list.push_back(v);
-            bits.EliasFano(list.data(), static_cast<std::uint32_t>(list.size()), universe);
-            starts.emplace_back(bit, universe);
-            bit += BitCoding::EliasFanoBits(static_cast<std::uint32_t>(list.size()), universe);
-            lists.push_back(list);
-        }
-    }
-    EXPECT_EQ((bit + 7) / 8, fano.size());
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        BitCoding::TEliasFanoReader list(fano, starts[i].first, static_cast<std::uint32_t>(lists[i].size()),
-                                         starts[i].second);
-        std::vector<std::uint32_t> read;
-        while (!list.Done())
-            read.push_back(list.Next());
-        EXPECT_EQ(read, lists[i]) << starts[i].second;
-    }
-}
-
-// Three pages as the builder sees them: the title, a line break, the body.
+// Five pages as the builder sees them: the title, a line break, the body.
 TSearchIndex SmallIndex(std::string_view language = {})
 {
     TSearchIndexBuilder builder(language);
@@ -275,7 +130,7 @@ TEST(SearchIndex, SnippetsQuoteTheBodyAroundTheFirstMatch)
     const std::string text = "The main window\nThe window holds the menu. Close the window to quit.";
     const auto results = index.Search("menu");
     ASSERT_EQ(results.size(), 1u);
-    const TSnippet snippet = MakeSnippet(text, results[0], 4);
+    const Snippets::TSnippet snippet = Snippets::MakeSnippet(text, results[0], 4);
     EXPECT_EQ(snippet.Text, "… holds the menu. Close the window to quit");
     ASSERT_EQ(snippet.Highlights.size(), 1u);
     EXPECT_EQ(
@@ -299,6 +154,18 @@ TEST(SearchIndex, SuggestsThePagesWhoseTitlesBeginWithWhatIsTyped)
     EXPECT_EQ(titles("main"), std::vector<std::string>{});
     EXPECT_EQ(titles(""), std::vector<std::string>{});
     EXPECT_EQ(titles("ヘル"), std::vector<std::string>{"ヘルプ"});
+
+    // As the reader types: the titles, then the other hits, best first.
+    const TTypedSearch typed = SearchAsTyped(index, "the main w", 10);
+    std::vector<std::string> hits;
+    for (const TResult& hit : typed.Hits)
+        hits.emplace_back(index.Page(hit.Page).Address);
+    ASSERT_EQ(typed.Titles.size(), 1u);
+    EXPECT_EQ(index.Page(typed.Titles[0]).Address, "window.html");
+    std::vector<std::string> others = Found(index, "the main w", {.LastWordIsPrefix = true});
+    std::erase(others, "window.html");
+    EXPECT_EQ(hits, others);
+    EXPECT_EQ(hits.size(), 2u);
 }
 
 // The best pages, found early, are the same as the best of all pages: the
@@ -452,6 +319,9 @@ TEST(SearchIndex, BoundsTheWorkOfAnyQuery)
             EXPECT_STREQ(e.what(), c.Message);
         }
     }
+    // The titles typed are bounded as the query is, not passed over in silence.
+    EXPECT_THROW(index.TitlesStartingWith(std::string(SearchQuery::MaxQueryBytes + 1, 'x'), 5),
+                 SearchQuery::EQueryError);
 }
 
 TEST(SearchIndex, BuildsTheSameBytesFromTheSamePages)
@@ -537,46 +407,6 @@ TEST(SearchIndex, RefusesDamageNeverCrashes)
             EXPECT_STREQ(e.what(), c.Message);
         }
     }
-}
-
-TEST(Page, ReadsTextAnchorsAndReferences)
-{
-    const Page::TScan scan = Page::Scan(
-        "<html><head><title>A &amp; B</title><link rel=\"StyleSheet\" href='s.css'><style>p{}</style></head>\n"
-        "<body><h1 id=top>Head</h1><p>One&nbsp;two &#x263A; <a name=\"n\" href=\"b.html#x\">link</a></p>\n"
-        "<script>var x = '<a href=\"no.html\">';</script><!-- <a href=\"no2.html\"> -->"
-        "<section><img src=\"p.png\"></section>text</body></html>");
-    EXPECT_EQ(scan.Title, "A & B");
-    EXPECT_EQ(scan.Text, "A & B\nHead One\u00a0two \u263a link text");
-    EXPECT_EQ(scan.Anchors, (std::set<std::string>{"n", "top"}));
-    ASSERT_EQ(scan.References.size(), 3u);
-    EXPECT_EQ(scan.References[0].Kind, Page::TReferenceKind::StyleSheet);
-    EXPECT_EQ(scan.References[1].Target, "b.html#x");
-    EXPECT_EQ(scan.References[1].Line, 2);
-    EXPECT_EQ(scan.References[2].Kind, Page::TReferenceKind::Picture);
-    ASSERT_EQ(scan.UnrenderedTags.size(), 2u);
-    EXPECT_EQ(scan.UnrenderedTags[0].Name, "script");
-    EXPECT_EQ(scan.UnrenderedTags[1].Name, "section");
-    EXPECT_EQ(scan.UnrenderedTags[1].Line, 3);
-}
-
-TEST(Page, StyleSheetLinksGetTheTypeTheViewerNeeds)
-{
-    const struct {
-        const char* Html;
-        const char* Shown;
-    } cases[] = {
-        {"<link rel=\"stylesheet\" href=\"s.css\">", "<link type=\"text/css\" rel=\"stylesheet\" href=\"s.css\">"},
-        {"<LINK REL=StyleSheet HREF=s.css/>", "<LINK type=\"text/css\" REL=StyleSheet HREF=s.css/>"},
-        {"<link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\">",
-         "<link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\">"},
-        {"<link rel=\"icon\" href=\"i.png\"><linkage>", "<link rel=\"icon\" href=\"i.png\"><linkage>"},
-        {"a<link", "a<link"},
-        {"<link\nrel='stylesheet'>x<link rel=stylesheet>",
-         "<link type=\"text/css\"\nrel='stylesheet'>x<link type=\"text/css\" rel=stylesheet>"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(Page::WithStyleSheetType(c.Html), c.Shown) << c.Html;
 }
 
 }  // namespace

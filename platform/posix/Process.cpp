@@ -82,7 +82,7 @@ public:
             FArrived.push_back({pid, std::move(collected)});
         }
         const std::uint64_t one = 1;
-        [[maybe_unused]] const auto written = ::write(FWake.Get(), &one, sizeof one);
+        [[maybe_unused]] const auto written = System::Posix::Write(FWake.Get(), &one, sizeof one);
     }
 
 private:
@@ -118,9 +118,10 @@ private:
                 }
                 pause = unwatched ? std::min(pause * 2, std::chrono::milliseconds(1000))
                                   : std::chrono::milliseconds(10);
-                ::poll(watched.data(), watched.size(), unwatched ? static_cast<int>(pause.count()) : -1);
+                System::Posix::WaitUntil(watched, unwatched ? std::chrono::steady_clock::now() + pause
+                                                            : std::chrono::steady_clock::time_point::max());
                 std::uint64_t count = 0;
-                [[maybe_unused]] const auto drained = ::read(FWake.Get(), &count, sizeof count);
+                [[maybe_unused]] const auto drained = System::Posix::Read(FWake.Get(), &count, sizeof count);
                 {
                     const std::lock_guard guard(FLock);
                     // A process descriptor is close-on-exec whatever the flags.

@@ -1,8 +1,9 @@
 #include "System.Posix.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
+#include <limits>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -55,6 +56,16 @@ bool LockWhileNamed(int fd, int directory, const char* name, int operation)
 
 TDescriptor Duplicate(int fd) { return TDescriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0)); }
 
+ssize_t Read(int fd, void* bytes, std::size_t size)
+{
+    return RetryInterrupted([&] { return ::read(fd, bytes, size); });
+}
+
+ssize_t Write(int fd, const void* bytes, std::size_t size)
+{
+    return RetryInterrupted([&] { return ::write(fd, bytes, size); });
+}
+
 std::shared_ptr<const void> MapReadOnly(int fd, std::size_t length)
 {
     if (length == 0) {
@@ -81,7 +92,7 @@ std::optional<sockaddr_un> LocalAddress(const std::string& path)
     return address;
 }
 
-TDescriptor LocalSocket() { return TDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)); }
+TDescriptor LocalSocket(int flags) { return TDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0)); }
 
 bool Connect(int socket, const sockaddr_un& address)
 {
@@ -94,20 +105,94 @@ bool Bind(int socket, const sockaddr_un& address)
     return ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
-TReadiness WaitUntil(int fd, short events, std::chrono::steady_clock::time_point deadline)
+TDescriptor Accept(int listener)
+{
+    return TDescriptor(
+        RetryInterrupted([&] { return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); }));
+}
+
+ssize_t Send(int socket, const void* bytes, std::size_t size)
+{
+    return RetryInterrupted([&] { return ::send(socket, bytes, size, MSG_NOSIGNAL); });
+}
+
+bool SendDescriptor(int socket, const void* bytes, std::size_t size, int fd)
+{
+    iovec data{const_cast<void*>(bytes), size};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof fd)] = {};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* riding = CMSG_FIRSTHDR(&message);
+    riding->cmsg_level = SOL_SOCKET;
+    riding->cmsg_type = SCM_RIGHTS;
+    riding->cmsg_len = CMSG_LEN(sizeof fd);
+    std::memcpy(CMSG_DATA(riding), &fd, sizeof fd);
+    return RetryInterrupted([&] { return ::sendmsg(socket, &message, MSG_NOSIGNAL); }) == static_cast<ssize_t>(size);
+}
+
+TDescriptor ReceiveDescriptor(int socket, void* bytes, std::size_t size)
+{
+    iovec data{bytes, size};
+    // Room for one, and on some systems a second; the kernel closes those that
+    // find no room, and says so.
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    if (RetryInterrupted([&] { return ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC); }) <= 0)
+        return TDescriptor();
+    // Each one that came is owned at once, so that none is left open, whatever
+    // the peer sent.
+    TDescriptor received;
+    int carried = 0;
+    for (cmsghdr* riding = CMSG_FIRSTHDR(&message); riding; riding = CMSG_NXTHDR(&message, riding)) {
+        if (riding->cmsg_level != SOL_SOCKET || riding->cmsg_type != SCM_RIGHTS)
+            continue;
+        const std::size_t count = (riding->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (std::size_t i = 0; i < count; ++i) {
+            int fd = -1;
+            std::memcpy(&fd, CMSG_DATA(riding) + i * sizeof fd, sizeof fd);
+            received.Reset(fd);
+            ++carried;
+        }
+    }
+    if (carried != 1 || (message.msg_flags & MSG_CTRUNC) != 0)
+        received.Reset();
+    return received;
+}
+
+TReadiness WaitUntil(std::span<pollfd> waits, std::chrono::steady_clock::time_point deadline)
 {
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                                 std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return TReadiness::TimedOut;
-        pollfd wait{fd, events, 0};
-        const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+        // A deadline further off than poll can count to is waited for in turns.
+        const auto turn = std::min<std::chrono::milliseconds::rep>(left.count(), std::numeric_limits<int>::max());
+        const int ready = ::poll(waits.data(), waits.size(), static_cast<int>(turn));
         if (ready > 0)
             return TReadiness::Ready;
         if (ready < 0 && errno != EINTR)
             return TReadiness::Failed;
     }
+}
+
+TReadiness WaitUntil(int fd, short events, std::chrono::steady_clock::time_point deadline)
+{
+    pollfd wait{fd, events, 0};
+    return WaitUntil(std::span(&wait, 1), deadline);
+}
+
+bool ReadyNow(int fd, short events)
+{
+    pollfd now{fd, events, 0};
+    return RetryInterrupted([&] { return ::poll(&now, 1, 0); }) == 1 && (now.revents & events) != 0;
 }
 
 }  // namespace System::Posix

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <span>
 #include <string>
 #include <sys/types.h>
 #include <sys/un.h>
@@ -69,6 +71,12 @@ TDescriptor OpenAt(int directory, const char* path, int flags, mode_t mode = 0);
 // A second descriptor of what `fd` is open on, close-on-exec.
 TDescriptor Duplicate(int fd);
 
+// read and write, made again when interrupted; what the call returned: the
+// bytes it moved, or -1 with errno. Read serves a socket too, where recv
+// without flags is read; a socket is written with Send.
+ssize_t Read(int fd, void* bytes, std::size_t size);
+ssize_t Write(int fd, const void* bytes, std::size_t size);
+
 // The first `length` bytes of the file `fd`, mapped read-only and shared;
 // unmapped once the last copy of what this returns is gone. Null when the
 // system refuses; errno says why. The bytes are the file's as it changes: a
@@ -88,17 +96,40 @@ bool LockWhileNamed(int fd, int directory, const char* name, int operation);
 // The address of the local socket file `path`; none when the path is longer
 // than a local socket address can hold.
 std::optional<sockaddr_un> LocalAddress(const std::string& path);
-// A new local stream socket, close-on-exec; none when the system has none to give.
-TDescriptor LocalSocket();
+// A new local stream socket, close-on-exec, and non-blocking when `flags` is
+// SOCK_NONBLOCK; none when the system has none to give.
+TDescriptor LocalSocket(int flags = 0);
 // False when the call failed; errno says why. A local socket's connect that a
 // signal interrupted has not begun, so it is simply made again.
 bool Connect(int socket, const sockaddr_un& address);
 bool Bind(int socket, const sockaddr_un& address);
+// The next connection waiting on `listener`: close-on-exec, and non-blocking,
+// so that one peer that stops sending never holds up a server of many. None
+// with errno saying why: EAGAIN when none waits on a non-blocking listener.
+TDescriptor Accept(int listener);
+// send, made again when interrupted. A peer that went away is EPIPE, for the
+// caller to answer, never SIGPIPE, which would end the process.
+ssize_t Send(int socket, const void* bytes, std::size_t size);
+
+// The bytes with a descriptor of what `fd` is open on riding on them
+// (SCM_RIGHTS); false unless every byte went, errno saying why when the call
+// failed.
+bool SendDescriptor(int socket, const void* bytes, std::size_t size, int fd);
+// Receives what `socket` has, at most `size` bytes, and the descriptor riding
+// on it, close-on-exec from the moment it arrives. None when nothing came, or
+// it carried none or more than one; those it carried are closed, never left
+// open without an owner.
+TDescriptor ReceiveDescriptor(int socket, void* bytes, std::size_t size);
 
 enum class TReadiness { Ready, TimedOut, Failed };
-// Waits until `fd` has one of poll's `events` (or an error or hang-up to
-// report), or until `deadline`. A wait a signal interrupts goes on for the
-// time that is left. Failed: errno says why.
+// Waits until one of `waits` has one of its poll events (or an error or
+// hang-up to report), or until `deadline`; Ready leaves poll's revents saying
+// which. A deadline already passed is TimedOut without looking. A wait a
+// signal interrupts goes on for the time that is left. Failed: errno says why.
+TReadiness WaitUntil(std::span<pollfd> waits, std::chrono::steady_clock::time_point deadline);
 TReadiness WaitUntil(int fd, short events, std::chrono::steady_clock::time_point deadline);
+// Whether `fd` has one of poll's `events` now, without waiting; an error or
+// hang-up alone is not one of them.
+bool ReadyNow(int fd, short events);
 
 }  // namespace System::Posix

@@ -45,4 +45,15 @@ std::vector<String> Texts(const System::Classes::TStringList& list)
     return out;
 }
 
+void ExpectStartRefused(Vcl::VarnelHelpViewer::TVarnelHelpViewer& viewer, const String& file, const String& page,
+                        const String& reason)
+{
+    try {
+        viewer.CallVarnelHelp(file, page, 0, false);
+        ADD_FAILURE() << "no exception";
+    } catch (const System::HelpIntfs::EHelpSystemException& e) {
+        EXPECT_EQ(e.Message(), u"Unable to start help viewer \"" + viewer.ViewerApp() + u"\": " + reason);
+    }
+}
+
 }  // namespace TestSupport

@@ -72,4 +72,9 @@ public:
 
 std::vector<String> Texts(const System::Classes::TStringList& list);
 
+// Expects the request for `page` of `file` to be refused because the viewer
+// program could not be started, for the system's `reason`.
+void ExpectStartRefused(Vcl::VarnelHelpViewer::TVarnelHelpViewer& viewer, const String& file, const String& page,
+                        const String& reason);
+
 }  // namespace TestSupport

@@ -7,12 +7,15 @@
 #include "TopicChooser.hpp"
 #include "WindowTestSupport.hpp"
 
+#include "Varnel.Checks.hpp"
 #include "Varnel.Page.hpp"
 #include "Varnel.SearchIndex.hpp"
 
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+
+#include <map>
 
 namespace Brivex {
 
@@ -24,13 +27,12 @@ namespace {
 TEntries Searchable(const TEntries& pages)
 {
     TEntries entries{{"varnel.json", R"({"version": 2, "title": "Test Help", "start": "index.html"})"}};
-    Varnel::SearchIndex::TSearchIndexBuilder index;
+    std::map<std::string, Varnel::Page::TScan> scans;
     for (const auto& [name, html] : pages) {
-        const Varnel::Page::TScan scan = Varnel::Page::Scan(html);
-        index.AddPage(name, scan.Title, scan.Text);
+        scans.emplace(name, Varnel::Page::Scan(html));
         entries.emplace_back(name, html);
     }
-    entries.emplace_back(std::string(Varnel::SearchIndex::SearchEntry), index.Build());
+    entries.emplace_back(std::string(Varnel::SearchIndex::SearchEntry), Varnel::Checks::BuildSearchIndex(scans));
     return entries;
 }
 

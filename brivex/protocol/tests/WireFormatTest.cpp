@@ -17,6 +17,31 @@ TEST(WireFormat, RequestSurvivesTheTripWithAnyBytes)
     EXPECT_EQ(RequestFromFields(*fields), request);
 }
 
+// Starts and instances of other builds meet on the same socket: an action's
+// word never changes.
+TEST(WireFormat, EachActionTravelsAsItsWord)
+{
+    const struct {
+        TRequestAction Action;
+        const char* Word;
+    } cases[] = {{TRequestAction::Contents, "contents"},
+                 {TRequestAction::Context, "context"},
+                 {TRequestAction::Page, "page"},
+                 {TRequestAction::Close, "close"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Word);
+        TViewerRequest request;
+        request.Action = c.Action;
+        const auto fields = RequestFields(request);
+        ASSERT_FALSE(fields.empty());
+        EXPECT_EQ(fields[0], c.Word);
+        EXPECT_EQ(RequestFromFields(fields).Action, c.Action);
+    }
+    auto unknown = RequestFields(TViewerRequest{});
+    unknown[0] = "Contents";
+    EXPECT_THROW(RequestFromFields(unknown), EFrameError) << "words are matched exactly";
+}
+
 TEST(WireFormat, APartialFrameAsksForMore)
 {
     const std::string frame = EncodeFrame(TFrameKind::Reply, ReplyFields(TReply{false, "broken"}));

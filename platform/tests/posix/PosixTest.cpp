@@ -6,14 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace System::Posix;
 using namespace std::chrono_literals;
@@ -21,6 +29,39 @@ using namespace std::chrono_literals;
 namespace {
 
 bool IsOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+bool IsCloseOnExec(int fd) { return (::fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0; }
+bool IsNonBlocking(int fd) { return (::fcntl(fd, F_GETFL) & O_NONBLOCK) != 0; }
+
+struct TPair {
+    TDescriptor A, B;
+};
+TPair SocketPair()
+{
+    int pair[2] = {-1, -1};
+    ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
+    return {TDescriptor(pair[0]), TDescriptor(pair[1])};
+}
+// Non-blocking, so that a read finding nothing says so rather than hangs.
+TPair Pipe()
+{
+    int pair[2] = {-1, -1};
+    ::pipe2(pair, O_CLOEXEC | O_NONBLOCK);
+    return {TDescriptor(pair[0]), TDescriptor(pair[1])};
+}
+
+// Whether thread `thread` of this process is blocked in poll now.
+bool InPoll(pid_t thread)
+{
+    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long number = -1;
+    if (!(in >> number))
+        return false;  // running
+#ifdef SYS_poll
+    if (number == SYS_poll)
+        return true;
+#endif
+    return number == SYS_ppoll;
+}
 
 TEST(Posix, ADescriptorHasOneOwnerThatClosesItOnce)
 {
@@ -61,10 +102,13 @@ TEST(Posix, WhatItOpensIsCloseOnExec)
     const TDescriptor directory = Open("/", O_RDONLY | O_DIRECTORY);
     const TDescriptor inDirectory = OpenAt(directory.Get(), "dev", O_RDONLY | O_DIRECTORY);
     const TDescriptor socket = LocalSocket();
-    for (const TDescriptor* opened : {&file, &directory, &inDirectory, &socket}) {
+    const TDescriptor nonBlocking = LocalSocket(SOCK_NONBLOCK);
+    for (const TDescriptor* opened : {&file, &directory, &inDirectory, &socket, &nonBlocking}) {
         ASSERT_TRUE(*opened);
-        EXPECT_NE(::fcntl(opened->Get(), F_GETFD) & FD_CLOEXEC, 0);
+        EXPECT_TRUE(IsCloseOnExec(opened->Get()));
     }
+    EXPECT_FALSE(IsNonBlocking(socket.Get()));
+    EXPECT_TRUE(IsNonBlocking(nonBlocking.Get()));
     const TDescriptor missing = Open("/nonexistent/file", O_RDONLY);
     EXPECT_FALSE(missing);
     EXPECT_EQ(errno, ENOENT);
@@ -126,6 +170,214 @@ TEST(Posix, AWaitEndsWhenReadyOrAtItsDeadline)
 
     ASSERT_EQ(::write(writer.Get(), "x", 1), 1);
     EXPECT_EQ(WaitUntil(reader.Get(), POLLIN, std::chrono::steady_clock::now() + 10s), TReadiness::Ready);
+}
+
+TEST(Posix, AWaitOnManyEndsWhenOneIsReadyOrAtItsDeadline)
+{
+    const struct {
+        const char* Name;
+        // Done to the far ends of the three connections waited on.
+        std::function<void(std::vector<TPair>& connections)> Meanwhile;
+        TReadiness Readiness;
+        int ReadyOne;  // -1: none
+        short Reported;
+    } cases[] = {
+        {"nothing comes", [](std::vector<TPair>&) {}, TReadiness::TimedOut, -1, 0},
+        {"the second is written to", [](std::vector<TPair>& c) { ASSERT_EQ(::write(c[1].B.Get(), "x", 1), 1); },
+         TReadiness::Ready, 1, POLLIN},
+        {"the last one's peer goes away", [](std::vector<TPair>& c) { c[2].B.Reset(); }, TReadiness::Ready, 2, POLLHUP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<TPair> connections;
+        std::vector<pollfd> waits;
+        for (int i = 0; i < 3; ++i) {
+            connections.push_back(SocketPair());
+            waits.push_back({connections.back().A.Get(), POLLIN, 0});
+        }
+        c.Meanwhile(connections);
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(WaitUntil(waits, began + (c.ReadyOne < 0 ? 200ms : 10s)), c.Readiness);
+        if (c.ReadyOne < 0) {
+            EXPECT_GE(std::chrono::steady_clock::now() - began, 199ms);
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(waits[i].revents & c.Reported, i == c.ReadyOne ? c.Reported : 0) << i;
+    }
+}
+
+// A signal ends poll with EINTR; the wait goes on until what it waits for comes.
+TEST(Posix, ASignalDoesNotEndAWaitOnMany)
+{
+    const pid_t waiter = ::gettid();
+    if (!std::ifstream("/proc/self/task/" + std::to_string(waiter) + "/syscall"))
+        GTEST_SKIP() << "the system does not say which call a thread is in";
+    const pthread_t waiterThread = ::pthread_self();
+    std::vector<TPair> connections;
+    std::vector<pollfd> waits;
+    for (int i = 0; i < 2; ++i) {
+        connections.push_back(SocketPair());
+        waits.push_back({connections.back().A.Get(), POLLIN, 0});
+    }
+
+    static std::atomic<int> delivered;
+    delivered.store(0);
+    struct sigaction count {};
+    count.sa_handler = [](int) { delivered.fetch_add(1); };
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGALRM, &count, &previous), 0);
+    std::atomic<bool> ended{false};
+    std::thread interrupter([&] {
+        const auto until = [&](const auto& condition) {
+            while (!ended.load() && !condition())
+                std::this_thread::sleep_for(1ms);
+            return !ended.load();
+        };
+        if (!until([&] { return InPoll(waiter); }))
+            return;
+        ::pthread_kill(waiterThread, SIGALRM);
+        // The handler ran, so poll was left; back in it, the wait went on.
+        if (until([&] { return delivered.load() > 0 && InPoll(waiter); })) {
+            EXPECT_EQ(::write(connections[1].B.Get(), "x", 1), 1);
+        }
+    });
+    const TReadiness readiness = WaitUntil(waits, std::chrono::steady_clock::now() + 30s);
+    ended.store(true);
+    interrupter.join();
+    ::sigaction(SIGALRM, &previous, nullptr);
+
+    EXPECT_EQ(readiness, TReadiness::Ready);
+    EXPECT_EQ(delivered.load(), 1);
+    EXPECT_EQ(waits[0].revents, 0);
+    EXPECT_NE(waits[1].revents & POLLIN, 0);
+}
+
+TEST(Posix, AWaitThatCannotBeMadeFailsAtOnce)
+{
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_cur > (1u << 20))
+        GTEST_SKIP() << "more descriptors allowed than this test would poll";
+    // poll refuses to watch more descriptors than the process may have open.
+    std::vector<pollfd> tooMany(limit.rlim_cur + 1, pollfd{-1, POLLIN, 0});
+    errno = 0;
+    EXPECT_EQ(WaitUntil(tooMany, std::chrono::steady_clock::now() + 10s), TReadiness::Failed);
+    EXPECT_EQ(errno, EINVAL);
+}
+
+// What a writer of standard error may ask before a write that must never wait.
+TEST(Posix, ReadyNowAsksWithoutWaiting)
+{
+    TPair full = Pipe();
+    const std::string block(4096, 'x');
+    while (::write(full.B.Get(), block.data(), block.size()) > 0) {
+    }
+    TPair emptied = Pipe();
+    emptied.B.Reset();
+    const TPair open = Pipe();
+    const struct {
+        const char* Name;
+        int Fd;
+        short Events;
+        bool Ready;
+    } cases[] = {
+        {"room to write", open.B.Get(), POLLOUT, true},
+        {"a full pipe", full.B.Get(), POLLOUT, false},
+        {"nothing to read", open.A.Get(), POLLIN, false},
+        {"a hang-up alone", emptied.A.Get(), POLLOUT, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadyNow(c.Fd, c.Events), c.Ready) << c.Name;
+}
+
+TEST(Posix, AnAcceptedConnectionIsCloseOnExecAndNeverBlocks)
+{
+    const TestSupport::TTempDir folder;
+    const auto address = LocalAddress(folder / "s");
+    ASSERT_TRUE(address);
+    const TDescriptor listener = LocalSocket(SOCK_NONBLOCK);
+    ASSERT_TRUE(IsNonBlocking(listener.Get())) << "an accept with none waiting would never return";
+    ASSERT_TRUE(Bind(listener.Get(), *address));
+    ASSERT_EQ(::listen(listener.Get(), 4), 0);
+
+    errno = 0;
+    EXPECT_FALSE(Accept(listener.Get()));
+    EXPECT_EQ(errno, EAGAIN) << "none waits";
+
+    const TDescriptor client = LocalSocket();
+    ASSERT_TRUE(Connect(client.Get(), *address));
+    const TDescriptor accepted = Accept(listener.Get());
+    ASSERT_TRUE(accepted);
+    EXPECT_TRUE(IsCloseOnExec(accepted.Get()));
+    EXPECT_TRUE(IsNonBlocking(accepted.Get())) << "a peer that sends nothing would hold up its reader";
+}
+
+TEST(Posix, ASendToAPeerGoneFailsWithoutEndingTheProcess)
+{
+    TPair connection = SocketPair();
+    connection.B.Reset();
+    errno = 0;
+    EXPECT_EQ(Send(connection.A.Get(), "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+}
+
+// A descriptor comes with the bytes it rides on; a message carrying none or
+// more than one gives none, and leaves none of them open.
+TEST(Posix, ADescriptorRidesOnTheBytesItIsSentWith)
+{
+    // Sends "ok" with `count` copies of `fd` riding on it, as any peer may.
+    const auto sendCopies = [](int socket, int fd, int count) {
+        char bytes[] = "ok";
+        iovec data{bytes, 2};
+        alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+        msghdr message{};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        if (count > 0) {
+            message.msg_control = control;
+            message.msg_controllen = CMSG_SPACE(static_cast<std::size_t>(count) * sizeof(int));
+            cmsghdr* riding = CMSG_FIRSTHDR(&message);
+            riding->cmsg_level = SOL_SOCKET;
+            riding->cmsg_type = SCM_RIGHTS;
+            riding->cmsg_len = CMSG_LEN(static_cast<std::size_t>(count) * sizeof(int));
+            for (int i = 0; i < count; ++i)
+                std::memcpy(CMSG_DATA(riding) + static_cast<std::size_t>(i) * sizeof fd, &fd, sizeof fd);
+        }
+        return ::sendmsg(socket, &message, 0) == 2;
+    };
+    const struct {
+        const char* Name;
+        std::function<bool(int socket, int fd)> Send;
+        bool Received;
+    } cases[] = {
+        {"bytes alone", [&](int socket, int fd) { return sendCopies(socket, fd, 0); }, false},
+        {"one descriptor", [](int socket, int fd) { return SendDescriptor(socket, "ok", 2, fd); }, true},
+        {"two descriptors", [&](int socket, int fd) { return sendCopies(socket, fd, 2); }, false},
+        {"nothing: the peer went away", [](int, int) { return true; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPair connection = SocketPair();
+        TPair pipe = Pipe();
+        ASSERT_TRUE(c.Send(connection.B.Get(), pipe.B.Get()));
+        connection.B.Reset();
+        pipe.B.Reset();  // from now on only what was received keeps the pipe open for writing
+
+        char bytes[16] = {};
+        const TDescriptor received = ReceiveDescriptor(connection.A.Get(), bytes, sizeof bytes);
+        EXPECT_EQ(static_cast<bool>(received), c.Received);
+        if (received) {
+            EXPECT_STREQ(bytes, "ok");
+            EXPECT_TRUE(IsCloseOnExec(received.Get()));
+            ASSERT_EQ(Write(received.Get(), "!", 1), 1) << "it is the pipe that was sent";
+            char got = 0;
+            EXPECT_EQ(Read(pipe.A.Get(), &got, 1), 1);
+            EXPECT_EQ(got, '!');
+        } else {
+            char got = 0;
+            EXPECT_EQ(Read(pipe.A.Get(), &got, 1), 0) << "a copy of the pipe's writing end was left open";
+        }
+    }
 }
 
 // What may happen to a lock file between its open and its lock, and whether

@@ -1,5 +1,6 @@
 #include "Vcl.Dialogs.hpp"
 
+#include "DialogParts.hpp"
 #include "Vcl.Forms.hpp"
 
 #include <QCoreApplication>
@@ -7,8 +8,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-
-#include <cassert>
 
 namespace Vcl::Dialogs {
 
@@ -28,14 +27,7 @@ constexpr TButtonKind ButtonKinds[] = {
     {TMsgDlgBtn::mbClose, QMessageBox::Close, TModalResult::mrClose},
 };
 
-const TButtonKind& KindOf(TMsgDlgBtn button)
-{
-    for (const auto& kind : ButtonKinds)
-        if (kind.Button == button)
-            return kind;
-    assert(false);
-    return ButtonKinds[0];
-}
+const TButtonKind& KindOf(TMsgDlgBtn button) { return KindIn(ButtonKinds, button); }
 
 QMessageBox::Icon IconOf(TMsgDlgType type)
 {
@@ -52,26 +44,6 @@ QMessageBox::Icon IconOf(TMsgDlgType type)
         break;
     }
     return QMessageBox::NoIcon;
-}
-
-// In the user's language where the application installed a translation.
-String Caption(const char* text) { return QCoreApplication::translate("Vcl::Dialogs", text).toStdU16String(); }
-
-String CaptionOf(TMsgDlgType type)
-{
-    switch (type) {
-    case TMsgDlgType::mtWarning:
-        return Caption(QT_TRANSLATE_NOOP("Vcl::Dialogs", "Warning"));
-    case TMsgDlgType::mtError:
-        return Caption(QT_TRANSLATE_NOOP("Vcl::Dialogs", "Error"));
-    case TMsgDlgType::mtInformation:
-        return Caption(QT_TRANSLATE_NOOP("Vcl::Dialogs", "Information"));
-    case TMsgDlgType::mtConfirmation:
-        return Caption(QT_TRANSLATE_NOOP("Vcl::Dialogs", "Confirm"));
-    case TMsgDlgType::mtCustom:
-        break;
-    }
-    return Vcl::Forms::Application->Title();
 }
 
 // Qt sizes a message box only as it shows it, so the box centres itself then.
@@ -112,6 +84,12 @@ TModalResult Execute(const String& text, const String& caption, QMessageBox::Ico
 }
 
 }  // namespace
+
+// In the user's language where the application installed a translation.
+String Translated(const char* context, const char* text)
+{
+    return QCoreApplication::translate(context, text).toStdU16String();
+}
 
 void ShowMessage(const String& Msg)
 {

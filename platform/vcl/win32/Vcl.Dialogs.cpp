@@ -4,11 +4,12 @@
 // the button Close beside OK nor OK as the answer to Escape.
 #include "Vcl.Dialogs.hpp"
 
+#include "DialogParts.hpp"
+#include "System.SysUtils.hpp"
 #include "Vcl.Forms.hpp"
 #include "Window.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,7 @@ constexpr TButtonKind ButtonKinds[] = {
     {TMsgDlgBtn::mbClose, IDCLOSE, L"&Close", TModalResult::mrClose},
 };
 
-const TButtonKind& KindOf(TMsgDlgBtn button)
-{
-    for (const auto& kind : ButtonKinds)
-        if (kind.Button == button)
-            return kind;
-    assert(false);
-    return ButtonKinds[0];
-}
+const TButtonKind& KindOf(TMsgDlgBtn button) { return KindIn(ButtonKinds, button); }
 
 const wchar_t* IconOf(TMsgDlgType type)
 {
@@ -57,23 +51,6 @@ const wchar_t* IconOf(TMsgDlgType type)
         break;
     }
     return nullptr;
-}
-
-String CaptionOf(TMsgDlgType type)
-{
-    switch (type) {
-    case TMsgDlgType::mtWarning:
-        return u"Warning";
-    case TMsgDlgType::mtError:
-        return u"Error";
-    case TMsgDlgType::mtInformation:
-        return u"Information";
-    case TMsgDlgType::mtConfirmation:
-        return u"Confirm";
-    case TMsgDlgType::mtCustom:
-        break;
-    }
-    return Vcl::Forms::Application->Title();
 }
 
 struct TBox {
@@ -212,6 +189,9 @@ TModalResult Execute(const String& text, const String& caption, const wchar_t* i
 }
 
 }  // namespace
+
+// The layer has no translations on Windows: the words as written.
+String Translated(const char* /*context*/, const char* text) { return System::SysUtils::Utf16(text); }
 
 void ShowMessage(const String& Msg)
 {

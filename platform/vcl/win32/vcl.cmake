@@ -3,6 +3,7 @@ add_library(pellbrook_vcl STATIC
   ControlHelp.cpp
   ApplicationHelp.cpp
   ExceptionDisplay.cpp
+  DialogParts.cpp
   win32/Vcl.Controls.cpp
   win32/Vcl.StdCtrls.cpp
   win32/Vcl.Forms.cpp

@@ -1,7 +1,8 @@
-// Real starts of a recorder program through the bridge.
+// Real starts through the bridge as only POSIX systems make them: refusals
+// with the system's reasons, and every started program collected.
 #include "Child.hpp"
 #include "Processes.hpp"
-#include "Recorder.hpp"
+#include "RecordedStarts.hpp"
 #include "TestSupport.hpp"
 
 #include <fcntl.h>
@@ -10,66 +11,7 @@
 
 using namespace TestSupport;
 using System::String;
-using System::HelpIntfs::EHelpSystemException;
 using System::SysUtils::Utf16;
-
-namespace {
-
-class RealLaunch : public ::testing::Test {
-protected:
-    // A relative program path works from the current directory, as a bare
-    // file name would; the recorder goes where a blank is in the path.
-    RealLaunch() : program(recorder.Install("Brivex viewer.exe")) { viewer->SetViewerApp(program.u16string()); }
-
-    TRecorder recorder;
-    const std::filesystem::path program;
-    TFreshViewer viewer;
-};
-
-}  // namespace
-
-TEST_F(RealLaunch, TheProgramReceivesTheParameterStringByteForByte)
-{
-    const struct {
-        const char* Name;
-        String File, Page;
-        int Context;
-    } cases[] = {
-        {"blanks", u"/srv/my help/Varnel Kodo.varnel", u"index.html?topic one.html#a b", 0},
-        {"double quotes", u"/srv/\"q\"/x.varnel", u"index.html?\"t\".html", 0},
-        {"non-ASCII", u"/srv/Hülfe/ÄÖÜ-日本.varnel", u"", -5},
-        {"leading minus", u"-rf", u"--help", 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        recorder.Clear();
-        viewer->CallVarnelHelp(c.File, c.Page, c.Context, false);
-        const auto got = recorder.WaitForRecords(1);
-        ASSERT_EQ(got.size(), 1u);
-        String expected = u"\"" + c.File + u"\"";
-        if (c.Context != 0)
-            expected += System::SysUtils::Format(u" %d", {c.Context});
-        else if (!c.Page.empty())
-            expected += u" \"" + c.Page + u"\"";
-        EXPECT_EQ(got[0].Argument, System::SysUtils::Utf8(expected));
-        const std::string& info = got[0].Info;
-        EXPECT_NE(info.find("argc 2\n"), std::string::npos) << info;
-        EXPECT_NE(info.find("argv0 " + program.string() + "\n"), std::string::npos) << info;
-        EXPECT_NE(info.find("fds 0 1 2\n"), std::string::npos) << info;
-    }
-}
-
-TEST_F(RealLaunch, ARelativeViewerPathIsTakenFromTheCurrentDirectory)
-{
-    const auto saved = std::filesystem::current_path();
-    std::filesystem::current_path(program.parent_path());
-    viewer->SetViewerApp(u"Brivex viewer.exe");
-    viewer->CallVarnelHelp(u"x.varnel", u"", 0, false);
-    std::filesystem::current_path(saved);
-    const auto records = recorder.WaitForRecords(1);
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].Argument, "\"x.varnel\"");
-}
 
 TEST_F(RealLaunch, BadProgramsAndParametersAreRefusedWithTheReason)
 {
@@ -93,12 +35,7 @@ TEST_F(RealLaunch, BadProgramsAndParametersAreRefusedWithTheReason)
         SCOPED_TRACE(c.Name);
         TFreshViewer fresh;
         fresh->SetViewerApp(c.App);
-        try {
-            fresh->CallVarnelHelp(u"x.varnel", c.Page, 0, false);
-            ADD_FAILURE() << "no exception";
-        } catch (const EHelpSystemException& e) {
-            EXPECT_EQ(e.Message(), u"Unable to start help viewer \"" + c.App + u"\": " + c.Reason);
-        }
+        ExpectStartRefused(*fresh, u"x.varnel", c.Page, c.Reason);
         EXPECT_EQ(fresh->HelpFilesOpened().Count(), 0);
     }
 }

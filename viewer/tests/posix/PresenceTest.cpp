@@ -1,17 +1,17 @@
-// The presence object: real holder processes, crashes, other users' directories
-// and holders, and names that must never become paths.
-#include "Child.hpp"
+// The presence object on POSIX: other users' directories and holders, the
+// fallback directory, and names that must never become paths.
+#include "PresenceHolders.hpp"
 #include "Processes.hpp"
-#include "TestSupport.hpp"
+#include "ScopedEnv.hpp"
+#include "TempDir.hpp"
 
 #include "System.Presence.hpp"
 
-#include <csignal>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace TestSupport;
-using namespace std::chrono_literals;
 using System::String;
 using System::Presence::EPresenceError;
 using System::Presence::Exists;
@@ -19,69 +19,16 @@ using System::Presence::THold;
 
 namespace {
 
-// A holder process; closing its standard input stops it.
-class THolderProcess {
-public:
-    explicit THolderProcess(const std::string& name, bool asNobody = false)
-        : FChild(PRESENCE_HOLDER_PATH, asNobody ? std::vector<std::string>{name, "--as-nobody"} : std::vector{name},
-                 {.Input = TStream::Pipe(), .Output = TStream::Pipe()}),
-          FSaid(FChild.ReadLine(10s))
-    {
-    }
-
-    const std::string& Said() const { return FSaid; }
-    void Stop() { FChild.CloseInput(); }
-    int Kill()
-    {
-        FChild.Kill(SIGKILL);
-        return Wait();
-    }
-    int Wait() { return FChild.Wait(10s).value_or(-1); }
-
-private:
-    TChild FChild;
-    std::string FSaid;
-};
-
-// Every test gets a runtime directory of its own.
-class Presence : public ::testing::Test {
-protected:
-    Presence() : env("XDG_RUNTIME_DIR", runtime.Path().string()) {}
-    TTempDir runtime;
-    TScopedEnv env;
-};
+// The test's own runtime directory, which the fixture made.
+std::filesystem::path RuntimeDirectory() { return std::getenv("XDG_RUNTIME_DIR"); }
 
 }  // namespace
-
-TEST_F(Presence, CountsExactlyWhileAHolderProcessRuns)
-{
-    EXPECT_FALSE(Exists(u"Brivex.exe"));
-    THolderProcess holder("Brivex.exe");
-    ASSERT_EQ(holder.Said(), "held\n");
-    EXPECT_TRUE(Exists(u"Brivex.exe"));
-    EXPECT_FALSE(Exists(u"Other.exe"));
-    // A second holder finds it taken.
-    EXPECT_EQ(THolderProcess("Brivex.exe").Said(), "busy\n");
-    holder.Stop();
-    EXPECT_EQ(holder.Wait(), 0);
-    EXPECT_FALSE(Exists(u"Brivex.exe"));
-}
-
-TEST_F(Presence, AKilledHolderStopsCountingAtOnce)
-{
-    THolderProcess holder("Brivex.exe");
-    ASSERT_TRUE(Exists(u"Brivex.exe"));
-    EXPECT_EQ(holder.Kill(), 128 + SIGKILL);
-    EXPECT_FALSE(Exists(u"Brivex.exe"));
-    // And the object can be held again.
-    EXPECT_EQ(THolderProcess("Brivex.exe").Said(), "held\n");
-}
 
 TEST_F(Presence, AHolderOfAnotherUserDoesNotCount)
 {
     TScopedEnv fallback("XDG_RUNTIME_DIR", std::nullopt);
-    THolderProcess holder("Brivex.exe", true);
-    ASSERT_EQ(holder.Said(), "held\n");
+    THolderProcess holder("Brivex.exe", {"--as-nobody"});
+    ASSERT_EQ(holder.Said(), "held");
     EXPECT_FALSE(Exists(u"Brivex.exe"));
 }
 
@@ -104,7 +51,7 @@ TEST_F(Presence, ADirectoryAnotherUserControlsIsNotTrusted)
         // A holder of ours already in it must not count either.
         TScopedEnv into("XDG_RUNTIME_DIR", dir.string());
         THolderProcess holder("Brivex.exe");
-        ASSERT_EQ(holder.Said(), "held\n");
+        ASSERT_EQ(holder.Said(), "held");
         ASSERT_EQ(::chmod(dir.c_str(), c.Mode), 0);
         ASSERT_EQ(::chown(dir.c_str(), c.Owner, static_cast<gid_t>(-1)), 0);
         EXPECT_FALSE(Exists(u"Brivex.exe"));
@@ -131,7 +78,7 @@ TEST_F(Presence, TheTemporaryDirectoryFallbackIsPrivate)
 TEST_F(Presence, NamesThatAreNotFileNamesNeverReachTheFileSystem)
 {
     // A file where ".." would lead if it were used as a path.
-    std::filesystem::create_directory(runtime.Path() / "sub");
+    std::filesystem::create_directory(RuntimeDirectory() / "sub");
     auto hold = THold::TryAcquire(u"x");
     ASSERT_TRUE(hold);
     for (const String& name : {String(), String(u"."), String(u".."), String(u"sub/x"), String(u"../x"),
@@ -147,7 +94,7 @@ TEST_F(Presence, ProbesLeaveNoDescriptorAndNoFileBehind)
     auto hold = THold::TryAcquire(u"Held.exe");
     auto listing = [&] {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(runtime.Path()))
+        for (const auto& entry : std::filesystem::directory_iterator(RuntimeDirectory()))
             names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;

@@ -1,7 +1,6 @@
 #include "Varnel.PageWords.hpp"
 
 #include "Varnel.BitCoding.hpp"
-#include "Varnel.PageGroups.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,8 +9,6 @@
 namespace Varnel::PageWords {
 
 namespace {
-
-using PageGroups::EPageGroupError;
 
 constexpr auto WordBytes = [] {
     std::array<bool, 256> word{};
@@ -128,21 +125,21 @@ TWords::TWords(std::string bytes) : FBytes(std::move(bytes))
         const std::uint64_t count = BitCoding::GetVarint(in);
         // Every word takes at least two bytes of the list.
         if (count > MaxWords || count > in.size() / 2)
-            throw EPageGroupError("the words of the pages count more than they can hold");
+            throw EPageWordsError("the words of the pages count more than they can hold");
         FRuns.reserve(count);
         for (std::uint64_t i = 0; i < count; ++i) {
             const std::uint64_t size = BitCoding::GetVarint(in);
             if (size == 0 || size > in.size() || size >= std::uint64_t{1} << 31)
-                throw EPageGroupError("a word of the pages is empty or runs past the list's end");
+                throw EPageWordsError("a word of the pages is empty or runs past the list's end");
             FRuns.push_back({static_cast<std::uint32_t>(in.data() - FBytes.data()), static_cast<std::uint32_t>(size),
                              IsWordByte(in.front())});
             in.remove_prefix(size);
         }
     } catch (const BitCoding::EBitCodingError&) {
-        throw EPageGroupError("the words of the pages end before their last one");
+        throw EPageWordsError("the words of the pages end before their last one");
     }
     if (!in.empty())
-        throw EPageGroupError("the words of the pages hold bytes after their last one");
+        throw EPageWordsError("the words of the pages hold bytes after their last one");
     FBytes.append(Slack, '\0');
 }
 
@@ -152,7 +149,7 @@ std::string TWords::Decode(std::string_view coded, std::uint64_t size) const
     std::size_t at = 0;
     const auto put = [&](const char* bytes, std::size_t length) {
         if (length > text.size() - at)
-            throw EPageGroupError("a group of pages holds more than the page table says");
+            throw EPageWordsError("a group of pages holds more than the page table says");
         std::memcpy(text.data() + at, bytes, length);
         at += length;
     };
@@ -162,9 +159,9 @@ std::string TWords::Decode(std::string_view coded, std::uint64_t size) const
         std::size_t taken = 0;
         for (;;) {
             if (taken == 3)
-                throw EPageGroupError("a group of pages holds a codeword longer than three bytes");
+                throw EPageWordsError("a group of pages holds a codeword longer than three bytes");
             if (coded.size() <= taken)
-                throw EPageGroupError("a group of pages ends inside a codeword");
+                throw EPageWordsError("a group of pages ends inside a codeword");
             const auto byte = static_cast<unsigned char>(coded[taken++]);
             if (byte >= 0x80) {
                 number = number * 128 + (byte & 0x7f);
@@ -177,21 +174,21 @@ std::string TWords::Decode(std::string_view coded, std::uint64_t size) const
             try {
                 const std::uint64_t runLength = BitCoding::GetVarint(coded);
                 if (runLength > coded.size())
-                    throw EPageGroupError("a group of pages holds a run that runs past its end");
+                    throw EPageWordsError("a group of pages holds a run that runs past its end");
                 put(coded.data(), static_cast<std::size_t>(runLength));
                 coded.remove_prefix(static_cast<std::size_t>(runLength));
             } catch (const BitCoding::EBitCodingError&) {
-                throw EPageGroupError("a group of pages ends inside a codeword");
+                throw EPageWordsError("a group of pages ends inside a codeword");
             }
             afterWord = false;
             continue;
         }
         if (number > FRuns.size())
-            throw EPageGroupError("a group of pages holds a codeword for a word the list lacks");
+            throw EPageWordsError("a group of pages holds a codeword for a word the list lacks");
         const TRun& run = FRuns[number - 1];
         const std::size_t space = run.Word && afterWord;
         if (space + run.Size > text.size() - at)
-            throw EPageGroupError("a group of pages holds more than the page table says");
+            throw EPageWordsError("a group of pages holds more than the page table says");
         char* out = text.data() + at;
         *out = ' ';  // where there is no space, the run's first byte
         // Most runs are short: copied sixteen bytes at once, what lies past
@@ -204,7 +201,7 @@ std::string TWords::Decode(std::string_view coded, std::uint64_t size) const
         afterWord = run.Word;
     }
     if (at != text.size())
-        throw EPageGroupError("a group of pages holds less than the page table says");
+        throw EPageWordsError("a group of pages holds less than the page table says");
     return text;
 }
 

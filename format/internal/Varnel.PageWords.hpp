@@ -21,12 +21,20 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace Varnel::PageWords {
+
+// A list of words that is not one, or text that does not decode against it:
+// the reason, without the file's name.
+class EPageWordsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The most words a list may have: the numbers three bytes can code, but 0.
 constexpr std::uint64_t MaxWords = 128 + 16384 + 2097152 - 1;
@@ -56,12 +64,12 @@ private:
 };
 
 // The list of words a reader decodes the groups with. Raises
-// PageGroups::EPageGroupError for a list that is not one.
+// EPageWordsError for a list that is not one.
 class TWords {
 public:
     explicit TWords(std::string bytes);
 
-    // The text coded in `coded`: exactly `size` bytes, or EPageGroupError.
+    // The text coded in `coded`: exactly `size` bytes, or EPageWordsError.
     std::string Decode(std::string_view coded, std::uint64_t size) const;
 
 private:

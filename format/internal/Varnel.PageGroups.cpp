@@ -156,7 +156,11 @@ std::string Decompress(std::string_view group, std::uint64_t size, const PageWor
     std::string codes(static_cast<std::size_t>(coded), '\0');
     if (Decompressed(group, codes) != coded)
         throw EPageGroupError("a group of pages holds less than its frame says");
-    return words->Decode(codes, size);
+    try {
+        return words->Decode(codes, size);
+    } catch (const PageWords::EPageWordsError& e) {
+        throw EPageGroupError(e.what());
+    }
 }
 
 TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages, std::uint64_t target, TCoding coding)

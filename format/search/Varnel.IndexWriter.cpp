@@ -1,0 +1,223 @@
+#include "Varnel.IndexWriter.hpp"
+
+#include "Varnel.BitCoding.hpp"
+#include "Varnel.Ranking.hpp"
+#include "Varnel.SearchLayout.hpp"
+#include "Varnel.SortedTable.hpp"
+#include "Varnel.Words.hpp"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+
+namespace Varnel::IndexWriter {
+
+using BitCoding::PutVarint;
+using namespace SearchLayout;
+
+TIndexWriter::TIndexWriter(std::string_view language) : FLanguage(Words::TStemmer::StemmingLanguage(language)) {}
+
+std::uint32_t TIndexWriter::Intern(std::string_view word)
+{
+    auto [found, added] = FIds.try_emplace(std::string(word), static_cast<std::uint32_t>(FWords.size()));
+    if (added) {
+        FWords.emplace_back(word);
+        FPostings.emplace_back();
+    }
+    return found->second;
+}
+
+void TIndexWriter::AddPage(const std::string& address, const std::string& title, std::string_view text)
+{
+    TPage page{address, title, 0, 0};
+    std::vector<TOccurrence> occurrences;
+    std::uint32_t position = 0;
+    Words::ForEachWord(text, [&](std::size_t, std::size_t end, std::string_view normal) {
+        if (end <= title.size())
+            ++page.TitleWords;
+        if (!normal.empty())
+            occurrences.emplace_back(Intern(normal), position);
+        ++position;
+    });
+    page.Words = position;
+    AddPage(std::move(page), occurrences);
+}
+
+void TIndexWriter::AddPage(TPage page, std::vector<TOccurrence>& occurrences)
+{
+    const auto number = static_cast<std::uint32_t>(FPages.size());
+    std::sort(occurrences.begin(), occurrences.end());
+    for (std::size_t i = 0; i < occurrences.size();) {
+        TWord& word = FPostings[occurrences[i].first];
+        std::size_t j = i;
+        std::uint32_t inTitle = 0;
+        for (; j < occurrences.size() && occurrences[j].first == occurrences[i].first; ++j) {
+            word.Positions.push_back(occurrences[j].second);
+            inTitle += occurrences[j].second < page.TitleWords;
+        }
+        word.Pages.push_back(number);
+        word.Occurrences.push_back(static_cast<std::uint32_t>(j - i));
+        word.InTitle.push_back(inTitle);
+        i = j;
+    }
+    FPages.push_back(std::move(page));
+}
+
+std::uint32_t TIndexWriter::Encode(const TWord& word, double average, std::string& postings,
+                                   std::string& positions) const
+{
+    const auto count = static_cast<std::uint32_t>(word.Pages.size());
+    const std::uint32_t blocks = (count + BlockSize - 1) / BlockSize;
+    std::string skips, bodies, places;
+    std::uint32_t best = 0, previousLast = 0;
+    std::size_t position = 0;
+    for (std::uint32_t b = 0; b < blocks; ++b) {
+        const std::uint32_t first = b * BlockSize, end = std::min(count, first + BlockSize);
+        const std::uint32_t base = b == 0 ? 0 : word.Pages[first - 1] + 1;
+        const double meanGap = double(word.Pages[end - 1] - base + 1) / (end - first);
+        const int k = BitCoding::RiceParameter(meanGap);
+        const bool titled = std::any_of(word.InTitle.begin() + first, word.InTitle.begin() + end,
+                                        [](std::uint32_t n) { return n > 0; });
+        std::string body(1, static_cast<char>(k | (titled ? 0x20 : 0)));
+        std::uint32_t blockBest = 0;
+        {
+            BitCoding::TBitWriter bits(body);
+            for (std::uint32_t i = first, next = base; i < end; next = word.Pages[i] + 1, ++i)
+                bits.Rice(word.Pages[i] - next, k);
+            for (std::uint32_t i = first; i < end; ++i)
+                bits.Gamma(word.Occurrences[i]);
+            if (titled)
+                for (std::uint32_t i = first; i < end; ++i)
+                    bits.Gamma(word.InTitle[i] + 1);
+        }
+        const std::size_t placesBefore = places.size();
+        {
+            BitCoding::TBitWriter bits(places);
+            for (std::uint32_t i = first; i < end; ++i) {
+                const TPage& page = FPages[word.Pages[i]];
+                bits.EliasFano(word.Positions.data() + position, word.Occurrences[i], page.Words);
+                position += word.Occurrences[i];
+                const double score = Ranking::TermScore(
+                    Ranking::WeightedFrequency(word.Occurrences[i], word.InTitle[i]), page.Words, average);
+                blockBest = std::max(blockBest, Ranking::TScoreBound::Above(score).Steps());
+            }
+        }
+        best = std::max(best, blockBest);
+        if (blocks > 1) {
+            PutVarint(skips, word.Pages[end - 1] - previousLast);
+            PutVarint(skips, body.size());
+            PutVarint(skips, places.size() - placesBefore);
+            PutVarint(skips, blockBest);
+            previousLast = word.Pages[end - 1];
+        }
+        bodies += body;
+    }
+    postings += skips;
+    postings += bodies;
+    positions += places;
+    return best;
+}
+
+std::string TIndexWriter::Build() const
+{
+    const auto fail = [](std::uint64_t total) {
+        throw SearchIndex::ESearchIndexError("The search index would take " + std::to_string(total) +
+                                             " bytes, more than the " + std::to_string(SearchIndex::MaxIndexSize) +
+                                             " it may have");
+    };
+    std::vector<std::uint32_t> order(FWords.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return FWords[a] < FWords[b]; });
+
+    double allWords = 0;
+    for (const TPage& page : FPages)
+        allWords += page.Words;
+    const double average = Ranking::AverageLength(allWords, static_cast<std::uint32_t>(FPages.size()));
+
+    std::string strings = FLanguage, pages;
+    const auto addString = [&](const std::string& text) {
+        PutU32(pages, static_cast<std::uint32_t>(strings.size()));
+        PutU32(pages, static_cast<std::uint32_t>(text.size()));
+        strings += text;
+    };
+    for (const TPage& page : FPages) {
+        addString(page.Address);
+        addString(page.Title);
+        PutU32(pages, page.Words);
+        PutU32(pages, page.TitleWords);
+    }
+
+    // The words, with where their postings and positions lie.
+    std::string postings, positions;
+    SortedTable::TWriter dictionary(2);
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+        const std::uint32_t id = order[rank];
+        const std::size_t postingsAt = postings.size(), positionsAt = positions.size();
+        if (postingsAt > UINT32_MAX || positionsAt > UINT32_MAX)
+            fail(postingsAt + positionsAt);
+        const std::uint32_t best = Encode(FPostings[id], average, postings, positions);
+        std::string entry;
+        PutVarint(entry, FPostings[id].Pages.size());
+        PutVarint(entry, postings.size() - postingsAt);
+        PutVarint(entry, positions.size() - positionsAt);
+        PutVarint(entry, best);
+        dictionary.Add(FWords[id], entry,
+                       {static_cast<std::uint32_t>(postingsAt), static_cast<std::uint32_t>(positionsAt)});
+    }
+
+    // Stems shared by other words than the stem itself, with the words.
+    SortedTable::TWriter stems(0);
+    std::uint32_t stemCount = 0;
+    if (!FLanguage.empty()) {
+        const Words::TStemmer stemmer(FLanguage);
+        std::map<std::string, std::vector<std::uint32_t>> groups;
+        for (std::size_t rank = 0; rank < order.size(); ++rank)
+            groups[stemmer.Stem(FWords[order[rank]])].push_back(static_cast<std::uint32_t>(rank));
+        for (const auto& [stem, ranks] : groups) {
+            if (ranks.size() == 1 && FWords[order[ranks[0]]] == stem)
+                continue;
+            std::string entry;
+            PutVarint(entry, ranks.size());
+            for (std::size_t i = 0; i < ranks.size(); ++i)
+                PutVarint(entry, i == 0 ? ranks[0] : ranks[i] - ranks[i - 1]);
+            stems.Add(stem, entry);
+            ++stemCount;
+        }
+    }
+
+    std::vector<std::pair<std::string, std::uint32_t>> titleKeys;
+    for (std::size_t p = 0; p < FPages.size(); ++p)
+        titleKeys.emplace_back(TitleKey(FPages[p].Title), static_cast<std::uint32_t>(p));
+    std::sort(titleKeys.begin(), titleKeys.end());
+    SortedTable::TWriter titles(0);
+    for (const auto& [key, page] : titleKeys) {
+        std::string entry;
+        PutVarint(entry, page);
+        titles.Add(key, entry);
+    }
+
+    const std::string sections[SectionCount] = {
+        strings, pages, dictionary.Finish(), stems.Finish(), titles.Finish(), postings, positions};
+    std::uint64_t total = HeaderSize;
+    for (const std::string& section : sections)
+        total += section.size();
+    if (total > SearchIndex::MaxIndexSize || FPages.size() > UINT32_MAX)
+        fail(total);
+
+    std::string out(Magic, sizeof Magic);
+    out.resize(HeaderSize, '\0');
+    PutU32At(out, AtVersion, SearchIndex::LayoutVersion);
+    PutU32At(out, AtPages, static_cast<std::uint32_t>(FPages.size()));
+    PutU32At(out, AtWords, static_cast<std::uint32_t>(FWords.size()));
+    PutU32At(out, AtStems, stemCount);
+    PutU32At(out, AtSize, static_cast<std::uint32_t>(total));
+    PutU32At(out, AtLanguage, static_cast<std::uint32_t>(FLanguage.size()));
+    out.reserve(static_cast<std::size_t>(total));
+    for (std::size_t s = 0; s < SectionCount; ++s) {
+        PutU32At(out, AtSections + 4 * s, static_cast<std::uint32_t>(out.size()));
+        out += sections[s];
+    }
+    return out;
+}
+
+}  // namespace Varnel::IndexWriter

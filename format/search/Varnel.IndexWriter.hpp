@@ -1,0 +1,51 @@
+// What the authoring tool's index builder collects, and how it writes it:
+// pages, the words on them with their positions, and then the index's bytes
+// in layout 2. A layout-1 index is read into one too.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Varnel::IndexWriter {
+
+class TIndexWriter {
+public:
+    struct TPage {
+        std::string Address, Title;
+        std::uint32_t Words = 0, TitleWords = 0;
+    };
+    // A word and where it stands on the page, in words from its start.
+    using TOccurrence = std::pair<std::uint32_t, std::uint32_t>;
+
+    // `language`: a BCP 47 tag; its words get their stems where the stemmer knows it.
+    explicit TIndexWriter(std::string_view language);
+
+    // `text` begins with `title`.
+    void AddPage(const std::string& address, const std::string& title, std::string_view text);
+    // A page whose words are numbered already (Intern): `occurrences` in any order.
+    void AddPage(TPage page, std::vector<TOccurrence>& occurrences);
+    // The number of a word, given it the first time.
+    std::uint32_t Intern(std::string_view word);
+
+    // Raises ESearchIndexError if the index would outgrow its 32-bit offsets.
+    std::string Build() const;
+
+private:
+    struct TWord {
+        std::vector<std::uint32_t> Pages, Occurrences, InTitle, Positions;
+    };
+    // The word's postings and positions, and the best score it reaches.
+    std::uint32_t Encode(const TWord& word, double average, std::string& postings, std::string& positions) const;
+
+    std::string FLanguage;  // the stemmer's, or empty
+    std::vector<TPage> FPages;
+    std::unordered_map<std::string, std::uint32_t> FIds;
+    std::vector<std::string> FWords;
+    std::vector<TWord> FPostings;
+};
+
+}  // namespace Varnel::IndexWriter
