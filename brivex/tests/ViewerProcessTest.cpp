@@ -841,12 +841,14 @@ TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
         const std::string answer = EncodeFrame(TFrameKind::Reply, {"what", "ever"});
         ::send(connection.Get(), answer.data(), answer.size(), MSG_NOSIGNAL);
 
-        int status = 0;
-        const auto ended = [&] { return ::waitpid(start, &status, WNOHANG) == start; };
+        bool reaped = false;
+        const auto ended = [&] { return reaped = reaped || ::waitpid(start, nullptr, WNOHANG) == start; };
         if (c.RequesterEnds) {
             EXPECT_TRUE(TestSupport::Eventually(ended, 20s)) << "the start waits on a message box nobody reads";
+            // Its standard error is complete once it has ended.
             char text[4096] = {};
-            [[maybe_unused]] const auto got = ::read(errors[0], text, sizeof text - 1);
+            if (reaped) [[maybe_unused]]
+                const auto got = ::read(errors[0], text, sizeof text - 1);
             EXPECT_NE(std::string(text).find("answer is not one it gives"), std::string::npos) << text;
         } else {
             EXPECT_TRUE(TestSupport::Eventually([&] { return desktop.WindowOf("Brivex.exe").has_value(); }, 20s))
@@ -855,8 +857,10 @@ TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
             EXPECT_FALSE(ended()) << "the start ended while its message box was up";
         }
         ::close(errors[0]);
-        ::kill(start, SIGKILL);
-        ::waitpid(start, nullptr, 0);
+        if (!reaped) {
+            ::kill(start, SIGKILL);
+            ::waitpid(start, nullptr, 0);
+        }
     }
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
