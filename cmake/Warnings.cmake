@@ -25,11 +25,5 @@ function(pellbrook_gtest name)
   if(CMAKE_CROSSCOMPILING)
     set(discovery DISCOVERY_MODE PRE_TEST)
   endif()
-  # Tests on a real X server and window manager drive windows with timed input
-  # and measure frames as the window manager settles them; a second test
-  # loading the machine alongside shifts that timing, so they run alone.
-  if(ARG_LABEL STREQUAL "x11")
-    set(alone RUN_SERIAL TRUE)
-  endif()
-  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} ${alone} DISCOVERY_TIMEOUT 60 ${discovery})
+  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60 ${discovery})
 endfunction()

@@ -25,7 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using TestSupport::TChild;
-namespace fs = std::filesystem;
 
 const std::string Program = BRIVEX_PROGRAM;
 const std::string HelpFile = BRIVEX_SAMPLE_HELP;
@@ -159,15 +158,17 @@ protected:
 
 TEST_F(AtSpiTree, TheWindowsControlsReachAssistiveToolsByName)
 {
-    // The session bus starts the accessibility bus when it is first asked for it.
-    TChild session(DBusDaemon, {"--session", "--nofork", "--address=" + FAddress},
-                   {.Environment = Environment(), .Output = TestSupport::TStream::Null()});
-    ASSERT_TRUE(TestSupport::Eventually([&] { return fs::exists(FFolder.Path() / "session-bus"); }, Patience));
+    // The session bus starts the accessibility bus when it is first asked
+    // for it. It prints its address once it takes connections; its socket
+    // file is there a moment before.
+    TChild session(DBusDaemon, {"--session", "--nofork", "--address=" + FAddress, "--print-address"},
+                   {.Environment = Environment(), .Output = TestSupport::TStream::Pipe()});
+    ASSERT_NE(session.ReadLine(Patience), "") << "the session bus did not start";
     QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(FAddress), "session");
     ASSERT_TRUE(bus.isConnected()) << bus.lastError().message().toStdString();
     const QDBusMessage reply = bus.call(
         QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"), QDBus::Block,
-        5000);
+        static_cast<int>(std::chrono::milliseconds(Patience).count()));
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     QDBusConnection accessibility = QDBusConnection::connectToBus(reply.arguments().front().toString(), "a11y");
     ASSERT_TRUE(accessibility.isConnected()) << accessibility.lastError().message().toStdString();

@@ -14,6 +14,7 @@
 
 #include "Child.hpp"
 #include "Eventually.hpp"
+#include "Processes.hpp"
 #include "ScopedEnv.hpp"
 #include "TempDir.hpp"
 
@@ -107,6 +108,12 @@ protected:
         return ForwardRequest(SocketPath(), EncodeFrame(TFrameKind::Request, RequestFields(request)), patience);
     }
 
+    // Whether the instance still takes requests: one that is ending answers none.
+    bool StillServes(const std::string& help) const
+    {
+        return Send(Request(TRequestAction::Contents, help)).has_value();
+    }
+
     // What the runtime directory holds, by name.
     std::vector<std::string> RuntimeFilesLeft() const
     {
@@ -146,7 +153,7 @@ TEST_F(ViewerProcess, LaterStartsForwardAndCloseEndsTheInstance)
     EXPECT_NE(refused.ErrorOutput().find("missing.varnel"), std::string::npos);
     TViewerProcess notOpen(Quoted((FDirectory / "other.varnel").string()) + " close");
     EXPECT_EQ(notOpen.Wait(10s), 0);
-    EXPECT_FALSE(instance.Wait(100ms)) << "the instance ended although its window is open";
+    EXPECT_TRUE(StillServes(help)) << "the instance ended although its window is open";
 
     TViewerProcess close(Quoted(help) + " close");
     EXPECT_EQ(close.Wait(10s), 0);
@@ -186,9 +193,7 @@ TEST_F(ViewerProcess, TwoStartsAtOnceMakeOneInstanceServingBoth)
     TViewerProcess a(Quoted(first)), b(Quoted(second));
     ASSERT_TRUE(PresenceBecomes(true));
     // The one that forwarded ends; the instance stays.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!a.Wait(0ms) && !b.Wait(0ms) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(TestSupport::Eventually([&] { return a.Wait(0ms) || b.Wait(0ms); }, 10s));
     TViewerProcess& instance = a.Wait(0ms) ? b : a;
     TViewerProcess& forwarded = a.Wait(0ms) ? a : b;
     EXPECT_EQ(forwarded.Wait(0ms), 0) << forwarded.ErrorOutput();
@@ -196,7 +201,7 @@ TEST_F(ViewerProcess, TwoStartsAtOnceMakeOneInstanceServingBoth)
     // Both windows are open: closing one leaves the instance running.
     TViewerProcess closeFirst(Quoted(first) + " close");
     EXPECT_EQ(closeFirst.Wait(10s), 0);
-    EXPECT_FALSE(instance.Wait(200ms));
+    EXPECT_TRUE(StillServes(second)) << "the instance ended although a window is open";
     TViewerProcess closeSecond(Quoted(second) + " close");
     EXPECT_EQ(closeSecond.Wait(10s), 0);
     EXPECT_EQ(instance.Wait(10s), 0);
@@ -341,7 +346,8 @@ TEST_F(ViewerProcess, ADisplayThatCannotBeReachedIsAnErrorNamingIt)
 
 // Instances of other displays that take requests and never answer (hung, or
 // another program's sockets under our names) cost a start on a new display
-// one wait at most, not one each; one that answers hands its hold over at once.
+// one wait at most, not one each: it asks them all at once, and takes the
+// hold from the one that answers while the others are still asked.
 TEST_F(ViewerProcess, SilentInstancesOfOtherDisplaysDoNotHoldUpAStart)
 {
     const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
@@ -362,25 +368,46 @@ TEST_F(ViewerProcess, SilentInstancesOfOtherDisplaysDoNotHoldUpAStart)
         const auto address = System::Posix::LocalAddress((FDirectory / "run" / name).string());
         ASSERT_TRUE(System::Posix::Bind(silent.back().Get(), *address));
         ASSERT_EQ(::listen(silent.back().Get(), 8), 0);
+        ::fcntl(silent.back().Get(), F_SETFL, O_NONBLOCK);
     }
 
-    const auto began = std::chrono::steady_clock::now();
+    // Stopped, the other display's instance takes the asks into its backlog
+    // and answers none until it goes on, once the start has been seen asking
+    // every silent one at the same time. A start that asked them one after
+    // another never has them all asked at once.
+    std::vector<std::vector<System::Posix::TDescriptor>> asks(silent.size());
+    const auto allAsked = [&] {
+        std::size_t waiting = 0;
+        for (std::size_t i = 0; i < silent.size(); ++i) {
+            for (int fd; (fd = ::accept4(silent[i].Get(), nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
+                asks[i].emplace_back(fd);
+            // Those the start has given up on hang up.
+            std::erase_if(asks[i], [](const System::Posix::TDescriptor& ask) {
+                pollfd state{ask.Get(), POLLIN, 0};
+                return ::poll(&state, 1, 0) == 1 && (state.revents & POLLHUP) != 0;
+            });
+            waiting += !asks[i].empty();
+        }
+        return waiting == silent.size();
+    };
+    ASSERT_EQ(::kill(there.Pid(), SIGSTOP), 0);
     TViewerProcess here(Quoted(help));
+    const bool askedAtOnce = TestSupport::Eventually(allAsked, 10s);
+    ::kill(there.Pid(), SIGCONT);
+    ASSERT_TRUE(askedAtOnce) << "the start did not ask the silent instances all at once";
     // It serves requests once it has become the instance, holding the hold it was handed.
     ASSERT_TRUE(
         TestSupport::Eventually([&] { return Send(Request(TRequestAction::Contents, help), 1s).has_value(); }, 30s))
         << here.ErrorOutput();
-    const auto took = std::chrono::steady_clock::now() - began;
-    std::printf("a start beside three silent instances became its display's instance in %lld ms\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-    EXPECT_LT(took, 3s);
+    asks.clear();
 
     // A close from a display without an instance reaches both, past the
-    // silent ones, and returns with the first answer.
+    // silent ones, and returns with the first answer: one that waited for
+    // them would wait out its patience for an answer, 15 s.
     ::setenv("QT_QPA_PLATFORM", "vnc", 1);
     TViewerProcess close(Quoted(help) + " close");
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    EXPECT_EQ(close.Wait(3s), 0) << close.ErrorOutput();
+    EXPECT_EQ(close.Wait(10s), 0) << close.ErrorOutput();
     EXPECT_EQ(here.Wait(10s), 0);
     EXPECT_EQ(there.Wait(10s), 0);
 }
@@ -467,47 +494,64 @@ TEST_F(ViewerProcess, OtherUsersCannotDriveTheInstance)
     fs::permissions(FDirectory / "run", fs::perms(0711), fs::perm_options::replace);
     fs::permissions(SocketPath(), fs::perms(0666), fs::perm_options::replace);
     EXPECT_EQ(closeAsOtherUser(), 1);
-    EXPECT_FALSE(instance.Wait(300ms)) << "another user closed the window";
+    EXPECT_TRUE(StillServes(help)) << "another user closed the window";
     EXPECT_NE(instance.ErrorOutput().find("Refused a request from user 65534"), std::string::npos);
 
     CloseLastWindow(help, instance);
 }
 
 // Connections that never send anything, more than the instance has
-// descriptors for, leave it serving later starts.
+// descriptors for, leave it serving later starts; it keeps 16 of them waiting
+// at most, each only until its deadline.
 TEST_F(ViewerProcess, IdleConnectionsDoNotDeafenTheInstance)
 {
     const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
     TViewerProcess instance(Quoted(help));
     ASSERT_TRUE(PresenceBecomes(true));
     ASSERT_EQ(TViewerProcess(Quoted(help)).Wait(10s), 0) << "the instance takes requests";
-    const auto descriptorsHeld = [&] {
-        int held = 0;
-        for ([[maybe_unused]] const auto& entry :
-             fs::directory_iterator("/proc/" + std::to_string(instance.Pid()) + "/fd"))
-            ++held;
-        return held;
-    };
-    const int before = descriptorsHeld();
+    // The connection of the request it answered goes a moment after the answer;
+    // from then on every connection there is one of the test's.
+    ASSERT_TRUE(TestSupport::Eventually(
+        [&] { return TestSupport::CountAcceptedConnections(instance.Pid(), SocketPath()) == 0; }));
+    int before = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/" + std::to_string(instance.Pid()) + "/fd"))
+        ++before;
     // Room for twice the connections the instance keeps waiting, far fewer than are made.
     const rlimit few{static_cast<rlim_t>(before + 32), static_cast<rlim_t>(before + 32)};
     ASSERT_EQ(::prlimit(instance.Pid(), RLIMIT_NOFILE, &few, nullptr), 0);
 
-    std::vector<int> idle;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, SocketPath().c_str());
+    std::vector<System::Posix::TDescriptor> idle;
+    const auto address = System::Posix::LocalAddress(SocketPath());
+    ASSERT_TRUE(address);
     for (int i = 0; i < 300; ++i) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-            ::close(fd);
+        System::Posix::TDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0)
             break;
-        }
-        idle.push_back(fd);
+        idle.push_back(std::move(fd));
     }
     EXPECT_GT(idle.size(), 100u);
-    std::this_thread::sleep_for(200ms);
-    EXPECT_LE(descriptorsHeld() - before, 20) << "the instance keeps 16 connections waiting at most";
+
+    // Each of ours is waiting to be taken, kept waiting there, or hung up on.
+    // Once those hung up on and those kept add up to all, none is left to
+    // take; the most kept at any look is what the instance let wait.
+    const auto hungUp = [&] {
+        return std::ranges::count_if(idle, [](const System::Posix::TDescriptor& fd) {
+            pollfd end{fd.Get(), POLLIN, 0};
+            return ::poll(&end, 1, 0) == 1 && (end.revents & POLLHUP) != 0;
+        });
+    };
+    int most = 0;
+    ASSERT_TRUE(TestSupport::Eventually(
+        [&] {
+            const auto dropped = hungUp();
+            const int kept = TestSupport::CountAcceptedConnections(instance.Pid(), SocketPath());
+            most = std::max(most, kept);
+            return static_cast<std::size_t>(dropped + kept) == idle.size();
+        },
+        30s))
+        << "the instance did not take the connections";
+    EXPECT_GT(most, 0) << "none was seen waiting there";
+    EXPECT_LE(most, 16) << "the instance keeps 16 connections waiting at most";
 
     const auto started = std::chrono::steady_clock::now();
     TViewerProcess forwarding(Quoted(help) + " 5");
@@ -516,8 +560,7 @@ TEST_F(ViewerProcess, IdleConnectionsDoNotDeafenTheInstance)
         "a start with %zu idle connections open was served in %lld ms\n", idle.size(),
         static_cast<long long>(
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()));
-    for (const int fd : idle)
-        ::close(fd);
+    idle.clear();
     CloseLastWindow(help, instance);
 }
 
@@ -589,9 +632,10 @@ TEST_F(ViewerProcess, ACloseMadeAfterAShowLeavesNoWindowBehind)
                 TViewerProcess closeOther(Quoted(other) + " close");
                 ASSERT_EQ(closeOther.Wait(10s), 0);
             }
-            // With no window of either file left, the instance ends.
+            // With no window of either file left, the instance ends; one that
+            // has not ended by then keeps a window.
             TViewerProcess& last = kind.InstanceRunning ? *instance : show;
-            if (!last.Wait(2s)) {
+            if (!last.Wait(10s)) {
                 ++leftBehind;
                 TViewerProcess cleanUp(Quoted(help) + " close");
                 ASSERT_EQ(cleanUp.Wait(10s), 0);
@@ -688,7 +732,7 @@ TEST_F(ViewerProcess, ACloseWithoutAnInstanceStandsAgainstALateShow)
         EXPECT_TRUE(late->Succeeded);
         TViewerProcess closeOther(Quoted(other) + " close");
         EXPECT_EQ(closeOther.Wait(10s), 0);
-        if (!instance.Wait(5s)) {
+        if (!instance.Wait(10s)) {
             ADD_FAILURE() << "the late show left a window behind";
             CloseLastWindow(help, instance);
         }
@@ -748,22 +792,14 @@ TEST_F(ViewerProcess, AHelpFileNamedLikeAnOptionIsShown)
 // says it on standard error alone and ends.
 TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
 {
-    const Testing::TXServer server;
-    const TestSupport::TScopedEnv platform("QT_QPA_PLATFORM", std::nullopt), display("DISPLAY", server.Display());
+    const Testing::TX11Desktop desktop(1024, 768, 0);
+    const TestSupport::TScopedEnv platform("QT_QPA_PLATFORM", std::nullopt), display("DISPLAY", desktop.Display());
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // so that the orphaned start comes to us
-    // An instance that takes each request and answers after a while with what
-    // no instance says, so that every start fails.
+    // An instance that takes each request and answers what no instance says,
+    // so that every start fails; it answers once the requester has ended or
+    // not, as the case wants.
     const auto hold = System::Presence::THold::TryAcquire(PresenceName);
-    const int listener = ListenForRequests(SocketPath());
-    std::thread instance([listener] {
-        for (int i = 0; i < 2; ++i) {
-            const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            std::this_thread::sleep_for(600ms);
-            const std::string answer = EncodeFrame(TFrameKind::Reply, {"what", "ever"});
-            ::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
-            ::close(connection);
-        }
-    });
+    const System::Posix::TDescriptor listener(ListenForRequests(SocketPath()));
     const std::string help = Quoted(HelpFile("a.varnel", Testing::ValidHelp("A")));
     const struct {
         const char* Name;
@@ -785,41 +821,47 @@ TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
                 ::_exit(1);
             }
             [[maybe_unused]] const auto written = ::write(pids[1], &start, sizeof start);
-            if (c.RequesterEnds) {
-                ::usleep(200'000);  // the start is running by now; its answer comes later
-                ::_exit(0);
-            }
-            ::pause();
+            ::pause();  // until the test ends it
         }
         ::close(pids[1]);
         ::close(errors[1]);
         pid_t start = 0;
         ASSERT_EQ(::read(pids[0], &start, sizeof start), ssize_t(sizeof start));
         ::close(pids[0]);
-        int status = 0;
-        pid_t ended = 0;
-        for (int i = 0; i < 300 && ended != start; ++i) {
-            std::this_thread::sleep_for(10ms);
-            ended = ::waitpid(start, &status, WNOHANG);
-        }
-        char text[4096] = {};
-        pollfd ready{errors[0], POLLIN, 0};
-        if (::poll(&ready, 1, 0) == 1) [[maybe_unused]]
-            const auto got = ::read(errors[0], text, sizeof text - 1);
-        ::close(errors[0]);
+        // Connected, the start runs its main, having learnt who its requester is.
+        ASSERT_EQ(System::Posix::WaitUntil(listener.Get(), POLLIN, std::chrono::steady_clock::now() + 20s),
+                  System::Posix::TReadiness::Ready);
+        const System::Posix::TDescriptor connection(::accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        const auto endRequester = [&] {
+            ::kill(requester, SIGKILL);
+            ::waitpid(requester, nullptr, 0);  // the start is this process's child from here on
+        };
+        if (c.RequesterEnds)
+            endRequester();
+        const std::string answer = EncodeFrame(TFrameKind::Reply, {"what", "ever"});
+        ::send(connection.Get(), answer.data(), answer.size(), MSG_NOSIGNAL);
+
+        bool reaped = false;
+        const auto ended = [&] { return reaped = reaped || ::waitpid(start, nullptr, WNOHANG) == start; };
         if (c.RequesterEnds) {
-            EXPECT_EQ(ended, start) << "the start waits on a message box nobody reads";
+            EXPECT_TRUE(TestSupport::Eventually(ended, 20s)) << "the start waits on a message box nobody reads";
+            // Its standard error is complete once it has ended.
+            char text[4096] = {};
+            if (reaped) [[maybe_unused]]
+                const auto got = ::read(errors[0], text, sizeof text - 1);
             EXPECT_NE(std::string(text).find("answer is not one it gives"), std::string::npos) << text;
         } else {
-            EXPECT_NE(ended, start) << "the start ended without showing its message box";
+            EXPECT_TRUE(TestSupport::Eventually([&] { return desktop.WindowOf("Brivex.exe").has_value(); }, 20s))
+                << "no message box: " << desktop.Describe();
+            endRequester();
+            EXPECT_FALSE(ended()) << "the start ended while its message box was up";
         }
-        ::kill(start, SIGKILL);
-        ::kill(requester, SIGKILL);
-        ::waitpid(start, nullptr, 0);
-        ::waitpid(requester, nullptr, 0);
+        ::close(errors[0]);
+        if (!reaped) {
+            ::kill(start, SIGKILL);
+            ::waitpid(start, nullptr, 0);
+        }
     }
-    instance.join();
-    ::close(listener);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 

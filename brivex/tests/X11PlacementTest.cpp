@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 namespace Brivex {
 namespace {
@@ -285,14 +284,15 @@ protected:
             << "Pellbrook did not move: " << (moved ? Testing::ToString(*moved) : "");
         // Check "Position help window next to this window", then "Show
         // HelpContext (manual)": client coordinates as designed, times
-        // Pellbrook's scale.
+        // Pellbrook's scale. The X server hands Pellbrook the clicks in the
+        // order they were made, so the box is checked before the button
+        // is pressed.
         const auto click = [&](int x, int y) {
             TChild tool("/usr/bin/xdotool",
                         {"mousemove", "--window", std::to_string(*window), std::to_string(std::lround(x * scale)),
                          std::to_string(std::lround(y * scale)), "click", "1"},
                         Environment(1));
             EXPECT_EQ(tool.Wait(Patience), 0);
-            std::this_thread::sleep_for(200ms);
         };
         click(30, 224);
         click(300, 154);

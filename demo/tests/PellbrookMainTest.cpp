@@ -8,6 +8,8 @@
 #include "Vcl.Forms.hpp"
 #include "Vcl.VarnelHelpViewer.hpp"
 
+#include "Processes.hpp"
+
 #include <QTest>
 
 #include <memory>
@@ -252,7 +254,10 @@ private slots:
             QCOMPARE(records, expected);
             QCOMPARE(HelpViewer->HelpFilesOpened().Count(), 0);
         } else {
-            QTest::qWait(200);
+            // A close would have been started before the box closed; once
+            // every program started has ended and been collected, its record
+            // would be there.
+            QVERIFY(QTest::qWaitFor([] { return TestSupport::CountChildren() == 0; }, 30000));
             QCOMPARE(Viewer.Records(), QStringList());
         }
     }

@@ -3,6 +3,7 @@
 // pictures stay within the memory a page may use, and no number or notice
 // makes the window larger than the screen.
 #include "HelpWindow.hpp"
+#include "PageResources.hpp"
 #include "TestArchive.hpp"
 
 #include <QBuffer>
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <malloc.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -37,14 +39,28 @@ QImage Filled(int width, int height, QImage::Format format)
     return image;
 }
 
-// Peak resident memory of this process, in MiB.
-long PeakResidentMiB()
+// This process's resident memory now ("VmRSS") or at its peak ("VmHWM"), in MiB.
+long ResidentMiB(const std::string& field)
 {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:"))
-            return std::stol(line.substr(6)) / 1024;
+        if (line.starts_with(field + ":"))
+            return std::stol(line.substr(field.size() + 1)) / 1024;
     return -1;
+}
+
+// How much more than before `step` this process held at its peak while it ran,
+// in MiB: what Qt and the C library took earlier, on as many threads as the
+// machine has processors, does not count. Memory freed earlier goes back to
+// the system first, so that what `step` takes shows even where it reuses it.
+template <class F>
+long PeakGrowthMiB(F step)
+{
+    ::malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from now
+    const long before = ResidentMiB("VmRSS");
+    step();
+    return ResidentMiB("VmHWM") - before;
 }
 
 std::string Repeat(const std::string& text, int times)
@@ -161,9 +177,10 @@ private slots:
         QFETCH(QByteArray, page);
         QFETCH(QByteArray, picture);
         auto window = Window(page.toStdString(), {{"big.png", picture.toStdString()}});
-        ShowAndPaint(*window);
-        qInfo("peak resident memory %ld MiB", PeakResidentMiB());
-        QVERIFY(PeakResidentMiB() < 256);
+        const long grown = PeakGrowthMiB([&] { ShowAndPaint(*window); });
+        qInfo("resident memory grew by %ld MiB at its peak", grown);
+        // The page's budget, and room for the window to lay it out and paint it.
+        QVERIFY(grown < (PageBudget >> 20) + 64);
         QVERIFY2(window->Notice().contains("left out"), qPrintable(window->Notice()));
     }
 
@@ -171,8 +188,10 @@ private slots:
     {
         auto window = Window("<p>x</p>");
         ShowAndPaint(*window);
-        window->Place(TPlacement{INT32_MAX, INT32_MIN, TWindowSize{INT32_MAX, INT32_MAX}, false});
-        window->grab();
+        const long grown = PeakGrowthMiB([&] {
+            window->Place(TPlacement{INT32_MAX, INT32_MIN, TWindowSize{INT32_MAX, INT32_MAX}, false});
+            window->grab();
+        });
         const QSize desktop = window->screen()->availableVirtualSize();
         QVERIFY2(window->frameGeometry().width() <= desktop.width() &&
                      window->frameGeometry().height() <= desktop.height(),
@@ -181,8 +200,8 @@ private slots:
                                 .arg(window->frameGeometry().height())
                                 .arg(desktop.width())
                                 .arg(desktop.height())));
-        qInfo("peak resident memory %ld MiB", PeakResidentMiB());
-        QVERIFY(PeakResidentMiB() < 256);
+        qInfo("resident memory grew by %ld MiB at its peak", grown);
+        QVERIFY(grown < 256);
     }
 
     void aLongNoticeWrapsInsteadOfWideningTheWindow()

@@ -151,17 +151,21 @@ TEST(Posix, AWaitEndsWhenReadyOrAtItsDeadline)
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
     const TDescriptor reader(pair[0]), writer(pair[1]);
 
-    // A signal arriving meanwhile, which ends poll with EINTR, does not end the wait.
+    // Signals arriving meanwhile, which end poll with EINTR, do not end the
+    // wait; one every 10 ms, so that some come while it waits however late
+    // this thread gets to it.
     struct sigaction ignore {};
     ignore.sa_handler = [](int) {};
     struct sigaction previous {};
     ASSERT_EQ(::sigaction(SIGALRM, &ignore, &previous), 0);
     itimerval alarm{};
-    alarm.it_value.tv_usec = 10'000;
+    alarm.it_value.tv_usec = alarm.it_interval.tv_usec = 10'000;
     ASSERT_EQ(::setitimer(ITIMER_REAL, &alarm, nullptr), 0);
     const auto began = std::chrono::steady_clock::now();
     EXPECT_EQ(WaitUntil(reader.Get(), POLLIN, began + 200ms), TReadiness::TimedOut);
     EXPECT_GE(std::chrono::steady_clock::now() - began, 199ms);
+    const itimerval off{};
+    ::setitimer(ITIMER_REAL, &off, nullptr);
     ::sigaction(SIGALRM, &previous, nullptr);
 
     ASSERT_EQ(::write(writer.Get(), "x", 1), 1);

@@ -64,21 +64,18 @@ TEST(RealLaunchLeaks, AThousandStartsLeaveNoDescriptorAndNoZombie)
     TFreshViewer viewer;
     viewer->SetViewerApp(u"/bin/true");
     // The first start makes the process's reaper, which keeps one descriptor
-    // for good, and one for each child until it has ended.
+    // for good, and a process descriptor for each child, which it closes
+    // just after collecting the child; so the count is taken once both are gone.
+    const auto collected = [] { return CountChildren() == 0; };
     viewer->CallVarnelHelp(u"x.varnel", u"", 1, false);
-    ASSERT_TRUE(Eventually([] { return CountZombieChildren() == 0; }));
-    // The reaper closes a child's descriptor just after reaping it, so count
-    // once two readings a moment apart agree.
-    int descriptors = -1;
-    ASSERT_TRUE(Eventually([&] {
-        const int before = CountOpenDescriptors();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return (descriptors = CountOpenDescriptors()) == before;
-    }));
+    ASSERT_TRUE(Eventually(collected, std::chrono::seconds(30)));
+    ASSERT_TRUE(Eventually([] { return CountProcessDescriptors() == 0; }));
+    const int descriptors = CountOpenDescriptors();
     for (int i = 0; i < 1000; ++i)
         viewer->CallVarnelHelp(u"x.varnel", u"", i + 1, false);
+    EXPECT_TRUE(Eventually(collected, std::chrono::seconds(60)))
+        << CountChildren() << " children left, " << CountZombieChildren() << " of them zombies";
     EXPECT_TRUE(Eventually([&] { return CountOpenDescriptors() == descriptors; })) << CountOpenDescriptors();
-    EXPECT_TRUE(Eventually([] { return CountZombieChildren() <= 1; })) << CountZombieChildren() << " zombies";
 }
 
 // Near the user's process limit, a start either happens and its child is
