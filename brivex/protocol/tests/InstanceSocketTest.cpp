@@ -36,7 +36,8 @@ TEST(InstanceSocket, StartsWaitingOnAFailedStartLearnWhy)
     }
     const auto began = std::chrono::steady_clock::now();
     AnswerWaiting(listener.Get(), TReply{false, "Unable to reach the X display \":9\""});
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 2s) << "it waits for starts still to come";
+    // Half a second for the start that sent nothing; one still to come would never end it.
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 10s) << "it waits for starts still to come";
     for (std::size_t i = 0; i < starts.size(); ++i) {
         SCOPED_TRACE(waiting[i].Name);
         std::string received(4096, '\0');

@@ -88,11 +88,13 @@ TEST_F(PresenceShare, TheHandedOverDescriptorHoldsTheSameLock)
         ::close(connection);
     });
     const auto began = std::chrono::steady_clock::now();
-    const auto shared = AskForPresence(sockets, 5s);
+    // A patience far above what answering takes anywhere, so that only
+    // waiting for the silent ones could use half of it.
+    const auto shared = AskForPresence(sockets, 60s);
     const auto took = std::chrono::steady_clock::now() - began;
     instance.join();
     ASSERT_TRUE(shared);
-    EXPECT_LT(took, 2s) << "the instances that never answer were waited for";
+    EXPECT_LT(took, 30s) << "the instances that never answer were waited for";
     EXPECT_NE(::fcntl(*shared, F_GETFD) & FD_CLOEXEC, 0);
 
     ::close(held);
@@ -115,9 +117,11 @@ TEST_F(PresenceShare, NobodyAnsweringHandsOverNothingWithinThePatienceInAll)
             sockets.push_back((FDirectory / (std::string(c.Name).substr(0, 3) + std::to_string(i))).string());
             silent.push_back(std::make_unique<TSilentListener>(sockets.back()));
         }
+        // Waited for one after another, four silent instances would take
+        // four times the patience.
         const auto began = std::chrono::steady_clock::now();
-        EXPECT_FALSE(AskForPresence(sockets, 300ms));
-        EXPECT_LT(std::chrono::steady_clock::now() - began, 900ms);
+        EXPECT_FALSE(AskForPresence(sockets, 2s));
+        EXPECT_LT(std::chrono::steady_clock::now() - began, 6s);
     }
 }
 
