@@ -129,8 +129,7 @@ TVarnelHelpViewer& Bridge(const varnel_help& help)
     TVarnelHelpViewer* viewer = Vcl::VarnelHelpViewer::HelpViewer;
     if (!viewer)
         throw EHelpSystemException(hBridgeGone);
-    // Set only when it changes: once the program was found, the bridge does
-    // not look for it again until the path changes.
+    // Another handle may have set another program since.
     if (viewer->ViewerApp() != help.Viewer)
         viewer->SetViewerApp(help.Viewer);
     viewer->SetDefWindowPos(help.Pos);

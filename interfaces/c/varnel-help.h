@@ -63,7 +63,8 @@ typedef enum varnel_help_status {
     /* A request to show help, but the handle has no help file. */
     VARNEL_HELP_NO_HELP_FILE = 4,
     /* No file at the viewer program's path: "Unable to locate help viewer ...".
-     * Checked at each request until the program is found once. */
+     * Looked for at each request until a viewer program has been found once
+     * in the process; after that, a program gone is VIEWER_NOT_STARTED. */
     VARNEL_HELP_VIEWER_NOT_FOUND = 5,
     /* The viewer program is there but could not be started:
      * "Unable to start help viewer ...: " and the system's reason. */
