@@ -250,7 +250,7 @@ TEST_F(CInterface, RelativePathsAreTakenFromTheProgramsDirectory)
     ASSERT_EQ(varnel_help_set_viewer(help, "Brivex.exe"), VARNEL_HELP_OK);
     const String viewer = Utf16(varnel_help_viewer(help));
     const String directory = viewer.substr(0, viewer.size() - String(u"Brivex.exe").size());
-    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::path(directory), TEST_PROGRAM_DIRECTORY)) << Utf8(viewer);
+    EXPECT_EQ(directory, (std::filesystem::path(TEST_PROGRAM_DIRECTORY) / "").make_preferred().u16string());
     EXPECT_EQ(Utf16(varnel_help_file(help)), directory + u"help/Notes.varnel");
     // Without one of its own, a handle starts the viewer beside the program
     // where none is installed, as this test's build installs none.
