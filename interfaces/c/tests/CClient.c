@@ -4,8 +4,9 @@
  *       topic topic3 and, placed, context 1001 again; then ends without
  *       closing or freeing anything: the library closes what still shows.
  *   c_client close VIEWER HELPFILE
- *       shows HELPFILE and /srv/help/other.varnel, asks whether help shows and
- *       closes it through a second handle, one without a help file.
+ *       shows HELPFILE and other.varnel in the program's directory, asks
+ *       whether help shows and closes it through a second handle, one
+ *       without a help file.
  *   c_client missing VIEWER HELPFILE
  *       asks for the contents twice, with no viewer program at VIEWER.
  * Prints each call's status and message; on Linux it also fails when a Qt
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
         varnel_help* other = NULL;
         int showing = -1;
         ok &= Report("contents", help, varnel_help_show_contents(help));
-        ok &= Report("file", help, varnel_help_set_file(help, "/srv/help/other.varnel"));
+        ok &= Report("file", help, varnel_help_set_file(help, "other.varnel"));
         ok &= Report("context", help, varnel_help_show_context(help, 7));
         ok &= Report("showing", help, varnel_help_is_showing(help, &showing));
         printf("showing %d\n", showing);
