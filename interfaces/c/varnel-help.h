@@ -16,7 +16,8 @@
  * handed out belongs to the handle and stays valid until the next call with
  * that handle, or until it is freed.
  *
- * Failures: every function but varnel_help_free returns a status. Nothing is
+ * Failures: every function that sets or asks for something returns a status;
+ * those that hand out a string return "" where they have none. Nothing is
  * thrown, nothing aborts: a null handle, a null string, a string that is not
  * UTF-8 are refused with their status, like every other failure, and
  * varnel_help_message tells what failed, in the words the help viewer bridge
