@@ -5,8 +5,10 @@
 #   pellbrook           the demo program and its help file in /usr/lib/pellbrook,
 #                       the launcher, the desktop entry, the icon and the
 #                       AppStream metadata; it starts the viewer of brivex
+#   libvarnel-help1     the C interface's shared library, libvarnel-help.so.1
 #   libvarnel-help-dev  the headers, static libraries and CMake package
 #                       VarnelHelp for applications that build on the bridge,
+#                       the C header with its link name and pkg-config file,
 #                       and the varnel tool for writing help files
 # and, for each, NAME-dbgsym_*.ddeb with the programs' debugging symbols.
 # Build it with debugging information (RelWithDebInfo): the packages get the
@@ -18,7 +20,7 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.varnel.example/")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL viewer app dev)
+set(CPACK_COMPONENTS_ALL viewer app dev runtime)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SOURCE pellbrook)
 # The runtime libraries the programs link, as the shared objects declare them.
@@ -54,7 +56,8 @@ file.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libvarnel-help-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "brivex ${pellbrook_same_version}, libicu-dev, cmake (>= 3.25)")
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
+  "brivex ${pellbrook_same_version}, libvarnel-help1 ${pellbrook_same_version}, libicu-dev, cmake (>= 3.25)")
 set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "qt6-base-dev, libxcb1-dev")
 set(CPACK_DEBIAN_DEV_DESCRIPTION "Varnel help bridge for C++ applications (development files)
 The Varnel help bridge turns an application's help requests into command
@@ -62,7 +65,29 @@ lines for the Varnel help viewer. This package holds its headers, static
 libraries and the CMake package VarnelHelp (targets Varnel::HelpBridge and,
 with the component Qt, Varnel::HelpQt; the viewer program as Varnel::Viewer,
 and varnel_add_help_file), and the varnel tool, which packs and checks help
-files.")
+files. For C programs, it has the header varnel-help.h of the C interface,
+with its pkg-config file varnel-help and the CMake target Varnel::HelpC.")
+
+# The C interface's library, named after its SONAME, with the symbols it
+# exports and their versions (packaging/libvarnel-help1.symbols, checked
+# against the library by scripts/test-package), its shlibs entry, and the
+# dynamic linker's cache renewed by a trigger rather than by maintainer
+# scripts.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libvarnel-help1)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS brivex)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+foreach(control IN ITEMS symbols shlibs triggers)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/libvarnel-help1.${control}
+    ${CMAKE_CURRENT_BINARY_DIR}/control/libvarnel-help1/${control} COPYONLY)
+  list(APPEND CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/control/libvarnel-help1/${control})
+endforeach()
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "Varnel help for C programs (shared library)
+The Varnel help bridge turns an application's help requests into command
+lines for the Varnel help viewer. This library offers it to programs in C
+and to every language with a C foreign-function interface, whatever their
+toolkit: F1 help by context number, keywords, topics with anchors and the
+table of contents, and help windows closed when the program ends.")
 
 # What every package carries for Debian: the changelog, whose version must be
 # the project's, the copyright file, and lintian's overrides with their reasons.

@@ -6,8 +6,9 @@
 #    folder, as Debian's debug packages have.
 #  - BrivexWindow.so lies below /usr/lib, so CPack takes it for a shared
 #    library and has brivex run ldconfig when installed and removed; but the
-#    viewer loads that module by its path and no package holds a library the
-#    dynamic linker looks for, so those scripts go.
+#    viewer loads that module by its path, so those scripts go. The one
+#    package with a library the dynamic linker looks for, libvarnel-help1,
+#    has its scripts go too: its trigger renews the linker's cache instead.
 find_program(dpkg_deb NAMES dpkg-deb REQUIRED)
 
 function(run)

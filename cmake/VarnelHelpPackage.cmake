@@ -1,6 +1,7 @@
 # The CMake package VarnelHelp, for applications that find_package it:
 #   Varnel::HelpBridge    the bridge; linking it registers the viewer at start-up
 #   Varnel::HelpQt        the application layer on Qt Widgets (component Qt)
+#   Varnel::HelpC         the C interface: libvarnel-help and varnel-help.h
 #   Varnel::Viewer        the viewer program, for the application to hand its
 #                         path to the bridge (HelpViewer->SetViewerApp)
 #   Varnel::varnel        the help file tool

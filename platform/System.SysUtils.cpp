@@ -104,7 +104,10 @@ std::optional<std::string> Utf8Exact(const String& s) { return ToUtf8(s, true); 
 
 std::string Utf8(const String& s) { return *ToUtf8(s, false); }
 
-String Utf16(std::string_view s)
+namespace {
+
+// Converts s; a malformed byte becomes U+FFFD, or stops the conversion when exact.
+std::optional<String> ToUtf16(std::string_view s, bool exact)
 {
     String out;
     out.reserve(s.size());
@@ -124,6 +127,8 @@ String Utf16(std::string_view s)
         if (valid && (cp < smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
             valid = false;
         if (!valid) {
+            if (exact)
+                return std::nullopt;
             out += u'\uFFFD';
             ++i;
             continue;
@@ -138,6 +143,12 @@ String Utf16(std::string_view s)
     }
     return out;
 }
+
+}  // namespace
+
+String Utf16(std::string_view s) { return *ToUtf16(s, false); }
+
+std::optional<String> Utf16Exact(std::string_view s) { return ToUtf16(s, true); }
 
 String ExtractFilePath(const String& path)
 {

@@ -42,6 +42,9 @@ std::optional<std::string> Utf8Exact(const String& s);
 std::string Utf8(const String& s);
 // UTF-16 of UTF-8 text; malformed bytes become U+FFFD.
 String Utf16(std::string_view s);
+// UTF-16 of UTF-8 text, or nothing when it is not UTF-8 throughout: a broken
+// sequence, an overlong form, a surrogate or a code point past U+10FFFF.
+std::optional<String> Utf16Exact(std::string_view s);
 
 // The platform's path delimiters: everything up to and including the last one
 // is the directory part of a path.

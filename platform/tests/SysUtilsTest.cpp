@@ -31,3 +31,13 @@ TEST(Utf8, RoundTripsAndRefusesLoneSurrogates)
     EXPECT_EQ(Utf8(String(u"a\xD800")), "a\xEF\xBF\xBD");
     EXPECT_EQ(Utf16("\xC0\xAF"), u"\uFFFD\uFFFD");
 }
+
+TEST(Utf16Exact, TakesUtf8AndRefusesEveryMalformedSequence)
+{
+    EXPECT_EQ(Utf16Exact("\xC3\x84 \xF0\x9F\x98\x80 \"q\""), u"Ä \U0001F600 \"q\"");
+    EXPECT_EQ(Utf16Exact(""), u"");
+    // A lone continuation byte, a sequence cut short, an overlong form, a
+    // surrogate, a code point past U+10FFFF, a byte no sequence starts with.
+    for (const char* bad : {"a\x80", "\xE2\x82", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"})
+        EXPECT_FALSE(Utf16Exact(bad)) << bad;
+}
