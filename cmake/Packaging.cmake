@@ -60,8 +60,9 @@ set(CPACK_DEBIAN_DEV_DESCRIPTION "Varnel help bridge for C++ applications (devel
 The Varnel help bridge turns an application's help requests into command
 lines for the Varnel help viewer. This package holds its headers, static
 libraries and the CMake package VarnelHelp (targets Varnel::HelpBridge and,
-with the component Qt, Varnel::HelpQt; the viewer program as Varnel::Viewer,
-and varnel_add_help_file), and the varnel tool, which packs and checks help
+with the component Qt, Varnel::HelpQt and Varnel::HelpWidgets, help for plain
+Qt Widgets applications; the viewer program as Varnel::Viewer, and
+varnel_add_help_file), and the varnel tool, which packs and checks help
 files.")
 
 # What every package carries for Debian: the changelog, whose version must be
