@@ -19,7 +19,9 @@ bool IsKey(const QEvent* event, Qt::KeyboardModifiers modifiers)
 
 TContextHelpEvents::TContextHelpEvents(TShowHelp show, QObject* parent) : QObject(parent), FShow(std::move(show))
 {
-    QCoreApplication::instance()->installEventFilter(this);
+    // Without an application there are no windows to answer in.
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
 }
 
 TContextHelpEvents::~TContextHelpEvents()
