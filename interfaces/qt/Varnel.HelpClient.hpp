@@ -12,9 +12,9 @@
 //    shows its help in the same way, a disabled one's too; a What's This text
 //    of Qt's own that stands nearer than any help is shown instead.
 //
-// Failures (no viewer program, or one that cannot be started)
-// are never thrown: each is sent as ErrorOccurred with the bridge's message
-// and, unless SetShowsErrors(false), shown in a message box.
+// Failures (no viewer program, or one that cannot be started) are never
+// thrown: each is sent as ErrorOccurred with the bridge's message and, unless
+// SetShowsErrors(false), shown in a message box over the window that asked.
 #pragma once
 
 #include <QObject>
@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 class QAction;
 
@@ -69,7 +70,8 @@ public:
     // Whether the viewer shows any help at all; it works without the viewer
     // program file.
     bool IsShowingHelp();
-    // Closes the help windows this program opened that are still showing.
+    // Closes the help windows this program opened that are still showing;
+    // false only as the requests above.
     bool CloseHelp();
 
     // "Help Contents", with the platform's key for it (F1 here, where F1 in a
