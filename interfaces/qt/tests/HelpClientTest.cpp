@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 using Varnel::HelpClient::THelpClient;
@@ -51,6 +52,19 @@ class THelpClientTest : public QObject {
     {
         QVERIFY(Viewer.WaitForRecords(expected.size()));
         QCOMPARE(Viewer.Records(), expected);
+    }
+
+    // The parameter string of the one start the request makes. Each start's
+    // record is awaited before the next start: two starts in a row may
+    // record in either order.
+    QString SentBy(const std::function<bool()>& request)
+    {
+        Viewer.Clear();
+        if (!request())
+            return QStringLiteral("(nothing started)");
+        if (!Viewer.WaitForRecords(1) || Viewer.Records().size() != 1)
+            return QStringLiteral("(%1 records)").arg(Viewer.Records().size());
+        return Viewer.Records().front();
     }
 
 private slots:
@@ -143,20 +157,18 @@ private slots:
     // and none is asked for beside a window that is not shown.
     void placementAtEachRequest()
     {
+        const auto context = [this] { return Client->ShowContext(1001); };
         Client->SetPlaceBeside(Window.get());
         PlaceWindow({100, 50, 500, 600});
-        QVERIFY(Client->ShowContext(1001));
+        QCOMPARE(SentBy(context), Quoted(HelpFile) + " 1001 /defpos:600,50,800,600");
         PlaceWindow({-300, 20, 250, 400});
-        QVERIFY(Client->ShowContext(1001));
+        QCOMPARE(SentBy(context), Quoted(HelpFile) + " 1001 /defpos:-50,20,400,400");
         Window->hide();
-        QVERIFY(Client->ShowContext(1001));
+        QCOMPARE(SentBy(context), Quoted(HelpFile) + " 1001");
         Window->show();
         QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
         Client->SetPlaceBeside(nullptr);
-        QVERIFY(Client->ShowContext(1001));
-        ExpectRecords({Quoted(HelpFile) + " 1001 /defpos:600,50,800,600",
-                       Quoted(HelpFile) + " 1001 /defpos:-50,20,400,400", Quoted(HelpFile) + " 1001",
-                       Quoted(HelpFile) + " 1001"});
+        QCOMPARE(SentBy(context), Quoted(HelpFile) + " 1001");
     }
 
     void relativeHelpFileIsTakenFromTheProgramsFolder()
