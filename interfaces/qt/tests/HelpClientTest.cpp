@@ -9,6 +9,7 @@
 #include "System.Presence.hpp"
 #include "Vcl.VarnelHelpViewer.hpp"
 
+#include "Child.hpp"
 #include "Processes.hpp"
 #include "TempDir.hpp"
 
@@ -224,6 +225,22 @@ private slots:
             QVERIFY(QDir().mkdir(program));
         const QString installed = QStringLiteral("/usr/lib/brivex/Brivex.exe");
         QCOMPARE(Varnel::ProgramFiles::DefaultViewerProgram(folder, installed), chosen ? program : installed);
+    }
+
+    // The bridge is there in a program that links the layer alone, and at
+    // its end closes the help it opened that is still showing.
+    void anApplicationOnTheLayerAloneClosesAtItsEnd()
+    {
+        const auto hold = System::Presence::THold::TryAcquire(Viewer.Name().toStdU16String());
+        QVERIFY(hold);
+        const TestSupport::TRun run = TestSupport::Run(
+            HELP_WIDGETS_PROGRAM, {Viewer.Program().toStdString(), HelpFile.toStdString()},
+            {.Environment = {"QT_QPA_PLATFORM=offscreen"}, .Error = TestSupport::TStream::Pipe()});
+        QCOMPARE(run.Status, 0);
+        QVERIFY(Viewer.WaitForRecords(2));
+        QStringList records = Viewer.Records();
+        records.sort();
+        QCOMPARE(records, QStringList({Quoted(HelpFile), Quoted(HelpFile) + " close"}));
     }
 
     // The probe answers for the viewer program as a whole, and closing sends
