@@ -63,8 +63,9 @@ set(CPACK_DEBIAN_DEV_DESCRIPTION "Varnel help bridge for C++ applications (devel
 The Varnel help bridge turns an application's help requests into command
 lines for the Varnel help viewer. This package holds its headers, static
 libraries and the CMake package VarnelHelp (targets Varnel::HelpBridge and,
-with the component Qt, Varnel::HelpQt; the viewer program as Varnel::Viewer,
-and varnel_add_help_file), and the varnel tool, which packs and checks help
+with the component Qt, Varnel::HelpQt and Varnel::HelpWidgets, help for plain
+Qt Widgets applications; the viewer program as Varnel::Viewer, and
+varnel_add_help_file), and the varnel tool, which packs and checks help
 files. For C programs, it has the header varnel-help.h of the C interface,
 with its pkg-config file varnel-help and the CMake target Varnel::HelpC.")
 

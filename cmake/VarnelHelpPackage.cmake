@@ -2,6 +2,7 @@
 #   Varnel::HelpBridge    the bridge; linking it registers the viewer at start-up
 #   Varnel::HelpQt        the application layer on Qt Widgets (component Qt)
 #   Varnel::HelpC         the C interface: libvarnel-help and varnel-help.h
+#   Varnel::HelpWidgets   help for plain Qt Widgets applications (component Qt)
 #   Varnel::Viewer        the viewer program, for the application to hand its
 #                         path to the bridge (HelpViewer->SetViewerApp)
 #   Varnel::varnel        the help file tool
@@ -49,6 +50,13 @@ if(TARGET pellbrook_vcl AND NOT WIN32)
     FILE_SET HEADERS DESTINATION ${VARNEL_HELP_INCLUDE_DIR} COMPONENT dev
     FILE_SET native_headers DESTINATION ${VARNEL_HELP_INCLUDE_DIR} COMPONENT dev)
   install(EXPORT VarnelHelpQtTargets NAMESPACE Varnel:: DESTINATION ${VARNEL_HELP_CMAKE_DIR} COMPONENT dev)
+endif()
+# The help layer for plain Qt Widgets applications needs what the component
+# Qt finds, so it comes with it.
+if(TARGET pellbrook_help_widgets)
+  install(TARGETS pellbrook_help_widgets EXPORT VarnelHelpQtTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+    FILE_SET HEADERS DESTINATION ${VARNEL_HELP_INCLUDE_DIR} COMPONENT dev)
 endif()
 
 # The programs, each where it was built: the viewer in its own package, the

@@ -9,7 +9,7 @@ namespace TestSupport {
 
 struct TProgramRun {
     unsigned long Status;  // the exit code
-    std::string Output;  // line ends as "\n"
+    std::string Output;    // line ends as "\n"
 };
 
 // Runs `program` with `args`, each quoted, to its end (a minute at most),
