@@ -170,8 +170,10 @@ TEST(Pack, BeforeVersionFourThePageGroupNamesAreFree)
 }
 
 // A page table or group that does not hold what a reader needs refuses the
-// file, or the page, with the reason. The archive is written with stand-in
-// names, which the bytes then turn into the names of the table and groups.
+// pages with the reason, when the first page in a group is read; the table's
+// faults refuse the file opened whole at once. The archive is written with
+// stand-in names, which the bytes then turn into the names of the table and
+// groups.
 TEST(Pack, ADamagedPageGroupIsRefused)
 {
     const std::string group = PageGroups::Group({{"b.html", "<p>bravo</p>"}}, PageGroupSize).Groups.at(0);
@@ -181,7 +183,7 @@ TEST(Pack, ADamagedPageGroupIsRefused)
         const char* Name;
         std::string Table, Group;
         const char* Refusal;  // %1: the file
-        bool OnRead;          // refused when b.html is read, not when the file opens
+        bool OnRead;          // refused when b.html is read, not when the file opens whole
         std::string Words;    // the list of words, if any
     } cases[] = {
         // An entry of that name in a file of an earlier version is the file's own.
@@ -223,13 +225,21 @@ TEST(Pack, ADamagedPageGroupIsRefused)
         refusal.replace(refusal.find("%1"), 2, "\"" + file + "\"");
         try {
             const HelpFile::TArchive archive(file);
-            EXPECT_TRUE(c.OnRead) << "opened";
             EXPECT_EQ(archive.Read("a.html"), *Testing::CleanHelp().at("a.html"));
+            EXPECT_FALSE(archive.Contains("b.html") && !c.OnRead);
             archive.Read("b.html");
             ADD_FAILURE() << "read";
         } catch (const HelpFile::EHelpFileError& e) {
             EXPECT_EQ(e.what(), refusal);
         }
+        for (const HelpFile::TOpen open : {HelpFile::TOpen::Whole, HelpFile::TOpen::Essentials})
+            try {
+                const HelpFile::THelpFile help(file, open);
+                EXPECT_TRUE(c.OnRead || open == HelpFile::TOpen::Essentials) << "opened whole";
+            } catch (const HelpFile::EHelpFileError& e) {
+                EXPECT_FALSE(c.OnRead) << e.what();
+                EXPECT_EQ(e.what(), refusal);
+            }
     }
 }
 
