@@ -410,7 +410,10 @@ THelpFile::THelpFile(const std::string& path, TOpen open) : FArchive(path)
             FManifest = Manifest::Parse(text);
             ReadParts(*FManifest);
         } else {
-            FEssentials = Manifest::ParseEssentials(text);
+            std::string_view contexts;
+            FEssentials = Manifest::ParseEssentials(text, contexts);
+            if (!contexts.empty())
+                FContextsAt = {static_cast<std::size_t>(contexts.data() - text.data()), contexts.size()};
         }
     } catch (const Manifest::EManifestError& e) {
         throw Unusable(path, e);
@@ -436,7 +439,8 @@ const Manifest::TManifest& THelpFile::Manifest() const
         } catch (const Manifest::EManifestError& e) {
             FManifestFault = Unusable(FArchive.Path(), e);
         }
-        std::string().swap(FManifestText);
+        if (!FContextsAt)
+            std::string().swap(FManifestText);
     }
     if (!FManifest)
         throw *FManifestFault;
@@ -454,6 +458,20 @@ void THelpFile::ReadParts(Manifest::TManifest& manifest) const
 
 std::optional<std::string> THelpFile::AddressOf(std::int32_t context) const
 {
+    if (FContextsAt && !FManifest) {
+        if (FContextsFault)
+            throw *FContextsFault;
+        try {
+            FEssentials.Contexts = Manifest::ParseContexts(
+                FManifestText, std::string_view(FManifestText).substr(FContextsAt->first, FContextsAt->second));
+        } catch (const Manifest::EManifestError& e) {
+            FContextsFault = Unusable(FArchive.Path(), e);
+            throw *FContextsFault;
+        }
+        FContextsAt.reset();
+        if (FManifest || FManifestFault)
+            std::string().swap(FManifestText);
+    }
     const auto& contexts = Essentials().Contexts;
     const auto found = contexts.find(context);
     if (found == contexts.end())

@@ -183,7 +183,9 @@ public:
     const TArchive& Archive() const { return FArchive; }
     const std::string& Title() const { return Essentials().Title; }
     const std::string& Start() const { return Essentials().Start; }
-    // The page address of a context number, if the manifest binds it.
+    // The page address of a context number, if the manifest binds it. Opened
+    // for its essentials, the file reads its contexts when first asked, and
+    // raises EHelpFileError, every time, when it refuses them.
     std::optional<std::string> AddressOf(std::int32_t context) const;
 
     // The whole manifest, version-2 contents and keyword index included. Opened
@@ -203,8 +205,11 @@ private:
     void ReadParts(Manifest::TManifest& manifest) const;
 
     TArchive FArchive;
-    Manifest::TManifest FEssentials;    // opened for its essentials: what they read
-    mutable std::string FManifestText;  // until the rest is read
+    mutable Manifest::TManifest FEssentials;  // opened for its essentials: what they read
+    mutable std::string FManifestText;        // until the rest and the contexts are read
+    // Where the contexts stand in the text, until they are read.
+    mutable std::optional<std::pair<std::size_t, std::size_t>> FContextsAt;
+    mutable std::optional<EHelpFileError> FContextsFault;
     mutable std::optional<Manifest::TManifest> FManifest;
     mutable std::optional<EHelpFileError> FManifestFault;  // why the rest was refused
 };

@@ -304,6 +304,32 @@ TEST(Pack, OpenedForItsEssentialsAFileReadsTheRestWhenAsked)
     }
 }
 
+// The contexts are read when a context is first asked for: a file whose
+// contexts are at fault shows its pages, and refuses every context, as a
+// file opened whole refuses itself.
+TEST(Pack, OpenedForItsEssentialsAFileReadsItsContextsWhenAsked)
+{
+    TestSupport::TTempDir folder, out;
+    folder.Write({{"varnel.json", "{\"title\": \"T\", \"start\": \"a.html\",\n \"contexts\": {\"4\": \"a.html\",\n"
+                                  " \"x\": \"a.html\"}}"},
+                  {"a.html", "<p>A page</p>"}});
+    const std::string path = out / "Broken.varnel";
+    WriteHelpFile(path, ReadFolder(folder.Path()), "", TPageStorage::InWordCodedGroups);
+    const std::string refusal = "The manifest of the help file \"" + path +
+                                "\" is unusable: varnel.json:3: \"contexts.x\" is not a 32-bit whole number";
+    EXPECT_THROW(HelpFile::THelpFile{path}, HelpFile::EHelpFileError);
+    const HelpFile::THelpFile help(path, HelpFile::TOpen::Essentials);
+    EXPECT_EQ(help.Archive().Read(help.Start()), "<p>A page</p>");
+    for (int asked = 0; asked < 2; ++asked) {
+        try {
+            help.AddressOf(4);
+            ADD_FAILURE() << "read the contexts";
+        } catch (const HelpFile::EHelpFileError& e) {
+            EXPECT_EQ(std::string(e.what()), refusal);
+        }
+    }
+}
+
 // Version 3: the contents and the index in entries of their own, read when
 // the viewer first needs them; one at fault costs the file its navigation,
 // not its pages.
