@@ -27,7 +27,7 @@ void TSearchIndexBuilder::AddPage(const std::string& address, const std::string&
     FWriter->AddPage(address, title, text);
 }
 
-std::string TSearchIndexBuilder::Build() const { return FWriter->Build(); }
+std::string TSearchIndexBuilder::Build() { return FWriter->Build(); }
 
 TSearchIndex::TSearchIndex(std::string bytes)
 {

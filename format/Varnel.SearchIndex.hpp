@@ -54,7 +54,8 @@ public:
     // begins with `title`.
     void AddPage(const std::string& address, const std::string& title, std::string_view text);
     // Raises ESearchIndexError if the index would outgrow its 32-bit offsets.
-    std::string Build() const;
+    // The builder holds no pages afterwards.
+    std::string Build();
 
 private:
     std::unique_ptr<IndexWriter::TIndexWriter> FWriter;
