@@ -211,8 +211,9 @@ std::string TIndexWriter::Build()
         titles.Add(key, entry);
     }
 
-    const std::string sections[SectionCount] = {
-        strings, pages, dictionary.Finish(), stems.Finish(), titles.Finish(), postings, positions};
+    // Moved, and each given up once written: the postings and positions are most of the index.
+    std::string sections[SectionCount] = {std::move(strings), std::move(pages),    dictionary.Finish(), stems.Finish(),
+                                          titles.Finish(),    std::move(postings), std::move(positions)};
     std::uint64_t total = HeaderSize;
     for (const std::string& section : sections)
         total += section.size();
@@ -231,6 +232,7 @@ std::string TIndexWriter::Build()
     for (std::size_t s = 0; s < SectionCount; ++s) {
         PutU32At(out, AtSections + 4 * s, static_cast<std::uint32_t>(out.size()));
         out += sections[s];
+        std::string().swap(sections[s]);
     }
     return out;
 }

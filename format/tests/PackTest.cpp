@@ -8,6 +8,7 @@
 #include "PageTableBytes.hpp"
 #include "Varnel.Checks.hpp"
 #include "Varnel.HelpFile.hpp"
+#include "Varnel.Manifest.hpp"
 #include "Varnel.Pack.hpp"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,40 @@ TEST(Pack, SameSourcesGiveTheSameBytes)
         PackFolder(first.Path(), out / "1.varnel");
         PackFolder(second.Path(), out / "2.varnel");
         EXPECT_EQ(TestSupport::ReadWhole(out / "1.varnel"), TestSupport::ReadWhole(out / "2.varnel"));
+    }
+}
+
+// Pages read one at a time, as varnel pack reads a folder, give the bytes
+// the folder read whole gives, however the pages are stored; a page changed
+// between its check and its packing is refused, and the target stays as it
+// was.
+TEST(Pack, PagesReadOneAtATimeGiveTheSameBytes)
+{
+    for (const Testing::TFiles& sources : {Testing::CleanHelp(), Grouped(4), Grouped(5)}) {
+        TestSupport::TTempDir folder, out;
+        folder.Write(sources);
+        PackFolder(folder.Path(), out / "whole.varnel");
+        const auto entries = ReadFolder(folder.Path(), {}, true);
+        const Manifest::TManifest manifest = Manifest::Parse(*sources.at("varnel.json"));
+        SCOPED_TRACE(manifest.Version);
+        TFolderPages pages(folder.Path(), manifest.Language);
+        ASSERT_FALSE(Checks::Check(entries, pages.Stream()).HasErrors());
+        const std::string file = out / "streamed.varnel";
+        WriteHelpFile(file, entries, pages.BuildSearchIndex(), PageStorageOf(manifest.Version), {}, &pages);
+        const std::string written = TestSupport::ReadWhole(file);
+        EXPECT_EQ(written, TestSupport::ReadWhole(out / "whole.varnel"));
+
+        std::string changed = *sources.at("a.html");
+        changed.back() = changed.back() == ' ' ? '\n' : ' ';
+        folder.Write({{"a.html", changed}});
+        try {
+            WriteHelpFile(file, entries, "", PageStorageOf(manifest.Version), {}, &pages);
+            ADD_FAILURE() << "packed a page changed since its check";
+        } catch (const EPackError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write the help file \"" + file +
+                                                 "\": The page \"a.html\" changed while it was packed");
+        }
+        EXPECT_EQ(TestSupport::ReadWhole(file), written);
     }
 }
 
