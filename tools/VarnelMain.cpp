@@ -400,7 +400,8 @@ int ShowCommand(const std::string& file, const std::string& what)
 
 int SearchCommand(const std::string& file, const std::string& query)
 {
-    const HelpFile::THelpFile help(file);
+    // As the viewer opens it: a search needs neither the contents nor the index.
+    const HelpFile::THelpFile help(file, HelpFile::TOpen::Essentials);
     const auto index = help.LoadSearchIndex();
     if (!index) {
         std::cerr << "varnel: " << Quoted(file) << " has no search index\n";
