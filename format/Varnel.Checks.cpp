@@ -197,7 +197,8 @@ TTarget Resolve(const std::string& from, std::string_view written)
 
 class TChecker {
 public:
-    TChecker(const std::vector<TEntry>& entries, TMode mode) : FMode(mode)
+    TChecker(const std::vector<TEntry>& entries, TMode mode, const TPageStream* pages = nullptr)
+        : FMode(mode), FStream(pages)
     {
         for (const TEntry& entry : entries)
             if (!FEntries.emplace(entry.Name, &entry).second)
@@ -324,12 +325,26 @@ private:
     // Before the manifest: its addresses need the pages' anchors.
     void ScanPages()
     {
+        std::string streamed;
         for (const auto& [entry, data] : FEntries)
             if (IsPage(entry) && data->Fault.empty() && NameFault(entry).empty()) {
-                if (const int line = InvalidUtf8Line(data->Data); line > 0)
+                std::string_view bytes = data->Data;
+                if (FStream && bytes.empty()) {
+                    if (const std::string fault = FStream->Read(*data, streamed); !fault.empty()) {
+                        Report(TSeverity::Error, entry, 0, fault);
+                        continue;
+                    }
+                    bytes = streamed;
+                }
+                if (const int line = InvalidUtf8Line(bytes); line > 0) {
                     Report(TSeverity::Error, entry, line, "is not valid UTF-8");
-                else
-                    FFindings.Pages.emplace(entry, Page::Scan(data->Data));
+                    continue;
+                }
+                Page::TScan& scan = FFindings.Pages.emplace(entry, Page::Scan(bytes)).first->second;
+                if (FStream) {
+                    FStream->Scanned(entry, bytes, scan);
+                    std::string().swap(scan.Text);
+                }
             }
     }
 
@@ -559,6 +574,7 @@ private:
     void CheckSearchIndex();
 
     TMode FMode;
+    const TPageStream* FStream;
     std::optional<Manifest::TLineFinder> FManifestLines;
     std::map<std::string, Manifest::TLineFinder> FPartLines;  // of the entries a version-3 file keeps parts in
     std::map<std::string, const TEntry*> FEntries;
@@ -600,6 +616,11 @@ std::string BuildSearchIndex(const std::map<std::string, Page::TScan>& pages, st
 }
 
 TFindings Check(const std::vector<TEntry>& entries, TMode mode) { return TChecker(entries, mode).Run(); }
+
+TFindings Check(const std::vector<TEntry>& entries, const TPageStream& pages)
+{
+    return TChecker(entries, TMode::Sources, &pages).Run();
+}
 
 std::string Format(const TProblem& problem)
 {

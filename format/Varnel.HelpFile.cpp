@@ -147,19 +147,52 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
             throw EHelpFileError(
                 VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 holds more than one entry named %2"),
                 {Quoted(path), Quoted(name)});
+    // Before version 4 the name was free: such an entry is a file's own. Its
+    // first bytes tell; the table itself, most of what opening a large file
+    // would read, is read when a page is first asked for.
     if (FIndex.contains(std::string(PageGroups::TableEntry)))
-        ReadPageTable();
+        FGrouped = PageGroups::IsTable(
+            ReadStored(std::string(PageGroups::TableEntry), MaxEntrySize, PageGroups::TableMagic.size()));
     FFile = own.Release();
 }
 
-void TArchive::ReadPageTable()
+const PageGroups::TPageTable& TArchive::Pages() const
 {
-    std::string table = ReadStored(std::string(PageGroups::TableEntry), MaxEntrySize);
-    // Before version 4 the name was free: such an entry is a file's own.
-    if (!PageGroups::IsTable(table))
-        return;
+    std::call_once(FPagesRead, [this] {
+        try {
+            const std::lock_guard lock(FLock);
+            ReadPageTable();
+        } catch (const EHelpFileError& e) {
+            FPagesFault = e;
+        }
+    });
+    if (FPagesFault)
+        throw *FPagesFault;
+    return *FPages;
+}
+
+const PageGroups::TGroupedPage* TArchive::FindPage(std::string_view entry) const
+{
+    if (!FGrouped)
+        return nullptr;
     try {
-        FPages = std::make_unique<PageGroups::TPageTable>(std::move(table), MaxEntrySize, MaxEntrySize);
+        return Pages().Find(entry);
+    } catch (const EHelpFileError&) {
+        return nullptr;  // Read says why
+    }
+}
+
+void TArchive::ReadPages() const
+{
+    if (FGrouped)
+        Pages();
+}
+
+void TArchive::ReadPageTable() const
+{
+    try {
+        FPages = std::make_unique<PageGroups::TPageTable>(ReadStored(std::string(PageGroups::TableEntry), MaxEntrySize),
+                                                          MaxEntrySize, MaxEntrySize);
     } catch (const PageGroups::EPageGroupError& e) {
         throw EHelpFileError(
             VARNEL_TRANSLATABLE("Varnel::HelpFile", "The page table of the help file %1 is damaged: %2"),
@@ -193,7 +226,7 @@ void TArchive::ReadPageTable()
 
 TArchive::~TArchive() { System::Posix::Close(FFile); }
 
-bool TArchive::Hidden(std::string_view entry) const { return FPages && PageGroups::IsReserved(entry); }
+bool TArchive::Hidden(std::string_view entry) const { return FGrouped && PageGroups::IsReserved(entry); }
 
 std::optional<std::pair<std::shared_ptr<const void>, std::string_view>> TArchive::Mapped(std::string_view entry,
                                                                                          std::uint64_t limit) const
@@ -228,6 +261,7 @@ TArchive::MappedStored(const std::string& name, std::uint64_t limit) const
 
 std::vector<std::string> TArchive::Entries() const
 {
+    const PageGroups::TPageTable* pages = FGrouped ? &Pages() : nullptr;
     const std::lock_guard lock(FLock);
     std::vector<std::string> names;
     const zip_int64_t count = zip_get_num_entries(FZip.get(), 0);
@@ -235,8 +269,8 @@ std::vector<std::string> TArchive::Entries() const
         if (const char* name = zip_get_name(FZip.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
             name && !Hidden(name))
             names.emplace_back(name);
-    if (FPages)
-        for (const PageGroups::TGroupedPage& page : FPages->Pages())
+    if (pages)
+        for (const PageGroups::TGroupedPage& page : pages->Pages())
             names.emplace_back(page.Name);
     return names;
 }
@@ -250,17 +284,17 @@ std::int64_t TArchive::IndexOf(std::string_view entry) const
 
 bool TArchive::Contains(std::string_view entry) const
 {
-    return !entry.empty() && !Hidden(entry) && (IndexOf(entry) >= 0 || (FPages && FPages->Find(entry)));
+    return !entry.empty() && !Hidden(entry) && (IndexOf(entry) >= 0 || FindPage(entry));
 }
 
 std::uint64_t TArchive::SizeOf(std::string_view entry) const
 {
     if (Hidden(entry))
         return 0;
-    if (const PageGroups::TGroupedPage* page = FPages ? FPages->Find(entry) : nullptr)
+    const std::int64_t index = IndexOf(entry);
+    if (const PageGroups::TGroupedPage* page = index < 0 ? FindPage(entry) : nullptr)
         return page->Size;
     const std::lock_guard lock(FLock);
-    const std::int64_t index = IndexOf(entry);
     zip_stat_t info;
     zip_stat_init(&info);
     if (index < 0 || zip_stat_index(FZip.get(), static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW, &info) != 0 ||
@@ -271,15 +305,17 @@ std::uint64_t TArchive::SizeOf(std::string_view entry) const
 
 std::string TArchive::Read(std::string_view entry, std::uint64_t limit) const
 {
-    const std::lock_guard lock(FLock);
     const std::string name(entry);
     if (Hidden(name))
         RefuseRead(name, "no such entry");
-    if (const PageGroups::TGroupedPage* page = FPages ? FPages->Find(name) : nullptr) {
+    // The table read first, if it is not yet: a damaged one says why a page cannot be read.
+    if (const PageGroups::TGroupedPage* page = FGrouped && IndexOf(name) < 0 ? Pages().Find(name) : nullptr) {
         if (page->Size > limit)
             RefuseRead(name, TooLarge(limit));
+        const std::lock_guard lock(FLock);
         return ReadGrouped(*page);
     }
+    const std::lock_guard lock(FLock);
     return ReadStored(name, limit);
 }
 
@@ -328,7 +364,7 @@ std::string TArchive::ReadFrame(const std::string& entry, std::uint64_t size, co
     return PageGroups::Decompress(mapped ? mapped->second : std::string_view(read), size, words);
 }
 
-std::string TArchive::ReadStored(const std::string& name, std::uint64_t limit) const
+std::string TArchive::ReadStored(const std::string& name, std::uint64_t limit, std::uint64_t first) const
 {
     zip_stat_t info;
     zip_stat_init(&info);
@@ -343,7 +379,8 @@ std::string TArchive::ReadStored(const std::string& name, std::uint64_t limit) c
         RefuseRead(name, zip_strerror(FZip.get()));
     // One byte past the recorded size: a damaged header must not make us take
     // less, or more, than the entry holds.
-    std::string data(static_cast<std::size_t>(info.size) + 1, '\0');
+    const bool whole = first > info.size;
+    std::string data(static_cast<std::size_t>(whole ? info.size + 1 : first), '\0');
     std::size_t filled = 0;
     for (;;) {
         const zip_int64_t got = zip_fread(file.get(), data.data() + filled, data.size() - filled);
@@ -353,7 +390,7 @@ std::string TArchive::ReadStored(const std::string& name, std::uint64_t limit) c
         if (got == 0 || filled == data.size())
             break;
     }
-    if (filled != info.size)
+    if (whole && filled != info.size)
         RefuseRead(name, "the entry's data does not match its recorded size");
     data.resize(filled);
     return data;
@@ -366,17 +403,24 @@ THelpFile::THelpFile(const std::string& path, TOpen open) : FArchive(path)
         throw EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile", "The help file %1 has no manifest %2"),
                              {Quoted(path), manifest});
     std::string text = FArchive.Read(manifest);
+    if (open == TOpen::Whole)
+        FArchive.ReadPages();
     try {
         if (open == TOpen::Whole) {
             FManifest = Manifest::Parse(text);
             ReadParts(*FManifest);
         } else {
-            FEssentials = Manifest::ParseEssentials(text);
+            std::string_view contexts;
+            FEssentials = Manifest::ParseEssentials(text, contexts);
+            if (!contexts.empty())
+                FContextsAt = {static_cast<std::size_t>(contexts.data() - text.data()), contexts.size()};
         }
     } catch (const Manifest::EManifestError& e) {
         throw Unusable(path, e);
     }
-    if (!FArchive.Contains(Start()))
+    // Opened for its essentials, a file that keeps its pages in groups finds
+    // its start page when it first reads it, which reads the page table.
+    if ((open == TOpen::Whole || !FArchive.InGroups()) && !FArchive.Contains(Start()))
         throw EHelpFileError(
             VARNEL_TRANSLATABLE("Varnel::HelpFile",
                                 "The manifest of the help file %1 has no \"start\" naming a page in the file"),
@@ -395,7 +439,8 @@ const Manifest::TManifest& THelpFile::Manifest() const
         } catch (const Manifest::EManifestError& e) {
             FManifestFault = Unusable(FArchive.Path(), e);
         }
-        std::string().swap(FManifestText);
+        if (!FContextsAt)
+            std::string().swap(FManifestText);
     }
     if (!FManifest)
         throw *FManifestFault;
@@ -413,6 +458,20 @@ void THelpFile::ReadParts(Manifest::TManifest& manifest) const
 
 std::optional<std::string> THelpFile::AddressOf(std::int32_t context) const
 {
+    if (FContextsAt && !FManifest) {
+        if (FContextsFault)
+            throw *FContextsFault;
+        try {
+            FEssentials.Contexts = Manifest::ParseContexts(
+                FManifestText, std::string_view(FManifestText).substr(FContextsAt->first, FContextsAt->second));
+        } catch (const Manifest::EManifestError& e) {
+            FContextsFault = Unusable(FArchive.Path(), e);
+            throw *FContextsFault;
+        }
+        FContextsAt.reset();
+        if (FManifest || FManifestFault)
+            std::string().swap(FManifestText);
+    }
     const auto& contexts = Essentials().Contexts;
     const auto found = contexts.find(context);
     if (found == contexts.end())

@@ -21,6 +21,7 @@
 #include "Varnel.SearchIndex.hpp"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -78,9 +79,11 @@ std::string ZipErrorText(int code);
 class TArchive {
 public:
     // `path` in the system's bytes. Raises EHelpFileError when it cannot be
-    // read, when its page table is damaged or names a group it lacks, or when
-    // two entries have one name: a reader would see only one of them, while
-    // another reader might take the other.
+    // read, or when two entries have one name: a reader would see only one of
+    // them, while another reader might take the other. The page table of a
+    // file of version 4 on is read when a page is first asked for (or by
+    // ReadPages): a damaged one, one that names a group the archive lacks or
+    // a page that is also an entry of its own, refuses the pages then.
     explicit TArchive(const std::string& path);
     ~TArchive();
     TArchive(const TArchive&) = delete;
@@ -88,12 +91,19 @@ public:
 
     const std::string& Path() const { return FPath; }
     // Entry names in archive order, directories included as stored, then
-    // the pages kept in groups.
+    // the pages kept in groups; raises EHelpFileError for a page table refused.
     std::vector<std::string> Entries() const;
+    // Neither raises: a page of a page table refused is not there.
     bool Contains(std::string_view entry) const;
     std::uint64_t SizeOf(std::string_view entry) const;
+    // Whether the file keeps its pages in groups (version 4 on).
+    bool InGroups() const { return FGrouped; }
+    // Reads the page table now, if the file has one; raises EHelpFileError
+    // when it is refused.
+    void ReadPages() const;
     // The whole entry; raises EHelpFileError when it is missing, larger than
-    // `limit`, or its data is damaged.
+    // `limit`, or its data is damaged, or for a page, when the page table is
+    // refused.
     std::string Read(std::string_view entry, std::uint64_t limit = MaxEntrySize) const;
     // A stored (uncompressed) entry's bytes where they lie in the file, mapped
     // and kept by the pointer returned with them; nothing when the entry is
@@ -105,12 +115,19 @@ public:
 private:
     // The entry of that name, or -1.
     std::int64_t IndexOf(std::string_view entry) const;
-    void ReadPageTable();
+    // The page table, read once on first need; raises EHelpFileError, every
+    // time, for one refused. Never called with the lock held.
+    const PageGroups::TPageTable& Pages() const;
+    // The page of that name, or nothing (also for a page table refused).
+    const PageGroups::TGroupedPage* FindPage(std::string_view entry) const;
+    // The lock held.
+    void ReadPageTable() const;
     // The page table, a group or the list of words, which the entries hide.
     bool Hidden(std::string_view entry) const;
-    // The archive's own reading and mapping of an entry, groups left aside;
-    // the lock held.
-    std::string ReadStored(const std::string& name, std::uint64_t limit) const;
+    // The archive's own reading and mapping of an entry, groups left aside, or
+    // of its `first` bytes; the lock held.
+    std::string ReadStored(const std::string& name, std::uint64_t limit,
+                           std::uint64_t first = std::numeric_limits<std::uint64_t>::max()) const;
     std::optional<std::pair<std::shared_ptr<const void>, std::string_view>> MappedStored(const std::string& name,
                                                                                          std::uint64_t limit) const;
     // A page kept in a group, from a group kept open or from its group
@@ -127,8 +144,11 @@ private:
     std::uint64_t FFileSize = 0;
     mutable std::mutex FLock;                               // the archive library's state is not for two threads
     std::unordered_map<std::string, std::uint64_t> FIndex;  // entry names, as every lookup spells them
-    std::unique_ptr<PageGroups::TPageTable> FPages;         // a file's of version 4 on
-    mutable std::unique_ptr<PageWords::TWords> FWords;      // a version-5 file's, read with its first group
+    bool FGrouped = false;                                  // a file's of version 4 on has a page table
+    mutable std::once_flag FPagesRead;
+    mutable std::unique_ptr<PageGroups::TPageTable> FPages;
+    mutable std::optional<EHelpFileError> FPagesFault;
+    mutable std::unique_ptr<PageWords::TWords> FWords;  // a version-5 file's, read with its first group
     // A page's neighbours are read soon after it (its links, the next page
     // in the contents), and a search reads the pages of its hits for their
     // snippets, and mostly the same pages again as the query grows: the
@@ -143,11 +163,13 @@ private:
 
 // How much of the manifest opening a help file reads.
 enum class TOpen {
-    // All of it: any fault in it refuses the file (the authoring tool).
+    // All of it, and the page table: any fault in them refuses the file (the
+    // authoring tool).
     Whole,
     // What showing pages needs (Manifest::ParseEssentials), the rest on first
     // use: a viewer shows the pages of a file whose contents or index it
-    // refuses, and shows them sooner.
+    // refuses, and shows them sooner. A file of version 4 on reads its page
+    // table, and finds its start page, when it first reads a page.
     Essentials,
 };
 
@@ -161,7 +183,9 @@ public:
     const TArchive& Archive() const { return FArchive; }
     const std::string& Title() const { return Essentials().Title; }
     const std::string& Start() const { return Essentials().Start; }
-    // The page address of a context number, if the manifest binds it.
+    // The page address of a context number, if the manifest binds it. Opened
+    // for its essentials, the file reads its contexts when first asked, and
+    // raises EHelpFileError, every time, when it refuses them.
     std::optional<std::string> AddressOf(std::int32_t context) const;
 
     // The whole manifest, version-2 contents and keyword index included. Opened
@@ -181,8 +205,11 @@ private:
     void ReadParts(Manifest::TManifest& manifest) const;
 
     TArchive FArchive;
-    Manifest::TManifest FEssentials;    // opened for its essentials: what they read
-    mutable std::string FManifestText;  // until the rest is read
+    mutable Manifest::TManifest FEssentials;  // opened for its essentials: what they read
+    mutable std::string FManifestText;        // until the rest and the contexts are read
+    // Where the contexts stand in the text, until they are read.
+    mutable std::optional<std::pair<std::size_t, std::size_t>> FContextsAt;
+    mutable std::optional<EHelpFileError> FContextsFault;
     mutable std::optional<Manifest::TManifest> FManifest;
     mutable std::optional<EHelpFileError> FManifestFault;  // why the rest was refused
 };

@@ -34,7 +34,7 @@ int LineAt(std::string_view text, std::size_t offset)
 // hostile file cannot make the parser or our walk go arbitrarily deep, and a
 // NUL byte, which JSON text never holds (the parser would take it for the end
 // and ignore what follows).
-void RefuseBeforeParsing(std::string_view text)
+void RefuseBeforeParsing(std::string_view text, int depth)
 {
     // The bytes that matter here; the walk passes over the others at once.
     static constexpr auto Marks = [] {
@@ -43,7 +43,6 @@ void RefuseBeforeParsing(std::string_view text)
             marks[static_cast<unsigned char>(c)] = true;
         return marks;
     }();
-    int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -384,11 +383,17 @@ enum class TPart {
     Essentials,
 };
 
+void ReadContexts(const json& document, TManifest& manifest, TPart part);
+
 void ReadEssentials(const json& document, TManifest& manifest, TPart part)
 {
     manifest.Title = Text(document, "title", nullptr, true);
     manifest.Start = Text(document, "start", nullptr, true);
+    ReadContexts(document, manifest, part);
+}
 
+void ReadContexts(const json& document, TManifest& manifest, TPart part)
+{
     const auto contexts = document.find("contexts");
     if (contexts == document.end())
         return;
@@ -520,10 +525,11 @@ private:
     bool FInContexts = false;
 };
 
-// The JSON text parsed whole, or (with `essentials`) into what they hold alone.
-json ParseJson(std::string_view text, TEssentialsBuilder* essentials = nullptr)
+// The JSON text parsed whole, or (with `essentials`) into what they hold
+// alone; `depth` the text's own, nested that deep in the manifest.
+json ParseJson(std::string_view text, TEssentialsBuilder* essentials = nullptr, int depth = 0)
 {
-    RefuseBeforeParsing(text);
+    RefuseBeforeParsing(text, depth);
     try {
         if (!essentials)
             return json::parse(text.begin(), text.end());
@@ -558,6 +564,83 @@ TManifest Parse(std::string_view text, TPart part)
     }
 }
 
+// Where the object that the root object's one member "contexts" holds
+// stands, found by the text's strings and brackets alone, so that the rest
+// can be parsed without it. Nothing for a text without one, or with what a
+// reader could take otherwise (the member twice, a key written with escapes,
+// a value that is no object): such a text is parsed whole. Where the text is
+// JSON, this is the member's value; where it is not, the rest or the value
+// does not parse either.
+std::optional<std::string_view> ContextsValue(std::string_view text)
+{
+    static constexpr auto Marks = [] {
+        std::array<bool, std::numeric_limits<unsigned char>::max() + 1> marks{};
+        for (const char c : {'"', '\\', '[', ']', '{', '}'})
+            marks[static_cast<unsigned char>(c)] = true;
+        return marks;
+    }();
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    // Past the string that begins at `at`, or npos.
+    const auto stringEnd = [&](std::size_t at) {
+        for (std::size_t i = at + 1; i < text.size(); ++i) {
+            if (text[i] == '\\')
+                ++i;
+            else if (text[i] == '"')
+                return i + 1;
+        }
+        return std::string_view::npos;
+    };
+    std::optional<std::string_view> found;
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (!Marks[static_cast<unsigned char>(c)]) {
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            const std::size_t end = stringEnd(i);
+            if (end == std::string_view::npos)
+                return std::nullopt;
+            std::size_t next = end;
+            while (next < text.size() && space(text[next]))
+                ++next;
+            const std::string_view key = text.substr(i + 1, end - i - 2);
+            i = end;
+            if (depth != 1 || next == text.size() || text[next] != ':')
+                continue;
+            if (key.find('\\') != std::string_view::npos || (key == "contexts" && found))
+                return std::nullopt;
+            if (key != "contexts")
+                continue;
+            std::size_t value = next + 1;
+            while (value < text.size() && space(text[value]))
+                ++value;
+            if (value == text.size() || text[value] != '{')
+                return std::nullopt;
+            int inside = 0;
+            for (i = value; i < text.size();) {
+                if (text[i] == '"') {
+                    i = stringEnd(i);
+                    if (i == std::string_view::npos)
+                        return std::nullopt;
+                    continue;
+                }
+                inside += text[i] == '{' || text[i] == '[' ? 1 : text[i] == '}' || text[i] == ']' ? -1 : 0;
+                if (++i, inside == 0)
+                    break;
+            }
+            if (inside != 0)
+                return std::nullopt;
+            found = text.substr(value, i - value);
+            continue;
+        }
+        depth += c == '{' || c == '[' ? 1 : c == '}' || c == ']' ? -1 : 0;
+        ++i;
+    }
+    return found;
+}
+
 // An entry of its own that holds a list, read by `read` as the manifest's key would be.
 template <class TRead>
 auto ParsePart(std::string_view entry, std::string_view text, TRead read)
@@ -580,7 +663,51 @@ auto ParsePart(std::string_view entry, std::string_view text, TRead read)
 
 TManifest Parse(std::string_view text) { return Parse(text, TPart::Whole); }
 
-TManifest ParseEssentials(std::string_view text) { return Parse(text, TPart::Essentials); }
+TManifest ParseEssentials(std::string_view text)
+{
+    std::string_view contexts;
+    TManifest manifest = ParseEssentials(text, contexts);
+    if (!contexts.empty())
+        manifest.Contexts = ParseContexts(text, contexts);
+    return manifest;
+}
+
+TManifest ParseEssentials(std::string_view text, std::string_view& contexts)
+{
+    contexts = {};
+    const std::optional<std::string_view> value = ContextsValue(text);
+    if (!value)
+        return Parse(text, TPart::Essentials);
+    // An empty object in its place, with its lines, so that the rest's faults
+    // are on the lines they are.
+    const std::size_t at = static_cast<std::size_t>(value->data() - text.data());
+    std::string rest(text.substr(0, at));
+    rest += "{}";
+    rest.append(static_cast<std::size_t>(std::count(value->begin(), value->end(), '\n')), '\n');
+    rest += text.substr(at + value->size());
+    TManifest manifest = Parse(rest, TPart::Essentials);
+    contexts = *value;
+    return manifest;
+}
+
+std::map<std::int32_t, std::string> ParseContexts(std::string_view text, std::string_view contexts)
+{
+    const int firstLine = LineAt(text, static_cast<std::size_t>(contexts.data() - text.data()));
+    json document = json::object();
+    try {
+        // Inside the root object.
+        document["contexts"] = ParseJson(contexts, nullptr, 1);
+    } catch (const EManifestError& e) {
+        throw EManifestError(e.what(), e.Line() > 0 ? e.Line() + firstLine - 1 : 0);
+    }
+    TManifest manifest;
+    try {
+        ReadContexts(document, manifest, TPart::Essentials);
+    } catch (const TPathError& e) {
+        throw EManifestError(Messages::Quoted(e.Path) + " " + e.Why, LineOf(text, e.Path));
+    }
+    return std::move(manifest.Contexts);
+}
 
 void ReadParts(TManifest& manifest, const std::function<std::optional<std::string>(std::string_view entry)>& read)
 {

@@ -82,6 +82,16 @@ TManifest Parse(std::string_view json);
 // or its title, start or contexts are unusable.
 TManifest ParseEssentials(std::string_view json);
 
+// ParseEssentials but for the contexts, where they stand in the root object's
+// one member "contexts": their text is left in `contexts`, a part of `json`,
+// for ParseContexts (empty where the essentials hold them already). A large
+// help file binds tens of thousands of contexts, and showing a page needs
+// none of them. Raises as ParseEssentials does for any fault outside them.
+TManifest ParseEssentials(std::string_view json, std::string_view& contexts);
+// The contexts that ParseEssentials left in `contexts`, read as it reads
+// them; raises EManifestError as it does, with the line in `json`.
+std::map<std::int32_t, std::string> ParseContexts(std::string_view json, std::string_view contexts);
+
 // A version-3 manifest's contents tree and keyword index from their entries
 // of their own, where the file has them: `read` gives an entry's text, or
 // nothing for an entry the file does not have. Raises EManifestError naming

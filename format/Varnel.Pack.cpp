@@ -4,6 +4,7 @@
 #include "Varnel.Manifest.hpp"
 #include "Varnel.Messages.hpp"
 #include "Varnel.PageGroups.hpp"
+#include "Varnel.PageWords.hpp"
 #include "Varnel.SearchIndex.hpp"
 
 #include "System.Posix.hpp"
@@ -11,8 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <fcntl.h>
 #include <filesystem>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -86,7 +89,7 @@ std::string NotReplaceable(const std::string& path)
 
 }  // namespace
 
-std::vector<Checks::TEntry> ReadFolder(const std::string& folder, const TProgress& progress)
+std::vector<Checks::TEntry> ReadFolder(const std::string& folder, const TProgress& progress, bool pagesLater)
 {
     std::error_code error;
     const fs::path root(folder);
@@ -113,7 +116,8 @@ std::vector<Checks::TEntry> ReadFolder(const std::string& folder, const TProgres
         throw EPackError("Unable to read the source folder " + Quoted(folder) + ": " + error.message());
     for (std::size_t i = 0; i < files.size(); ++i) {
         Checks::TEntry entry{files[i].lexically_relative(root).generic_string(), {}, {}};
-        entry.Fault = ReadFile(files[i], HelpFile::MaxEntrySize, entry.Data);
+        if (!pagesLater || !Checks::IsPage(entry.Name))
+            entry.Fault = ReadFile(files[i], HelpFile::MaxEntrySize, entry.Data);
         entries.push_back(std::move(entry));
         if (progress)
             progress("reading", i + 1, files.size());
@@ -145,6 +149,61 @@ std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const
     return entries;
 }
 
+struct TFolderPages::TState {
+    TState(const std::string& folder, std::string_view language) : Folder(folder), Index(language) {}
+
+    fs::path Folder;
+    SearchIndex::TSearchIndexBuilder Index;
+    PageWords::TKeptRunCounts Runs;
+    struct TRead {
+        std::uint64_t Size;
+        std::size_t Hash;
+    };
+    std::map<std::string, TRead, std::less<>> Read;
+};
+
+TFolderPages::TFolderPages(const std::string& folder, std::string_view language)
+    : FState(std::make_unique<TState>(folder, language))
+{
+}
+
+TFolderPages::~TFolderPages() = default;
+
+Checks::TPageStream TFolderPages::Stream()
+{
+    return {[this](const Checks::TEntry& entry, std::string& data) {
+                return ReadFile(FState->Folder / entry.Name, HelpFile::MaxEntrySize, data);
+            },
+            [this](const std::string& name, std::string_view data, const Page::TScan& scan) {
+                FState->Index.AddPage(name, scan.Title, scan.Text);
+                PageWords::CountRuns(data, FState->Runs);
+                FState->Read.emplace(name, TState::TRead{data.size(), std::hash<std::string_view>()(data)});
+            }};
+}
+
+std::string TFolderPages::BuildSearchIndex()
+{
+    // What the checks and the builder gave up is handed back to the system,
+    // not left to the heap beside the index and the groups that follow.
+    ::malloc_trim(0);
+    std::string index = FState->Index.Build();
+    ::malloc_trim(0);
+    return index;
+}
+
+std::string TFolderPages::ReadAgain(std::string_view name) const
+{
+    const auto read = FState->Read.find(name);
+    std::string data;
+    if (read == FState->Read.end())
+        throw EPackError("The page " + Quoted(name) + " was not checked");
+    if (const std::string fault = ReadFile(FState->Folder / std::string(name), HelpFile::MaxEntrySize, data);
+        !fault.empty() || data.size() != read->second.Size || std::hash<std::string_view>()(data) != read->second.Hash)
+        throw EPackError("The page " + Quoted(name) + " changed while it was packed" +
+                         (fault.empty() ? "" : ": it " + fault));
+    return data;
+}
+
 TPageStorage PageStorageOf(int version)
 {
     if (version >= 5)
@@ -153,16 +212,24 @@ TPageStorage PageStorageOf(int version)
 }
 
 void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& entries, const std::string& searchIndex,
-                   TPageStorage pages, const TProgress& progress)
+                   TPageStorage pages, const TProgress& progress, const TFolderPages* folder)
 {
     std::vector<const Checks::TEntry*> order;
     std::vector<std::pair<std::string_view, std::string_view>> grouped;
+    std::deque<Checks::TEntry> readAgain;  // pages each an entry of their own, from the folder
     for (const Checks::TEntry& entry : entries) {
         if (!entry.Fault.empty() || entry.Name == SearchIndex::SearchEntry ||
             (pages != TPageStorage::OneByOne && PageGroups::IsReserved(entry.Name)))
             continue;
-        if (pages != TPageStorage::OneByOne && Checks::IsPage(entry.Name))
+        const bool page = Checks::IsPage(entry.Name);
+        if (pages != TPageStorage::OneByOne && page)
             grouped.emplace_back(entry.Name, entry.Data);
+        else if (folder && page && entry.Data.empty())
+            try {
+                order.push_back(&readAgain.emplace_back(Checks::TEntry{entry.Name, folder->ReadAgain(entry.Name), {}}));
+            } catch (const EPackError& e) {
+                throw EPackError("Unable to write the help file " + Quoted(path) + ": " + e.what());
+            }
         else
             order.push_back(&entry);
     }
@@ -209,11 +276,26 @@ void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& e
     if (pages != TPageStorage::OneByOne) {
         if (progress)
             progress("compressing the pages", 0, 1);
+        const PageGroups::TCoding coding = pages == TPageStorage::InWordCodedGroups ? PageGroups::TCoding::Words
+                                                                                    : PageGroups::TCoding::Bytes;
         try {
-            groups = PageGroups::Group(std::move(grouped), PageGroupSize,
-                                       pages == TPageStorage::InWordCodedGroups ? PageGroups::TCoding::Words
-                                                                                : PageGroups::TCoding::Bytes);
+            if (folder) {
+                std::vector<std::pair<std::string_view, std::uint64_t>> sizes;
+                for (const auto& [name, data] : grouped) {
+                    const auto read = folder->State().Read.find(name);
+                    if (read == folder->State().Read.end())
+                        fail("the page " + Quoted(name) + " was not checked");
+                    sizes.emplace_back(name, read->second.Size);
+                }
+                groups = PageGroups::Group(
+                    std::move(sizes), [folder](std::string_view name) { return folder->ReadAgain(name); },
+                    PageGroupSize, coding, folder->State().Runs);
+            } else {
+                groups = PageGroups::Group(std::move(grouped), PageGroupSize, coding);
+            }
         } catch (const PageGroups::EPageGroupError& e) {
+            fail(e.what());
+        } catch (const EPackError& e) {
             fail(e.what());
         }
         add(std::string(PageGroups::TableEntry), groups.Table, ZIP_CM_DEFLATE);

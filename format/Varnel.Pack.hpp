@@ -7,6 +7,7 @@
 #include "Varnel.HelpFile.hpp"
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,8 +25,35 @@ using TProgress = std::function<void(const char* step, std::size_t done, std::si
 // Every file below `folder`, named by its path relative to it with "/".
 // Symbolic links, special files and files over the entry size limit become
 // entries with a fault (reported by the checks), never followed or read.
-// Raises EPackError when the folder itself cannot be read.
-std::vector<Checks::TEntry> ReadFolder(const std::string& folder, const TProgress& progress = {});
+// Raises EPackError when the folder itself cannot be read. With
+// `pagesLater`, the pages are listed but not read: TFolderPages reads them.
+std::vector<Checks::TEntry> ReadFolder(const std::string& folder, const TProgress& progress = {},
+                                       bool pagesLater = false);
+
+// The pages of a folder read one at a time, to be checked, indexed and
+// counted for the list of words, and read once more to be packed: a large
+// help file's pages are not all held at once. A page that is not what it
+// was when it was checked is refused then.
+class TFolderPages {
+public:
+    // `language` is the manifest's, for the stems of the search index.
+    TFolderPages(const std::string& folder, std::string_view language);
+    ~TFolderPages();
+
+    // For Checks::Check.
+    Checks::TPageStream Stream();
+    // Once the pages are checked; the pages are not indexed again.
+    std::string BuildSearchIndex();
+    // A page checked before, read again; raises EPackError when it changed since.
+    std::string ReadAgain(std::string_view name) const;
+
+    // What WriteHelpFile groups the pages with.
+    struct TState;
+    const TState& State() const { return *FState; }
+
+private:
+    std::unique_ptr<TState> FState;
+};
 
 // Every entry of a built file; one that cannot be read carries its fault.
 std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const TProgress& progress = {});
@@ -48,7 +76,9 @@ constexpr std::uint64_t PageGroupSize = std::uint64_t{384} << 10;
 // others by name (with groups: the page table, the list of words, the groups), the search
 // index last and stored uncompressed (so that the viewer loads it without
 // inflating it). Raises EPackError; `path` is then as it was.
+// With `folder`, the pages that the entries do not hold are read from it.
 void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& entries, const std::string& searchIndex,
-                   TPageStorage pages = TPageStorage::OneByOne, const TProgress& progress = {});
+                   TPageStorage pages = TPageStorage::OneByOne, const TProgress& progress = {},
+                   const TFolderPages* folder = nullptr);
 
 }  // namespace Varnel::Pack

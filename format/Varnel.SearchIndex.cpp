@@ -27,7 +27,7 @@ void TSearchIndexBuilder::AddPage(const std::string& address, const std::string&
     FWriter->AddPage(address, title, text);
 }
 
-std::string TSearchIndexBuilder::Build() const { return FWriter->Build(); }
+std::string TSearchIndexBuilder::Build() { return FWriter->Build(); }
 
 TSearchIndex::TSearchIndex(std::string bytes)
 {
@@ -53,8 +53,7 @@ TPageInfo TSearchIndex::Page(std::uint32_t page) const
 {
     if (page >= FReader->Pages)
         throw std::out_of_range("No page " + std::to_string(page) + " in the search index");
-    const std::size_t record = std::size_t{page} * SearchLayout::PageRecordSize;
-    return {FReader->String(record, SearchLayout::AtAddress), FReader->String(record, SearchLayout::AtTitle)};
+    return {FReader->PageString(page, SearchLayout::AtAddress), FReader->PageString(page, SearchLayout::AtTitle)};
 }
 
 void TSearchIndex::CheckAll() const { IndexCheck::CheckAll(*FReader); }

@@ -3,8 +3,9 @@
 // pages. The byte layout is described in format/FORMAT.md; the engine's
 // rooms are in search/.
 //
-// Loading checks the header, the sections and the page table; the rest is
-// checked as a query reads it, so that opening a large file stays quick. A
+// Loading checks the header, the sections and the pages' word counts; the
+// rest, a page's address and title included, is checked as it is read, so
+// that opening a large file stays quick. A
 // damaged or hostile index raises ESearchIndexError, from the constructor or
 // from a query, and the viewer goes on without search. A query beyond the
 // limits of the query language raises SearchQuery::EQueryError instead: the
@@ -53,7 +54,8 @@ public:
     // begins with `title`.
     void AddPage(const std::string& address, const std::string& title, std::string_view text);
     // Raises ESearchIndexError if the index would outgrow its 32-bit offsets.
-    std::string Build() const;
+    // The builder holds no pages afterwards.
+    std::string Build();
 
 private:
     std::unique_ptr<IndexWriter::TIndexWriter> FWriter;
@@ -98,6 +100,7 @@ public:
 
     std::uint32_t PageCount() const;
     std::uint32_t WordCount() const;
+    // Raises ESearchIndexError where the page's record is damaged.
     TPageInfo Page(std::uint32_t page) const;
     // The language its words were stemmed for (empty: none).
     std::string_view Language() const;

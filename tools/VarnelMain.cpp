@@ -262,7 +262,8 @@ int Report(const Checks::TFindings& findings, const std::string& prefix, bool st
 int PackCommand(const std::string& folder, const std::string& output, bool strict)
 {
     TProgressLine progress;
-    std::vector<Checks::TEntry> entries = Pack::ReadFolder(folder, progress.Callback());
+    // The pages are read one at a time, as they are checked and as they are packed.
+    std::vector<Checks::TEntry> entries = Pack::ReadFolder(folder, progress.Callback(), true);
     // A file packed into its own folder before is not a source of the next one.
     std::error_code error;
     const std::filesystem::path target = std::filesystem::weakly_canonical(output, error);
@@ -271,8 +272,18 @@ int PackCommand(const std::string& folder, const std::string& output, bool stric
         return !error &&
                std::filesystem::weakly_canonical(std::filesystem::path(folder) / entry.Name, ignored) == target;
     });
+    // The search index is built as the pages are checked, in the manifest's language.
+    std::string language;
+    for (const Checks::TEntry& entry : entries)
+        if (entry.Name == Manifest::ManifestEntry)
+            try {
+                language = Manifest::Parse(entry.Data).Language;
+            } catch (const Manifest::EManifestError&) {
+                // the checks say why
+            }
+    Pack::TFolderPages pages(folder, language);
     progress.Step("checking");
-    Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Sources);
+    Checks::TFindings findings = Checks::Check(entries, pages.Stream());
     progress.Clear();
     std::string prefix = Printable(folder);
     if (!prefix.ends_with('/'))
@@ -281,9 +292,11 @@ int PackCommand(const std::string& folder, const std::string& output, bool stric
         std::cerr << "varnel: " << Quoted(output) << " not written\n";
         return Failed;
     }
+    findings.Pages.clear();  // what the checks needed of each page
     progress.Step("building the search index");
-    const std::string index = Checks::BuildSearchIndex(findings.Pages, findings.Manifest->Language);
-    Pack::WriteHelpFile(output, entries, index, Pack::PageStorageOf(findings.Manifest->Version), progress.Callback());
+    const std::string index = pages.BuildSearchIndex();
+    Pack::WriteHelpFile(output, entries, index, Pack::PageStorageOf(findings.Manifest->Version), progress.Callback(),
+                        &pages);
     return Clean;
 }
 
@@ -387,7 +400,8 @@ int ShowCommand(const std::string& file, const std::string& what)
 
 int SearchCommand(const std::string& file, const std::string& query)
 {
-    const HelpFile::THelpFile help(file);
+    // As the viewer opens it: a search needs neither the contents nor the index.
+    const HelpFile::THelpFile help(file, HelpFile::TOpen::Essentials);
     const auto index = help.LoadSearchIndex();
     if (!index) {
         std::cerr << "varnel: " << Quoted(file) << " has no search index\n";

@@ -955,12 +955,14 @@ INSTANTIATE_TEST_SUITE_P(
                          return Archive(d / "m.varnel",
                                         {{"varnel.json", R"({"start": "index.html"})"}, {"index.html", "<p>x</p>"}});
                      }},
+        // Its contexts are read when one is asked for.
         TBadHelpFile{"ContextNotANumber",
                      [](const fs::path& d) {
-                         return Archive(
-                             d / "m.varnel",
-                             {{"varnel.json", R"({"title": "T", "start": "index.html", "contexts": {"x": "a"}})"},
-                              {"index.html", "<p>x</p>"}});
+                         return Archive(d / "m.varnel",
+                                        {{"varnel.json",
+                                          R"({"title": "T", "start": "index.html", "contexts": {"x": "a"}})"},
+                                         {"index.html", "<p>x</p>"}}) +
+                                " 5";
                      }},
         TBadHelpFile{"StartPageMissing",
                      [](const fs::path& d) {

@@ -163,60 +163,62 @@ std::string Decompress(std::string_view group, std::uint64_t size, const PageWor
     }
 }
 
-TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages, std::uint64_t target, TCoding coding)
+namespace {
+
+// The pages' text, group by group: the views of pages `first` to `last`
+// (less one), which `kept` may hold.
+using TTexts =
+    std::function<std::vector<std::string_view>(std::size_t first, std::size_t last, std::vector<std::string>& kept)>;
+
+std::size_t Threads(std::size_t items)
 {
-    std::sort(pages.begin(), pages.end());
-    TGrouped grouped;
-    // Where each group's pages begin in `pages`; its text is put together
-    // only when it is compressed, so that the pages are not held twice.
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(items, 1));
+}
+
+// Where each group's pages begin among `pages`, sorted by name, the last
+// the end: a group fills up to `target`, a larger page makes one alone.
+std::vector<std::size_t> Firsts(const std::vector<std::pair<std::string_view, std::uint64_t>>& pages,
+                                std::uint64_t target)
+{
     std::vector<std::size_t> firsts;
     std::uint64_t filled = 0;
-    std::string records;
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        const auto& [name, text] = pages[i];
-        if (firsts.empty() || (filled > 0 && filled + text.size() > target)) {
+        if (firsts.empty() || (filled > 0 && filled + pages[i].second > target)) {
             firsts.push_back(i);
             filled = 0;
         }
-        filled += text.size();
-        BitCoding::PutVarint(records, name.size());
-        records += name;
-        BitCoding::PutVarint(records, firsts.size() - 1);
-        BitCoding::PutVarint(records, text.size());
+        filled += pages[i].second;
     }
-    grouped.Groups.resize(firsts.size());
     firsts.push_back(pages.size());
+    return firsts;
+}
 
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
-                                                        std::max<std::size_t>(grouped.Groups.size(), 1));
-    // The pages of a group, in order.
-    const auto texts = [&](std::size_t group) {
-        std::vector<std::string_view> out;
-        for (std::size_t i = firsts[group]; i < firsts[group + 1]; ++i)
-            out.push_back(pages[i].second);
-        return out;
-    };
+// The table and the groups of `pages`, sorted by name, their runs counted
+// in `runs` where they are coded word by word.
+TGrouped Grouped(const std::vector<std::pair<std::string_view, std::uint64_t>>& pages,
+                 const std::vector<std::size_t>& firsts, const TTexts& texts, const PageWords::TRunCounts* runs)
+{
+    TGrouped grouped;
+    grouped.Groups.resize(firsts.size() - 1);
     std::optional<PageWords::TCoder> coder;
-    if (coding == TCoding::Words) {
-        std::vector<PageWords::TRunCounts> counts(threads);
-        InParallel(grouped.Groups.size(), threads, [&](std::size_t thread, std::size_t group) {
-            for (std::string_view page : texts(group))
-                PageWords::CountRuns(page, counts[thread]);
-        });
-        for (std::size_t thread = 1; thread < threads; ++thread)
-            for (const auto& [run, count] : counts[thread])
-                counts[0][run] += count;
-        coder.emplace(counts[0]);
-    }
+    if (runs)
+        coder.emplace(*runs);
     grouped.Table = coder ? WordsTableMagic : TableMagic;
     BitCoding::PutVarint(grouped.Table, grouped.Groups.size());
     BitCoding::PutVarint(grouped.Table, pages.size());
     if (coder)
         BitCoding::PutVarint(grouped.Table, coder->Words().size());
-    grouped.Table += records;
+    for (std::size_t group = 0; group < grouped.Groups.size(); ++group)
+        for (std::size_t i = firsts[group]; i < firsts[group + 1]; ++i) {
+            BitCoding::PutVarint(grouped.Table, pages[i].first.size());
+            grouped.Table += pages[i].first;
+            BitCoding::PutVarint(grouped.Table, group);
+            BitCoding::PutVarint(grouped.Table, pages[i].second);
+        }
 
     // One compressor a thread, its tables set up once for all its groups.
     // The list of words first, the longest to compress.
+    const std::size_t threads = Threads(grouped.Groups.size());
     std::vector<TCompressor> compressors;
     for (std::size_t thread = 0; thread < threads; ++thread)
         compressors.emplace_back(ZSTD_createCCtx(), ZSTD_freeCCtx);
@@ -225,18 +227,75 @@ TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages,
         ZSTD_CCtx* compressor = compressors[thread].get();
         if (!compressor)
             throw EPageGroupError("the pages cannot be compressed: out of memory");
-        if (item < words)
+        if (item < words) {
             grouped.Words = Compressed(compressor, coder->Words(), Level);
-        else if (coder)
-            grouped.Groups[item - words] = Compressed(compressor, coder->Code(texts(item - words)), WordsLevel);
-        else {
-            std::string text;
-            for (std::string_view page : texts(item))
-                text += page;
-            grouped.Groups[item] = Compressed(compressor, text, Level);
+            return;
         }
+        const std::size_t group = item - words;
+        std::vector<std::string> kept;
+        const std::vector<std::string_view> text = texts(firsts[group], firsts[group + 1], kept);
+        if (coder) {
+            grouped.Groups[group] = Compressed(compressor, coder->Code(text), WordsLevel);
+            return;
+        }
+        std::string joined;
+        for (std::string_view page : text)
+            joined += page;
+        grouped.Groups[group] = Compressed(compressor, joined, Level);
     });
     return grouped;
+}
+
+}  // namespace
+
+TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages, std::uint64_t target, TCoding coding)
+{
+    std::sort(pages.begin(), pages.end());
+    std::vector<std::pair<std::string_view, std::uint64_t>> sizes;
+    for (const auto& [name, text] : pages)
+        sizes.emplace_back(name, text.size());
+    const std::vector<std::size_t> firsts = Firsts(sizes, target);
+    // The pages where they are, not held twice.
+    const TTexts texts = [&](std::size_t first, std::size_t last, std::vector<std::string>&) {
+        std::vector<std::string_view> out;
+        for (std::size_t i = first; i < last; ++i)
+            out.push_back(pages[i].second);
+        return out;
+    };
+    if (coding == TCoding::Bytes)
+        return Grouped(sizes, firsts, texts, nullptr);
+    const std::size_t threads = Threads(firsts.size() - 1);
+    std::vector<PageWords::TRunCounts> counts(threads);
+    InParallel(firsts.size() - 1, threads, [&](std::size_t thread, std::size_t group) {
+        for (std::size_t i = firsts[group]; i < firsts[group + 1]; ++i)
+            PageWords::CountRuns(pages[i].second, counts[thread]);
+    });
+    for (std::size_t thread = 1; thread < threads; ++thread)
+        for (const auto& [run, count] : counts[thread])
+            counts[0][run] += count;
+    return Grouped(sizes, firsts, texts, &counts[0]);
+}
+
+TGrouped Group(std::vector<std::pair<std::string_view, std::uint64_t>> pages,
+               const std::function<std::string(std::string_view name)>& read, std::uint64_t target, TCoding coding,
+               const PageWords::TKeptRunCounts& runs)
+{
+    std::sort(pages.begin(), pages.end());
+    const TTexts texts = [&](std::size_t first, std::size_t last, std::vector<std::string>& kept) {
+        for (std::size_t i = first; i < last; ++i) {
+            kept.push_back(read(pages[i].first));
+            if (kept.back().size() != pages[i].second)
+                throw EPageGroupError("the page " + std::string(pages[i].first) + " changed while it was packed");
+        }
+        return std::vector<std::string_view>(kept.begin(), kept.end());
+    };
+    PageWords::TRunCounts views;
+    if (coding == TCoding::Words) {
+        views.reserve(runs.size());
+        for (const auto& [run, count] : runs)
+            views.emplace(run, count);
+    }
+    return Grouped(pages, Firsts(pages, target), texts, coding == TCoding::Words ? &views : nullptr);
 }
 
 }  // namespace Varnel::PageGroups

@@ -19,15 +19,14 @@
 // come in order, none empty.
 #pragma once
 
+#include "Varnel.PageWords.hpp"
+
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace Varnel::PageWords {
-class TWords;
-}
 
 namespace Varnel::PageGroups {
 
@@ -109,5 +108,13 @@ struct TGrouped {
 // result is the same bytes whatever their number.
 TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages, std::uint64_t target,
                TCoding coding = TCoding::Bytes);
+
+// The same bytes from pages not held at once: `pages` names each with its
+// size, `read` gives its text as the group that holds it is coded (from
+// several threads at once; a text of another size is refused), and `runs`
+// counts the runs of all of them (PageWords::CountRuns), for the words.
+TGrouped Group(std::vector<std::pair<std::string_view, std::uint64_t>> pages,
+               const std::function<std::string(std::string_view name)>& read, std::uint64_t target, TCoding coding,
+               const PageWords::TKeptRunCounts& runs);
 
 }  // namespace Varnel::PageGroups

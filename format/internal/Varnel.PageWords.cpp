@@ -53,6 +53,17 @@ void CountRuns(std::string_view page, TRunCounts& counts)
         ++counts[NextRun(page)];
 }
 
+void CountRuns(std::string_view page, TKeptRunCounts& counts)
+{
+    while (!page.empty()) {
+        const std::string_view run = NextRun(page);
+        if (const auto found = counts.find(run); found != counts.end())
+            ++found->second;
+        else
+            counts.emplace(run, 1);
+    }
+}
+
 TCoder::TCoder(const TRunCounts& counts)
 {
     std::vector<std::pair<std::uint64_t, std::string_view>> ranked;

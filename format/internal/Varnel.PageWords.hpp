@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -46,6 +47,14 @@ constexpr std::uint64_t CodedBound(std::uint64_t size) { return 3 * size; }
 // How often each run occurs, the runs pointing into the pages counted.
 using TRunCounts = std::unordered_map<std::string_view, std::uint64_t>;
 void CountRuns(std::string_view page, TRunCounts& counts);
+
+// The same, the runs kept, for pages that are not all held at once.
+struct TRunHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view run) const { return std::hash<std::string_view>()(run); }
+};
+using TKeptRunCounts = std::unordered_map<std::string, std::uint64_t, TRunHash, std::equal_to<>>;
+void CountRuns(std::string_view page, TKeptRunCounts& counts);
 
 // The list of words made from the runs of all a file's pages, and the coding
 // of their text. The runs must outlive it.

@@ -10,6 +10,9 @@ using namespace SearchLayout;
 void CheckAll(const IndexReader::TIndexReader& index)
 {
     try {
+        for (std::uint32_t page = 0; page < index.Pages; ++page)
+            for (const TPageField field : {AtAddress, AtTitle})
+                index.PageString(page, field);
         // Every word, in order, with its postings and positions filling their sections.
         std::string previous;
         std::uint32_t words = 0;

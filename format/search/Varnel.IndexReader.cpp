@@ -83,17 +83,13 @@ void TIndexReader::LoadCurrent()
         Damaged("its language is not a language");
     if (PageTable.size() != std::uint64_t{Pages} * PageRecordSize)
         Damaged("its page table does not hold " + std::to_string(Pages) + " pages");
+    // The counts alone, which every query needs for the average length; a
+    // page's address and title are checked when it is read.
     double allWords = 0;
     WordsOn.resize(Pages);
     TitleWordsOn.resize(Pages);
     for (std::uint32_t p = 0; p < Pages; ++p) {
         const std::size_t record = std::size_t{p} * PageRecordSize;
-        for (const TPageField field : {AtAddress, AtTitle}) {
-            const std::uint64_t offset = GetU32(PageTable, record + field),
-                                length = GetU32(PageTable, record + field + 4);
-            if (offset + length > Strings.size() || !IsUtf8(String(record, field)))
-                Damaged("the address or title of page " + std::to_string(p) + " lies outside its string table");
-        }
         WordsOn[p] = GetU32(PageTable, record + AtPageWords);
         TitleWordsOn[p] = GetU32(PageTable, record + AtTitleWords);
         if (TitleWords(p) > PageWords(p))
@@ -106,6 +102,18 @@ void TIndexReader::LoadCurrent()
     Titles.Load(sections[TitlesSection], Pages, 0, "titles");
     if (!Language.empty())
         Stemmer = std::make_unique<Words::TStemmer>(Language);
+}
+
+std::string_view TIndexReader::PageString(std::uint32_t page, TPageField field) const
+{
+    const std::size_t record = std::size_t{page} * PageRecordSize;
+    const std::uint64_t offset = GetU32(PageTable, record + field), length = GetU32(PageTable, record + field + 4);
+    if (offset + length > Strings.size())
+        Damaged("the address or title of page " + std::to_string(page) + " lies outside its string table");
+    const std::string_view text = Strings.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+    if (!IsUtf8(text))
+        Damaged("the address or title of page " + std::to_string(page) + " is not UTF-8");
+    return text;
 }
 
 std::optional<TWordInfo> TIndexReader::Find(std::string_view word) const

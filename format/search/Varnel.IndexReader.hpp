@@ -1,6 +1,6 @@
-// The search index as a query reads it: the header, sections and page table
-// checked when it is opened (in whichever layout it was written), the rest as
-// a query comes to it; the words, their other forms and the titles looked up
+// The search index as a query reads it: the header, the sections and the
+// pages' word counts checked when it is opened (in whichever layout it was
+// written), the rest as a query comes to it; the words, their other forms and the titles looked up
 // in its sorted tables.
 #pragma once
 
@@ -51,12 +51,9 @@ struct TIndexReader {
 
     std::uint32_t PageWords(std::uint32_t page) const { return WordsOn[page]; }
     std::uint32_t TitleWords(std::uint32_t page) const { return TitleWordsOn[page]; }
-    // A string of a page's record: the record's offset, and the field's in it.
-    std::string_view String(std::size_t record, SearchLayout::TPageField field) const
-    {
-        return Strings.substr(SearchLayout::GetU32(PageTable, record + field),
-                              SearchLayout::GetU32(PageTable, record + field + 4));
-    }
+    // A page's address or title, checked as it is read: a large file's
+    // pages are not all read to open it.
+    std::string_view PageString(std::uint32_t page, SearchLayout::TPageField field) const;
 
     // Calls `visit(info, word)` for each word of a words table block from
     // the first, until it returns false.

@@ -51,22 +51,35 @@ void TIndexWriter::AddPage(TPage page, std::vector<TOccurrence>& occurrences)
         TWord& word = FPostings[occurrences[i].first];
         std::size_t j = i;
         std::uint32_t inTitle = 0;
-        for (; j < occurrences.size() && occurrences[j].first == occurrences[i].first; ++j) {
-            word.Positions.push_back(occurrences[j].second);
+        for (; j < occurrences.size() && occurrences[j].first == occurrences[i].first; ++j)
             inTitle += occurrences[j].second < page.TitleWords;
-        }
-        word.Pages.push_back(number);
-        word.Occurrences.push_back(static_cast<std::uint32_t>(j - i));
-        word.InTitle.push_back(inTitle);
+        PutVarint(word.Places, word.Any ? number - word.LastPage : number);
+        PutVarint(word.Places, j - i);
+        PutVarint(word.Places, inTitle);
+        for (std::size_t k = i; k < j; ++k)
+            PutVarint(word.Places, occurrences[k].second - (k == i ? 0 : occurrences[k - 1].second));
+        word.LastPage = number;
+        word.Any = true;
         i = j;
     }
     FPages.push_back(std::move(page));
 }
 
-std::uint32_t TIndexWriter::Encode(const TWord& word, double average, std::string& postings,
-                                   std::string& positions) const
+std::uint32_t TIndexWriter::Encode(const TWord& collected, double average, std::string& postings,
+                                   std::string& positions, std::uint32_t& pages) const
 {
-    const auto count = static_cast<std::uint32_t>(word.Pages.size());
+    struct {
+        std::vector<std::uint32_t> Pages, Occurrences, InTitle, Positions;
+    } word;
+    for (std::string_view in = collected.Places; !in.empty();) {
+        const auto next = [&] { return static_cast<std::uint32_t>(BitCoding::GetVarint(in)); };
+        word.Pages.push_back((word.Pages.empty() ? 0 : word.Pages.back()) + next());
+        word.Occurrences.push_back(next());
+        word.InTitle.push_back(next());
+        for (std::uint32_t i = 0, at = 0; i < word.Occurrences.back(); ++i)
+            word.Positions.push_back(at += next());
+    }
+    const auto count = pages = static_cast<std::uint32_t>(word.Pages.size());
     const std::uint32_t blocks = (count + BlockSize - 1) / BlockSize;
     std::string skips, bodies, places;
     std::uint32_t best = 0, previousLast = 0;
@@ -118,7 +131,7 @@ std::uint32_t TIndexWriter::Encode(const TWord& word, double average, std::strin
     return best;
 }
 
-std::string TIndexWriter::Build() const
+std::string TIndexWriter::Build()
 {
     const auto fail = [](std::uint64_t total) {
         throw SearchIndex::ESearchIndexError("The search index would take " + std::to_string(total) +
@@ -155,9 +168,11 @@ std::string TIndexWriter::Build() const
         const std::size_t postingsAt = postings.size(), positionsAt = positions.size();
         if (postingsAt > UINT32_MAX || positionsAt > UINT32_MAX)
             fail(postingsAt + positionsAt);
-        const std::uint32_t best = Encode(FPostings[id], average, postings, positions);
+        std::uint32_t pagesOfWord = 0;
+        const std::uint32_t best = Encode(FPostings[id], average, postings, positions, pagesOfWord);
+        std::string().swap(FPostings[id].Places);
         std::string entry;
-        PutVarint(entry, FPostings[id].Pages.size());
+        PutVarint(entry, pagesOfWord);
         PutVarint(entry, postings.size() - postingsAt);
         PutVarint(entry, positions.size() - positionsAt);
         PutVarint(entry, best);
@@ -196,8 +211,9 @@ std::string TIndexWriter::Build() const
         titles.Add(key, entry);
     }
 
-    const std::string sections[SectionCount] = {
-        strings, pages, dictionary.Finish(), stems.Finish(), titles.Finish(), postings, positions};
+    // Moved, and each given up once written: the postings and positions are most of the index.
+    std::string sections[SectionCount] = {std::move(strings), std::move(pages),    dictionary.Finish(), stems.Finish(),
+                                          titles.Finish(),    std::move(postings), std::move(positions)};
     std::uint64_t total = HeaderSize;
     for (const std::string& section : sections)
         total += section.size();
@@ -216,6 +232,7 @@ std::string TIndexWriter::Build() const
     for (std::size_t s = 0; s < SectionCount; ++s) {
         PutU32At(out, AtSections + 4 * s, static_cast<std::uint32_t>(out.size()));
         out += sections[s];
+        std::string().swap(sections[s]);
     }
     return out;
 }

@@ -32,14 +32,24 @@ public:
     std::uint32_t Intern(std::string_view word);
 
     // Raises ESearchIndexError if the index would outgrow its 32-bit offsets.
-    std::string Build() const;
+    // The writer holds no pages afterwards: what it collected is given up as
+    // the index is written, so that both are not held at once.
+    std::string Build();
 
 private:
+    // What a word's pages say of it, each page after the one before: the
+    // distance from it, the occurrences, those in the title, then the
+    // positions, each the distance from the one before (LEB128). A large
+    // file's words stand at a hundred million places: as numbers of four
+    // bytes, they took several times what the index takes.
     struct TWord {
-        std::vector<std::uint32_t> Pages, Occurrences, InTitle, Positions;
+        std::string Places;
+        std::uint32_t LastPage = 0;
+        bool Any = false;
     };
-    // The word's postings and positions, and the best score it reaches.
-    std::uint32_t Encode(const TWord& word, double average, std::string& postings, std::string& positions) const;
+    // The word's postings and positions, its number of pages, and the best score it reaches.
+    std::uint32_t Encode(const TWord& word, double average, std::string& postings, std::string& positions,
+                         std::uint32_t& pages) const;
 
     std::string FLanguage;  // the stemmer's, or empty
     std::vector<TPage> FPages;

@@ -219,6 +219,73 @@ TEST(Manifest, TheEssentialsDecideWhetherAFileCanBeShownAtAll)
     EXPECT_EQ(ParseEssentials(R"({"title": "T", "start": "a.html", "contexts": {"7": ""}})").Contexts.at(7), "");
 }
 
+// The contexts of the root's one member "contexts" are left for when they
+// are first needed, and read then as the essentials would read them: the
+// same contexts, or the same refusal on the same line. Where a reader could
+// take the text otherwise, the essentials read them at once.
+TEST(Manifest, ContextsAreReadWhenFirstNeeded)
+{
+    const struct {
+        const char* Name;
+        std::string Json;
+        bool Left;  // for ParseContexts
+    } cases[] = {
+        {"one member", R"({"title": "T", "start": "a.html", "contexts": {"7": "a.html", "8": ""}})", true},
+        {"on lines of their own, before the rest",
+         "{\"contexts\": {\n\"7\": \"a.html\",\n\"8\": \"b.html\"\n},\n\"title\": \"T\", \"start\": \"a.html\"}", true},
+        {"a fault after them", "{\"contexts\": {\n\"7\": \"a.html\"\n},\n\"title\": 5, \"start\": \"a.html\"}", true},
+        {"a key that is no number",
+         "{\"title\": \"T\", \"start\": \"a.html\", \"contexts\": {\n\"7\": \"a\",\n\"x\": \"a\"}}", true},
+        {"no JSON in them", "{\"title\": \"T\", \"start\": \"a.html\", \"contexts\": {\n\"7\": tru}}", true},
+        {"nested too deep in them",
+         R"({"title": "T", "start": "a.html", "contexts": {"7": )" + std::string(71, '[') + std::string(71, ']') + "}}",
+         true},
+        {"a NUL byte in them",
+         std::string("{\"title\": \"T\", \"start\": \"a.html\", \"contexts\": {\n\"7\": \"\0\"}}", 58), true},
+        {"brackets and quotes in their strings",
+         R"({"title": "T", "start": "a.html", "contexts": {"7": "a.html#}]\"{"}, "x": ["contexts"]})", true},
+        {"twice", R"({"title": "T", "start": "a.html", "contexts": {"7": "a.html"}, "contexts": {"8": "b.html"}})",
+         false},
+        {"a key with escapes", R"({"title": "T", "start": "a.html", "cont\u0065xts": {"7": "a.html"}})", false},
+        {"in a list", R"({"title": "T", "start": "a.html", "contexts": ["a.html"]})", false},
+        {"only in a string", R"({"title": "T", "start": "a.html", "x": "\"contexts\": {}"})", false},
+        {"not closed", R"({"title": "T", "start": "a.html", "contexts": {"7": "a.html")", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::optional<TManifest> whole;
+        std::optional<EManifestError> refusal;
+        try {
+            whole = ParseEssentials(c.Json);
+        } catch (const EManifestError& e) {
+            refusal = e;
+        }
+        std::string_view contexts;
+        try {
+            TManifest m = ParseEssentials(c.Json, contexts);
+            EXPECT_EQ(!contexts.empty(), c.Left);
+            if (!contexts.empty())
+                m.Contexts = ParseContexts(c.Json, contexts);
+            ASSERT_TRUE(whole);
+            EXPECT_EQ(m.Title, whole->Title);
+            EXPECT_EQ(m.Start, whole->Start);
+            EXPECT_EQ(m.Contexts, whole->Contexts);
+        } catch (const EManifestError& e) {
+            ASSERT_TRUE(refusal) << e.what();
+            EXPECT_EQ(std::string(e.what()), refusal->what());
+            EXPECT_EQ(e.Line(), refusal->Line());
+            // Reading it whole says the same.
+            try {
+                Parse(c.Json);
+                ADD_FAILURE() << "read whole";
+            } catch (const EManifestError& w) {
+                EXPECT_EQ(std::string(w.what()), e.what());
+                EXPECT_EQ(w.Line(), e.Line());
+            }
+        }
+    }
+}
+
 TEST(Manifest, OfTwoKeysForOneContextTheLastInByteOrderBindsIt)
 {
     for (const char* json : {R"({"title": "T", "start": "a", "contexts": {"5": "five.html", "05": "x.html"}})",

@@ -8,6 +8,7 @@
 #include "PageTableBytes.hpp"
 #include "Varnel.Checks.hpp"
 #include "Varnel.HelpFile.hpp"
+#include "Varnel.Manifest.hpp"
 #include "Varnel.Pack.hpp"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,40 @@ TEST(Pack, SameSourcesGiveTheSameBytes)
     }
 }
 
+// Pages read one at a time, as varnel pack reads a folder, give the bytes
+// the folder read whole gives, however the pages are stored; a page changed
+// between its check and its packing is refused, and the target stays as it
+// was.
+TEST(Pack, PagesReadOneAtATimeGiveTheSameBytes)
+{
+    for (const Testing::TFiles& sources : {Testing::CleanHelp(), Grouped(4), Grouped(5)}) {
+        TestSupport::TTempDir folder, out;
+        folder.Write(sources);
+        PackFolder(folder.Path(), out / "whole.varnel");
+        const auto entries = ReadFolder(folder.Path(), {}, true);
+        const Manifest::TManifest manifest = Manifest::Parse(*sources.at("varnel.json"));
+        SCOPED_TRACE(manifest.Version);
+        TFolderPages pages(folder.Path(), manifest.Language);
+        ASSERT_FALSE(Checks::Check(entries, pages.Stream()).HasErrors());
+        const std::string file = out / "streamed.varnel";
+        WriteHelpFile(file, entries, pages.BuildSearchIndex(), PageStorageOf(manifest.Version), {}, &pages);
+        const std::string written = TestSupport::ReadWhole(file);
+        EXPECT_EQ(written, TestSupport::ReadWhole(out / "whole.varnel"));
+
+        std::string changed = *sources.at("a.html");
+        changed.back() = changed.back() == ' ' ? '\n' : ' ';
+        folder.Write({{"a.html", changed}});
+        try {
+            WriteHelpFile(file, entries, "", PageStorageOf(manifest.Version), {}, &pages);
+            ADD_FAILURE() << "packed a page changed since its check";
+        } catch (const EPackError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write the help file \"" + file +
+                                                 "\": The page \"a.html\" changed while it was packed");
+        }
+        EXPECT_EQ(TestSupport::ReadWhole(file), written);
+    }
+}
+
 // Versions 4 and 5 keep the pages in groups, which the archive's entries
 // hide: every reader sees the pages by name, as in any other version.
 TEST(Pack, VersionsFourAndFiveKeepThePagesInGroups)
@@ -170,8 +205,10 @@ TEST(Pack, BeforeVersionFourThePageGroupNamesAreFree)
 }
 
 // A page table or group that does not hold what a reader needs refuses the
-// file, or the page, with the reason. The archive is written with stand-in
-// names, which the bytes then turn into the names of the table and groups.
+// pages with the reason, when the first page in a group is read; the table's
+// faults refuse the file opened whole at once. The archive is written with
+// stand-in names, which the bytes then turn into the names of the table and
+// groups.
 TEST(Pack, ADamagedPageGroupIsRefused)
 {
     const std::string group = PageGroups::Group({{"b.html", "<p>bravo</p>"}}, PageGroupSize).Groups.at(0);
@@ -181,7 +218,7 @@ TEST(Pack, ADamagedPageGroupIsRefused)
         const char* Name;
         std::string Table, Group;
         const char* Refusal;  // %1: the file
-        bool OnRead;          // refused when b.html is read, not when the file opens
+        bool OnRead;          // refused when b.html is read, not when the file opens whole
         std::string Words;    // the list of words, if any
     } cases[] = {
         // An entry of that name in a file of an earlier version is the file's own.
@@ -223,13 +260,21 @@ TEST(Pack, ADamagedPageGroupIsRefused)
         refusal.replace(refusal.find("%1"), 2, "\"" + file + "\"");
         try {
             const HelpFile::TArchive archive(file);
-            EXPECT_TRUE(c.OnRead) << "opened";
             EXPECT_EQ(archive.Read("a.html"), *Testing::CleanHelp().at("a.html"));
+            EXPECT_FALSE(archive.Contains("b.html") && !c.OnRead);
             archive.Read("b.html");
             ADD_FAILURE() << "read";
         } catch (const HelpFile::EHelpFileError& e) {
             EXPECT_EQ(e.what(), refusal);
         }
+        for (const HelpFile::TOpen open : {HelpFile::TOpen::Whole, HelpFile::TOpen::Essentials})
+            try {
+                const HelpFile::THelpFile help(file, open);
+                EXPECT_TRUE(c.OnRead || open == HelpFile::TOpen::Essentials) << "opened whole";
+            } catch (const HelpFile::EHelpFileError& e) {
+                EXPECT_FALSE(c.OnRead) << e.what();
+                EXPECT_EQ(e.what(), refusal);
+            }
     }
 }
 
@@ -288,6 +333,32 @@ TEST(Pack, OpenedForItsEssentialsAFileReadsTheRestWhenAsked)
         try {
             help.Manifest();
             ADD_FAILURE() << "read whole";
+        } catch (const HelpFile::EHelpFileError& e) {
+            EXPECT_EQ(std::string(e.what()), refusal);
+        }
+    }
+}
+
+// The contexts are read when a context is first asked for: a file whose
+// contexts are at fault shows its pages, and refuses every context, as a
+// file opened whole refuses itself.
+TEST(Pack, OpenedForItsEssentialsAFileReadsItsContextsWhenAsked)
+{
+    TestSupport::TTempDir folder, out;
+    folder.Write({{"varnel.json", "{\"title\": \"T\", \"start\": \"a.html\",\n \"contexts\": {\"4\": \"a.html\",\n"
+                                  " \"x\": \"a.html\"}}"},
+                  {"a.html", "<p>A page</p>"}});
+    const std::string path = out / "Broken.varnel";
+    WriteHelpFile(path, ReadFolder(folder.Path()), "", TPageStorage::InWordCodedGroups);
+    const std::string refusal = "The manifest of the help file \"" + path +
+                                "\" is unusable: varnel.json:3: \"contexts.x\" is not a 32-bit whole number";
+    EXPECT_THROW(HelpFile::THelpFile{path}, HelpFile::EHelpFileError);
+    const HelpFile::THelpFile help(path, HelpFile::TOpen::Essentials);
+    EXPECT_EQ(help.Archive().Read(help.Start()), "<p>A page</p>");
+    for (int asked = 0; asked < 2; ++asked) {
+        try {
+            help.AddressOf(4);
+            ADD_FAILURE() << "read the contexts";
         } catch (const HelpFile::EHelpFileError& e) {
             EXPECT_EQ(std::string(e.what()), refusal);
         }

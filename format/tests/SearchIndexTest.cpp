@@ -2,12 +2,14 @@
 // suggestions and snippets, the bounds on a query's work, and what reading
 // does with damaged bytes.
 #include "Varnel.SearchIndex.hpp"
+#include "Varnel.SearchLayout.hpp"
 #include "Varnel.SearchQuery.hpp"
 #include "Varnel.Snippets.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
@@ -407,6 +409,25 @@ TEST(SearchIndex, RefusesDamageNeverCrashes)
             EXPECT_STREQ(e.what(), c.Message);
         }
     }
+    // A page's record is checked when it is read, not to open the index: its
+    // title running past the strings is refused by reading that page, and by
+    // the whole check, while the other pages still read.
+    std::string bad = good;
+    const std::size_t titleLength = SearchLayout::GetU32(good,
+                                                         SearchLayout::AtSections + 4 * SearchLayout::PagesSection) +
+                                    SearchLayout::PageRecordSize + SearchLayout::AtTitle + 4;
+    SearchLayout::PutU32At(bad, titleLength, 0xFFFF);
+    const TSearchIndex index(bad);
+    EXPECT_EQ(index.Page(0).Title, "A");
+    for (const auto& read : std::vector<std::function<void()>>{[&] { index.Page(1); }, [&] { index.CheckAll(); }})
+        try {
+            read();
+            ADD_FAILURE() << "read a title past the strings";
+        } catch (const ESearchIndexError& e) {
+            EXPECT_STREQ(e.what(),
+                         "The search index is damaged: the address or title of page 1 lies outside its string "
+                         "table");
+        }
 }
 
 }  // namespace
