@@ -74,5 +74,7 @@ int main(int argc, char** argv)
     }
     if (QtMapped())
         ok = 0;
+    /* Freed as a program would; what still shows is closed at exit all the same. */
+    varnel_help_free(help);
     return ok ? 0 : 1;
 }
