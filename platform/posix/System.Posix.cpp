@@ -1,9 +1,11 @@
 #include "System.Posix.hpp"
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -64,6 +66,29 @@ ssize_t Read(int fd, void* bytes, std::size_t size)
 ssize_t Write(int fd, const void* bytes, std::size_t size)
 {
     return RetryInterrupted([&] { return ::write(fd, bytes, size); });
+}
+
+ssize_t WriteWithoutSignal(int fd, const void* bytes, std::size_t size)
+{
+    sigset_t pipe, previous, pending;
+    ::sigemptyset(&pipe);
+    ::sigaddset(&pipe, SIGPIPE);
+    // One that was waiting already is the program's, not this write's.
+    ::sigemptyset(&pending);
+    ::sigpending(&pending);
+    const bool waiting = ::sigismember(&pending, SIGPIPE) == 1;
+    ::pthread_sigmask(SIG_BLOCK, &pipe, &previous);
+    const ssize_t written = Write(fd, bytes, size);
+    const int error = errno;
+    if (written < 0 && error == EPIPE && !waiting) {
+        // The write raised it on this thread, where it waits, held back: taken
+        // now, before the mask that would let it through comes back.
+        const timespec now{};
+        RetryInterrupted([&] { return ::sigtimedwait(&pipe, nullptr, &now); });
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return written;
 }
 
 std::shared_ptr<const void> MapReadOnly(int fd, std::size_t length)
