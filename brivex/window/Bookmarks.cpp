@@ -41,8 +41,9 @@ QList<TBookmark> TBookmarks::Kept() const
 bool TBookmarks::Add(const TBookmark& bookmark)
 {
     return Change([&](QList<TBookmark>& all) {
-        if (all.size() >= MaxBookmarks ||
-            std::any_of(all.begin(), all.end(), [&](const TBookmark& kept) { return kept.Address == bookmark.Address; }))
+        if (all.size() >= MaxBookmarks || std::any_of(all.begin(), all.end(), [&](const TBookmark& kept) {
+                return kept.Address == bookmark.Address;
+            }))
             return false;
         all.append({Fitted(bookmark.Title), bookmark.Address});
         return true;

@@ -35,7 +35,8 @@ QStringList SettingsFiles()
     folders.append(QLibraryInfo::path(QLibraryInfo::SettingsPath));
     QStringList files;
     for (const QString& folder : folders)
-        for (const QString& name : {QString("%1/%2.conf").arg(Organization, Application), QString("%1.conf").arg(Organization)})
+        for (const QString& name :
+             {QString("%1/%2.conf").arg(Organization, Application), QString("%1.conf").arg(Organization)})
             files.append(QDir(folder).filePath(name));
     return files;
 }
@@ -48,7 +49,10 @@ const char* NotARegularFile(const QString& path)
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
         return nullptr;
-    return S_ISDIR(st.st_mode) ? "a folder" : S_ISFIFO(st.st_mode) ? "a FIFO" : S_ISSOCK(st.st_mode) ? "a socket" : "a device";
+    return S_ISDIR(st.st_mode)    ? "a folder"
+           : S_ISFIFO(st.st_mode) ? "a FIFO"
+           : S_ISSOCK(st.st_mode) ? "a socket"
+                                  : "a device";
 }
 
 void SayIgnored(const QString& path, const char* kind)
