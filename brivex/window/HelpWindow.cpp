@@ -11,6 +11,7 @@
 #include "PageResources.hpp"
 #include "PageZoom.hpp"
 #include "Varnel.HelpFile.hpp"
+#include "Varnel.PageBounds.hpp"
 #include "ViewerSettings.hpp"
 #include "WindowIcon.hpp"
 
@@ -62,6 +63,21 @@ public:
     }
 
     TPageResources& Resources() { return FResources; }
+
+protected:
+    bool viewportEvent(QEvent* event) override
+    {
+        // Narrower than the bounds allow for, a page's paragraphs would be
+        // laid out taller than the renderer can finish: it scrolls sideways.
+        if (event->type() == QEvent::Resize) {
+            const bool narrow = viewport()->width() < Varnel::PageBounds::NarrowestLayout;
+            if (narrow)
+                setLineWrapColumnOrWidth(Varnel::PageBounds::NarrowestLayout);
+            if (narrow != (lineWrapMode() == FixedPixelWidth))
+                setLineWrapMode(narrow ? FixedPixelWidth : WidgetWidth);
+        }
+        return QTextBrowser::viewportEvent(event);
+    }
 
 private:
     TPageResources FResources;
