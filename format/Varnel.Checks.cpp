@@ -2,6 +2,7 @@
 
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Messages.hpp"
+#include "Varnel.PageBounds.hpp"
 #include "Varnel.PageGroups.hpp"
 #include "Varnel.SearchIndex.hpp"
 
@@ -214,8 +215,11 @@ public:
             if (IsPage(name))
                 CheckPage(name);
         for (const auto& [name, entry] : FEntries)
-            if (LowerCase(name).ends_with(".css") && entry->Fault.empty())
+            if (LowerCase(name).ends_with(".css") && entry->Fault.empty()) {
+                if (const auto why = PageBounds::StyleSheetBeyondLimits(entry->Data))
+                    Report(TSeverity::Error, name, 0, "the viewer does not use this style sheet: " + *why);
                 CheckCss(name, entry->Data, 1, false);
+            }
         CheckReachable();
         if (FMode == TMode::Built)
             CheckSearchIndex();
@@ -326,10 +330,15 @@ private:
     {
         for (const auto& [entry, data] : FEntries)
             if (IsPage(entry) && data->Fault.empty() && NameFault(entry).empty()) {
-                if (const int line = InvalidUtf8Line(data->Data); line > 0)
+                if (const int line = InvalidUtf8Line(data->Data); line > 0) {
                     Report(TSeverity::Error, entry, line, "is not valid UTF-8");
-                else
-                    FFindings.Pages.emplace(entry, Page::Scan(data->Data));
+                    continue;
+                }
+                // The viewer's own rule: a page it would not show is no page to ship.
+                if (const auto beyond = PageBounds::PageBeyond(data->Data))
+                    Report(TSeverity::Error, entry, LineAt(data->Data, beyond->At),
+                           "the viewer does not show this page: " + beyond->Why);
+                FFindings.Pages.emplace(entry, Page::Scan(data->Data));
             }
     }
 

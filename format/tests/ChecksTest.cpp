@@ -43,6 +43,48 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, CheckFolder,
     testing::Values(
         TFault{"clean", {}, {}},
+        // What the viewer would not show, with the limit it passes and where.
+        TFault{"page_too_long",
+               {{"a.html", A + std::string(3 << 20, 'x') + End}},
+               {"a.html:3: error: the viewer does not show this page: it is 3145805 bytes long, more than the "
+                "2097152 a page may have"}},
+        TFault{"page_of_too_many_elements",
+               {{"a.html", A + [] {
+                     std::string many;
+                     for (int i = 0; i < 50001; ++i)
+                         many += "<p>x";
+                     return many;
+                 }() + End}},
+               {"a.html:3: error: the viewer does not show this page: it has more than the 50000 elements a page may "
+                "have (a line of preformatted text counting as one)"}},
+        TFault{"page_nested_too_deep",
+               {{"a.html", A + "<p>\n" + [] {
+                     std::string deep;
+                     for (int i = 0; i < 300; ++i)
+                         deep += "<span>";
+                     return deep;
+                 }() + End}},
+               {"a.html:4: error: the viewer does not show this page: it has elements nested more than 256 deep"}},
+        TFault{"tables_nested_too_deep",
+               {{"a.html", A + [] {
+                     std::string tables;
+                     for (int i = 0; i < 9; ++i)
+                         tables += "<table><tr><td>";
+                     return tables;
+                 }() + End}},
+               {"a.html:3: error: the viewer does not show this page: it has tables nested more than 8 deep"}},
+        TFault{"word_too_long",
+               {{"a.html", A + "<p>" + std::string(5000, 'w') + End}},
+               {"a.html:3: error: the viewer does not show this page: it has a word longer than the 4096 bytes a "
+                "line can be broken in"}},
+        TFault{"font_too_large",
+               {{"a.html", A + "<p>a</p>\n<p style=\"font-size: 500px\">b</p>" + End}},
+               {"a.html:4: error: the viewer does not show this page: it asks for a font size of 500, more than the "
+                "160 a page may use"}},
+        TFault{"style_sheet_font_too_large",
+               {{"style.css", "h1 { font-size: 900px }"}},
+               {"style.css: error: the viewer does not use this style sheet: it asks for a font size of 900, more "
+                "than the 160 a page may use"}},
         TFault{"no_manifest",
                {{"varnel.json", std::nullopt}},
                {"varnel.json: error: is missing: every help file needs its manifest"}},

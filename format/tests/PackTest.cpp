@@ -74,7 +74,7 @@ Testing::TFiles Grouped(int version)
     for (const char* word : {"bravo", "charlie", "delta"}) {
         std::string text;
         while (text.size() < PageGroupSize / 2)
-            text += std::string(word) + " " + std::to_string(text.size()) + " ";
+            text += std::string(word) + " " + std::to_string(text.size()) + (text.size() % 100 < 10 ? "\n<p>" : " ");
         files[std::string(word) + ".html"] = "<html><body><p>" + text + "</p></body></html>";
         links += "<a href=\"" + std::string(word) + ".html\">" + word + "</a>";
     }
