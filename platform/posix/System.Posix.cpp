@@ -7,7 +7,6 @@
 #include <limits>
 #include <pthread.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -89,22 +88,6 @@ ssize_t WriteWithoutSignal(int fd, const void* bytes, std::size_t size)
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     errno = error;
     return written;
-}
-
-std::shared_ptr<const void> MapReadOnly(int fd, std::size_t length)
-{
-    if (length == 0) {
-        errno = EINVAL;
-        return nullptr;
-    }
-    void* bytes = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
-    if (bytes == MAP_FAILED)
-        return nullptr;
-    return std::shared_ptr<const void>(bytes, [length](const void* mapped) {
-        const int error = errno;
-        ::munmap(const_cast<void*>(mapped), length);
-        errno = error;
-    });
 }
 
 std::optional<sockaddr_un> LocalAddress(const std::string& path)

@@ -84,8 +84,9 @@ ssize_t WriteWithoutSignal(int fd, const void* bytes, std::size_t size);
 
 // The first `length` bytes of the file `fd`, mapped read-only and shared;
 // unmapped once the last copy of what this returns is gone. Null when the
-// system refuses; errno says why. The bytes are the file's as it changes: a
-// file mapped is one that is replaced, never rewritten in place.
+// system refuses; errno says why. The bytes are the file's as it changes,
+// and never end the process: where another program cuts the file short, the
+// pages past its new end read as zeros (Mapping.cpp).
 std::shared_ptr<const void> MapReadOnly(int fd, std::size_t length);
 
 // A lock file that is removed once nobody needs it: takes flock `operation`
