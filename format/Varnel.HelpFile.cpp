@@ -321,11 +321,12 @@ std::string TArchive::ReadGrouped(const PageGroups::TGroupedPage& page) const
 
 std::string TArchive::ReadFrame(const std::string& entry, std::uint64_t size, const PageWords::TWords* words) const
 {
-    const std::uint64_t limit = PageGroups::CompressedBound(size);
-    // The mapping lives as long as the bytes are read from it.
-    const auto mapped = MappedStored(entry, limit);
-    const std::string read = mapped ? std::string() : ReadStored(entry, limit);
-    return PageGroups::Decompress(mapped ? mapped->second : std::string_view(read), size, words);
+    // Read, not mapped: a file changed in place under a mapping (cut short,
+    // or copied over) would end the process on the next byte read beyond its
+    // new end, and hand the decompressor bytes that change as it reads them.
+    // A group is small beside what it decompresses to.
+    const std::string frame = ReadStored(entry, PageGroups::CompressedBound(size));
+    return PageGroups::Decompress(frame, size, words);
 }
 
 std::string TArchive::ReadStored(const std::string& name, std::uint64_t limit) const
