@@ -7,8 +7,8 @@
 // With files, those pages instead of the built-in ones.
 #include "Figures.hpp"
 #include "HelpWindow.hpp"
-#include "Varnel.PageBounds.hpp"
 #include "Varnel.Pack.hpp"
+#include "Varnel.PageBounds.hpp"
 
 #include <QTextBrowser>
 
@@ -59,10 +59,11 @@ std::vector<TPage> SlowPages()
     pages.push_back({"words of the longest length", Filled("", "<p>" + Repeat(word + " ", 8), "")});
     // As long as a paragraph may grow: its letters fill the lines the bounds allow for.
     const auto longest = [&](const std::string& unit) {
-        return "<p>" + Repeat(unit, std::size_t(limits.ParagraphHeight / (1.25 * limits.FontSize) *
-                                                std::floor(Varnel::PageBounds::NarrowestLayout / (0.6 * limits.FontSize)) /
-                                                unit.size()) -
-                                        1);
+        return "<p>" +
+               Repeat(unit, std::size_t(limits.ParagraphHeight / (1.25 * limits.FontSize) *
+                                        std::floor(Varnel::PageBounds::NarrowestLayout / (0.6 * limits.FontSize)) /
+                                        unit.size()) -
+                                1);
     };
     pages.push_back({"the longest paragraph of long words", longest(word + " ")});
     pages.push_back({"the longest paragraph of short words", longest("ab ")});
@@ -81,15 +82,16 @@ std::vector<TPage> SlowPages()
     pages.push_back({"as many lists as take as long", Repeat("<ul>" + Repeat("<li>x", 1000) + "</ul>", 25)});
     pages.push_back({"list items in short lists", Repeat("<ul>" + Repeat("<li>x", 10) + "</ul>", elements / 11)});
     pages.push_back({"floats", Repeat("<div style=\"float: left\">x</div>", elements)});
-    pages.push_back({"table cells", "<table border=1>" +
-                                        Repeat("<tr>" + Repeat("<td>x</td>", 100), limits.TableCells / 100 - 1) +
-                                        "</table>"});
+    pages.push_back(
+        {"table cells",
+         "<table border=1>" + Repeat("<tr>" + Repeat("<td>x</td>", 100), limits.TableCells / 100 - 1) + "</table>"});
     pages.push_back({"tables nested to the depth", Repeat("<table><tr><td>", limits.TableDepth) + "x"});
-    pages.push_back({"the longest paragraph at the largest font", "<p style=\"" + font + "\">" + longest("ab ").substr(3)});
-    pages.push_back({"the largest line height",
-                     Repeat("<p style=\"line-height: " + std::to_string(int(limits.FontSize)) + "px\">" +
-                                Repeat("ab<br>", 3000),
-                            10)});
+    pages.push_back(
+        {"the longest paragraph at the largest font", "<p style=\"" + font + "\">" + longest("ab ").substr(3)});
+    pages.push_back(
+        {"the largest line height",
+         Repeat("<p style=\"line-height: " + std::to_string(int(limits.FontSize)) + "px\">" + Repeat("ab<br>", 3000),
+                10)});
     return pages;
 }
 
@@ -104,10 +106,8 @@ std::string Contents(const char* path)
 double ShownMilliseconds(const std::string& folder, const std::string& html)
 {
     const std::string path = folder + "/page.varnel";
-    Varnel::Pack::WriteHelpFile(path,
-                                {{"varnel.json", R"({"title": "Slow", "start": "index.html"})", {}},
-                                 {"index.html", html, {}}},
-                                "");
+    Varnel::Pack::WriteHelpFile(
+        path, {{"varnel.json", R"({"title": "Slow", "start": "index.html"})", {}}, {"index.html", html, {}}}, "");
     auto* window = new Brivex::THelpWindow(path);
     const auto began = TClock::now();
     window->ShowContents();

@@ -365,6 +365,14 @@
         <source>Exported to %1</source>
         <translation>Exportiert nach %1</translation>
     </message>
+    <message>
+        <source>The help file changed on disk and cannot be read as it is now: %1</source>
+        <translation>Die Hilfedatei wurde auf der Festplatte geändert und kann so, wie sie jetzt ist, nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The help file changed on disk; it is shown as it is now.</source>
+        <translation>Die Hilfedatei wurde auf der Festplatte geändert; sie wird so gezeigt, wie sie jetzt ist.</translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TIndexTab</name>
