@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -463,6 +465,12 @@ TEST(Posix, AMappedFileCutShortReadsAsZerosPastItsEnd)
     EXPECT_EQ(bytes[10], 'x');
     EXPECT_EQ(bytes[page + 10], 0);
     EXPECT_EQ(bytes[3 * page - 1], 0);
-    // A fault elsewhere, or the signal sent, still ends the process.
-    EXPECT_EXIT(::raise(SIGBUS), testing::KilledBySignal(SIGBUS), "");
+    // The signal sent still ends the process, as it would have: by its
+    // default, or by what a sanitizer that had it before makes of it.
+    EXPECT_EXIT(
+        {
+            ::raise(SIGBUS);
+            std::exit(0);
+        },
+        [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; }, "");
 }
