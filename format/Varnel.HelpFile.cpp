@@ -149,7 +149,32 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
                 {Quoted(path), Quoted(name)});
     if (FIndex.contains(std::string(PageGroups::TableEntry)))
         ReadPageTable();
+    if (!FPages)
+        CheckUnpackedSize();
     FFile = own.Release();
+}
+
+void TArchive::CheckUnpackedSize() const
+{
+    // As the directory and the page table give it, before anything is unpacked.
+    std::uint64_t unpacked = 0;
+    for (const auto& [name, index] : FIndex) {
+        zip_stat_t info;
+        zip_stat_init(&info);
+        if (!Hidden(name) && zip_stat_index(FZip.get(), index, ZIP_FL_ENC_RAW, &info) == 0 &&
+            (info.valid & ZIP_STAT_SIZE))
+            unpacked += info.size;
+    }
+    if (FPages) {
+        for (std::uint32_t group = 0; group < FPages->Groups(); ++group)
+            unpacked += FPages->GroupSize(group);
+        unpacked += FPages->WordsSize();
+    }
+    if (unpacked > UnpackedLimit(FFileSize))
+        throw EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile",
+                                                 "The help file %1 would unpack to %2 bytes, more than the %3 a file "
+                                                 "of its size may unpack to"),
+                             {Quoted(FPath), std::to_string(unpacked), std::to_string(UnpackedLimit(FFileSize))});
 }
 
 void TArchive::ReadPageTable()
@@ -165,6 +190,7 @@ void TArchive::ReadPageTable()
             VARNEL_TRANSLATABLE("Varnel::HelpFile", "The page table of the help file %1 is damaged: %2"),
             {Quoted(FPath), e.what()});
     }
+    CheckUnpackedSize();
     std::vector<std::string> needed;
     for (std::uint32_t group = 0; group < FPages->Groups(); ++group)
         needed.push_back(PageGroups::GroupEntry(group));

@@ -635,5 +635,9 @@
         <source>The manifest of the help file %1 has no &quot;start&quot; naming a page in the file</source>
         <translation>Das Manifest der Hilfedatei %1 hat kein „start“, das eine Seite der Datei nennt</translation>
     </message>
+    <message>
+        <source>The help file %1 would unpack to %2 bytes, more than the %3 a file of its size may unpack to</source>
+        <translation>Die Hilfedatei %1 würde sich auf %2 Bytes entpacken, mehr als die %3, die eine Datei ihrer Größe haben darf</translation>
+    </message>
 </context>
 </TS>

@@ -635,5 +635,9 @@
         <source>The help file %1 lacks the group of pages %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The help file %1 would unpack to %2 bytes, more than the %3 a file of its size may unpack to</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
