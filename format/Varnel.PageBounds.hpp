@@ -4,14 +4,16 @@
 // tables, lays a table out as a full grid of cells, walks up every element's
 // ancestors for each one opened inside them, numbers a list's items in time
 // that grows with the square of their count, breaks a long word in time that
-// grows with the square of its length, never ends laying out a paragraph
-// whose lines reach past 8,388,607 pixels (its largest coordinate), and draws
-// text and pictures at any size a page names; a small hostile page can make
-// any of these exhaust the stack, the memory or the time the window has. The
-// limits keep the slowest page within them to a second of layout
-// (bench/PageLayoutBench.cpp). The pass reads the page once, in time and
-// memory linear in its size, and refuses one that goes beyond what a help
-// page needs.
+// grows with the square of its length, never ends laying out a line that
+// reaches past 8,388,607 pixels (its largest coordinate), and draws text and
+// pictures at any size a page names; a small hostile page can make any of
+// these exhaust the stack, the memory or the time the window has. The limits
+// keep the slowest page within them to a second of layout
+// (bench/PageLayoutBench.cpp), and one paragraph short of that coordinate;
+// a whole page's height they do not bound (many paragraphs of the largest
+// text, or of tall pictures, can still reach it). The pass reads the page
+// once, in time and memory linear in its size, and refuses one that goes
+// beyond what a help page needs.
 #pragma once
 
 #include <cstddef>
