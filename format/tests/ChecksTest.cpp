@@ -36,6 +36,14 @@ TEST_P(CheckFolder, ReportsExactly)
     EXPECT_EQ(Problems(folder), GetParam().Problems);
 }
 
+std::string Repeat(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 const std::string A = "<html><head><title>A</title></head><body>\n<h1 id=\"top\">A</h1>\n";
 const std::string End = "\n</body></html>";
 
@@ -49,35 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
                {"a.html:3: error: the viewer does not show this page: it is 3145805 bytes long, more than the "
                 "2097152 a page may have"}},
         TFault{"page_of_too_many_elements",
-               {{"a.html", A +
-                               [] {
-                                   std::string many;
-                                   for (int i = 0; i < 50001; ++i)
-                                       many += "<p>x";
-                                   return many;
-                               }() +
-                               End}},
+               {{"a.html", A + Repeat("<p>x", 50001) + End}},
                {"a.html:3: error: the viewer does not show this page: it has more than the 50000 elements a page may "
                 "have (a line of preformatted text counting as one)"}},
         TFault{"page_nested_too_deep",
-               {{"a.html", A + "<p>\n" +
-                               [] {
-                                   std::string deep;
-                                   for (int i = 0; i < 300; ++i)
-                                       deep += "<span>";
-                                   return deep;
-                               }() +
-                               End}},
+               {{"a.html", A + "<p>\n" + Repeat("<span>", 300) + End}},
                {"a.html:4: error: the viewer does not show this page: it has elements nested more than 256 deep"}},
         TFault{"tables_nested_too_deep",
-               {{"a.html", A +
-                               [] {
-                                   std::string tables;
-                                   for (int i = 0; i < 9; ++i)
-                                       tables += "<table><tr><td>";
-                                   return tables;
-                               }() +
-                               End}},
+               {{"a.html", A + Repeat("<table><tr><td>", 9) + End}},
                {"a.html:3: error: the viewer does not show this page: it has tables nested more than 8 deep"}},
         TFault{"word_too_long",
                {{"a.html", A + "<p>" + std::string(5000, 'w') + End}},
