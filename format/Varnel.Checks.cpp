@@ -2,6 +2,7 @@
 
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Messages.hpp"
+#include "Varnel.PageBounds.hpp"
 #include "Varnel.PageGroups.hpp"
 #include "Varnel.SearchIndex.hpp"
 
@@ -215,8 +216,11 @@ public:
             if (IsPage(name))
                 CheckPage(name);
         for (const auto& [name, entry] : FEntries)
-            if (LowerCase(name).ends_with(".css") && entry->Fault.empty())
+            if (LowerCase(name).ends_with(".css") && entry->Fault.empty()) {
+                if (const auto why = PageBounds::StyleSheetBeyondLimits(entry->Data))
+                    Report(TSeverity::Error, name, 0, "the viewer does not use this style sheet: " + *why);
                 CheckCss(name, entry->Data, 1, false);
+            }
         CheckReachable();
         if (FMode == TMode::Built)
             CheckSearchIndex();
@@ -340,6 +344,10 @@ private:
                     Report(TSeverity::Error, entry, line, "is not valid UTF-8");
                     continue;
                 }
+                // The viewer's own rule: a page it would not show is no page to ship.
+                if (const auto beyond = PageBounds::PageBeyond(bytes))
+                    Report(TSeverity::Error, entry, LineAt(bytes, beyond->At),
+                           "the viewer does not show this page: " + beyond->Why);
                 Page::TScan& scan = FFindings.Pages.emplace(entry, Page::Scan(bytes)).first->second;
                 if (FStream) {
                     FStream->Scanned(entry, bytes, scan);

@@ -153,7 +153,34 @@ TArchive::TArchive(const std::string& path) : FPath(path), FZip(nullptr, zip_dis
     if (FIndex.contains(std::string(PageGroups::TableEntry)))
         FGrouped = PageGroups::IsTable(
             ReadStored(std::string(PageGroups::TableEntry), MaxEntrySize, PageGroups::TableMagic.size()));
+    // What the groups unpack to is the page table's to say: a file that has
+    // them is measured when its table is read.
+    if (!FGrouped)
+        CheckUnpackedSize();
     FFile = own.Release();
+}
+
+void TArchive::CheckUnpackedSize() const
+{
+    // As the directory and the page table give it, before anything is unpacked.
+    std::uint64_t unpacked = 0;
+    for (const auto& [name, index] : FIndex) {
+        zip_stat_t info;
+        zip_stat_init(&info);
+        if (!Hidden(name) && zip_stat_index(FZip.get(), index, ZIP_FL_ENC_RAW, &info) == 0 &&
+            (info.valid & ZIP_STAT_SIZE))
+            unpacked += info.size;
+    }
+    if (FPages) {
+        for (std::uint32_t group = 0; group < FPages->Groups(); ++group)
+            unpacked += FPages->GroupSize(group);
+        unpacked += FPages->WordsSize();
+    }
+    if (unpacked > UnpackedLimit(FFileSize))
+        throw EHelpFileError(VARNEL_TRANSLATABLE("Varnel::HelpFile",
+                                                 "The help file %1 would unpack to %2 bytes, more than the %3 a file "
+                                                 "of its size may unpack to"),
+                             {Quoted(FPath), std::to_string(unpacked), std::to_string(UnpackedLimit(FFileSize))});
 }
 
 const PageGroups::TPageTable& TArchive::Pages() const
@@ -198,6 +225,7 @@ void TArchive::ReadPageTable() const
             VARNEL_TRANSLATABLE("Varnel::HelpFile", "The page table of the help file %1 is damaged: %2"),
             {Quoted(FPath), e.what()});
     }
+    CheckUnpackedSize();
     std::vector<std::string> needed;
     for (std::uint32_t group = 0; group < FPages->Groups(); ++group)
         needed.push_back(PageGroups::GroupEntry(group));
@@ -357,11 +385,12 @@ std::string TArchive::ReadGrouped(const PageGroups::TGroupedPage& page) const
 
 std::string TArchive::ReadFrame(const std::string& entry, std::uint64_t size, const PageWords::TWords* words) const
 {
-    const std::uint64_t limit = PageGroups::CompressedBound(size);
-    // The mapping lives as long as the bytes are read from it.
-    const auto mapped = MappedStored(entry, limit);
-    const std::string read = mapped ? std::string() : ReadStored(entry, limit);
-    return PageGroups::Decompress(mapped ? mapped->second : std::string_view(read), size, words);
+    // Read, not mapped: a file changed in place under a mapping (cut short,
+    // or copied over) would end the process on the next byte read beyond its
+    // new end, and hand the decompressor bytes that change as it reads them.
+    // A group is small beside what it decompresses to.
+    const std::string frame = ReadStored(entry, PageGroups::CompressedBound(size));
+    return PageGroups::Decompress(frame, size, words);
 }
 
 std::string TArchive::ReadStored(const std::string& name, std::uint64_t limit, std::uint64_t first) const

@@ -48,6 +48,18 @@ namespace Varnel::HelpFile {
 // index, built by the tool, has a limit of its own.)
 constexpr std::uint64_t MaxEntrySize = std::uint64_t{16} << 20;
 
+// What a file's entries may unpack to in all, pages in their groups counted
+// as the page table gives them: 256 times the file's own size (the pages of
+// real help files take a fifth of that, or less), and 64 MiB whatever its
+// size. Beyond it, a small file would make a reader of all its pages (the
+// authoring tool's check) unpack gigabytes.
+constexpr std::uint64_t UnpackedPerFileByte = 256;
+constexpr std::uint64_t MinUnpackedLimit = std::uint64_t{64} << 20;
+constexpr std::uint64_t UnpackedLimit(std::uint64_t fileSize)
+{
+    return fileSize > MinUnpackedLimit / UnpackedPerFileByte ? fileSize * UnpackedPerFileByte : MinUnpackedLimit;
+}
+
 // Marks a message pattern that the viewer shows in the reader's language: the
 // pattern itself, found by the viewer's translation tool under `context`.
 #define VARNEL_TRANSLATABLE(context, pattern) pattern
@@ -137,6 +149,9 @@ private:
     // decoded with `words`; the lock held.
     std::string ReadFrame(const std::string& entry, std::uint64_t size, const PageWords::TWords* words) const;
     [[noreturn]] void RefuseRead(const std::string& name, const std::string& why) const;
+
+    // Refuses a file whose entries would unpack to more than UnpackedLimit.
+    void CheckUnpackedSize() const;
 
     std::string FPath;
     std::unique_ptr<zip, void (*)(zip*)> FZip;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -76,11 +77,12 @@ bool IsWordChar(char c)
 // not numbers. Linear in the length of the text.
 std::optional<std::string> CheckNumbers(std::string_view text, const TPageLimits& limits)
 {
-    bool fontDeclaration = false;
+    // A line height draws a line as tall as the font it names would.
+    const char* fontDeclaration = nullptr;
     for (std::size_t i = 0; i < text.size();) {
         const char c = Html::Lower(text[i]);
         if (c == ';' || c == '{' || c == '}') {
-            fontDeclaration = false;
+            fontDeclaration = nullptr;
             ++i;
             continue;
         }
@@ -100,14 +102,16 @@ std::optional<std::string> CheckNumbers(std::string_view text, const TPageLimits
               (word[0] == '.' && word.size() > 1 && std::isdigit(static_cast<unsigned char>(word[1]))))) {
             const std::string lower = Html::LowerCopy(word);
             if (lower == "font-size" || lower == "font")
-                fontDeclaration = true;
+                fontDeclaration = "a font size";
+            else if (lower == "line-height")
+                fontDeclaration = "a line height";
             continue;
         }
         double value = 0;
         std::from_chars(word.data(), word.data() + word.size(), value);
         if (fontDeclaration && value > limits.FontSize)
-            return "it asks for a font size of " + Number(value) + ", more than the " + Number(limits.FontSize) +
-                   " a page may use";
+            return std::string("it asks for ") + fontDeclaration + " of " + Number(value) + ", more than the " +
+                   Number(limits.FontSize) + " a page may use";
         if (value > limits.Length)
             return "it names the size " + Number(value) + ", more than the " + Number(limits.Length) +
                    " a page may use";
@@ -133,15 +137,20 @@ std::size_t Grid(const TTable& table)
 class TScanner {
 public:
     TScanner(std::string_view html, const TPageLimits& limits)
-        : FHtml(html), FLimits(limits), FReader(html, Html::TReading::Bounded)
+        : FHtml(html), FLimits(limits), FReader(html, Html::TReading::Bounded),
+          // A line of the largest text; at the narrowest layout, a line holds
+          // as many of its letters as fit, at their usual width.
+          FLineHeight(1.25 * limits.FontSize),
+          FLineLetters(std::max(1.0, std::floor(NarrowestLayout / (0.6 * limits.FontSize))))
     {
     }
 
-    std::optional<std::string> Run()
+    std::optional<TBeyond> Run()
     {
         if (FHtml.size() > FLimits.Bytes)
-            return "it is " + std::to_string(FHtml.size()) + " bytes long, more than the " +
-                   std::to_string(FLimits.Bytes) + " a page may have";
+            return TBeyond{"it is " + std::to_string(FHtml.size()) + " bytes long, more than the " +
+                               std::to_string(FLimits.Bytes) + " a page may have",
+                           FLimits.Bytes};
         while (!FWhy && FReader.Next()) {
             if (FReader.Token().Kind == Html::TKind::Text)
                 Text(FReader.Token().Text);
@@ -152,34 +161,82 @@ public:
     }
 
 private:
-    // Text between tags: a word runs on across tags (<b>a</b>b is one word).
+    // Text between tags: a word runs on across tags (<b>a</b>b is one word),
+    // and a paragraph across inline elements.
     void Text(std::string_view text)
     {
-        for (const char c : text) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (FPreformatted > 0 && c == '\n') {
+                // The renderer makes each line of preformatted text a paragraph of its own.
+                FParagraph = 0;
+                FLetters = 0;
+                if (!CountElement(i))
+                    return;
+            } else if ((!Html::IsSpace(c) || FWord > 0) && ++FLetters > FLineLetters) {
+                // A run of blanks is one; a full line goes on in the next.
+                FLetters = 1;
+                Grow(FLineHeight, i);
+            }
             FWord = Html::IsSpace(c) ? 0 : FWord + 1;
             if (FWord > FLimits.Word)
                 return Refuse("it has a word longer than the " + std::to_string(FLimits.Word) +
-                              " bytes a line can be broken in");
+                                  " bytes a line can be broken in",
+                              i);
         }
     }
 
-    void Refuse(std::string why)
+    void Refuse(std::string why, std::size_t inToken = 0)
     {
         if (!FWhy)
-            FWhy = std::move(why);
+            FWhy = TBeyond{std::move(why), FReader.Token().Begin + inToken};
+    }
+
+    bool CountElement(std::size_t inToken = 0)
+    {
+        if (++FElements <= FLimits.Elements)
+            return true;
+        Refuse("it has more than the " + std::to_string(FLimits.Elements) +
+                   " elements a page may have (a line of preformatted text counting as one)",
+               inToken);
+        return false;
+    }
+
+    // The paragraph laid out so far gets `pixels` taller.
+    void Grow(double pixels, std::size_t inToken = 0)
+    {
+        FParagraph += pixels;
+        if (FParagraph > FLimits.ParagraphHeight)
+            Refuse("it has a paragraph that would be laid out more than " + Number(FLimits.ParagraphHeight) +
+                       " pixels tall",
+                   inToken);
     }
 
     void Tag(const Html::TTag& tag)
     {
-        if (!IsInline(tag.Name))
+        if (!IsInline(tag.Name)) {
             FWord = 0;  // the element starts a new line or cell
+            FLetters = 0;
+            if (tag.Name == "br")
+                Grow(FLineHeight);
+            else if (tag.Name != "img")
+                FParagraph = 0;  // and, but for these two, a paragraph
+        }
         if (tag.Closing)
             return Close(tag.Name);
-        if (++FElements > FLimits.Elements)
-            return Refuse("it has more than the " + std::to_string(FLimits.Elements) + " elements a page may have");
+        if (!CountElement())
+            return;
         std::size_t colspan = 1, rowspan = 1;
         for (const Html::TAttribute& attribute : tag.Attributes)
             CheckAttribute(tag.Name, attribute, colspan, rowspan);
+        if (tag.Name == "img") {
+            // As tall as it says, or as the tallest a page may name.
+            const Html::TAttribute* height = tag.Attribute("height");
+            double pixels = FLimits.Length;
+            if (height)
+                std::from_chars(height->Value.data(), height->Value.data() + height->Value.size(), pixels);
+            Grow(std::clamp(pixels, FLineHeight, FLimits.Length));
+        }
         if (tag.Name == "style") {
             // As the renderer reads a style sheet: up to the next end tag, whichever.
             const std::size_t start = FReader.Position();
@@ -229,7 +286,22 @@ private:
                     break;
                 }
         }
-        if (name == "table") {
+        if (name == "ul" || name == "ol") {
+            FLists.push_back(0);
+        } else if (name == "li") {
+            // One outside any list is the renderer's item of a list of its own.
+            std::size_t& items = FLists.empty() ? FLooseItems : FLists.back();
+            ++items;
+            if (items > FLimits.ListItems)
+                return Refuse("it has a list of more than the " + std::to_string(FLimits.ListItems) +
+                              " items a list may have");
+            std::size_t squares = FClosedListSquares + FLooseItems * FLooseItems;
+            for (const std::size_t open : FLists)
+                squares += open * open;
+            if (squares > FLimits.ListItems * FLimits.ListItems)
+                return Refuse("it has lists of more items than a page may have: " + std::to_string(FLimits.ListItems) +
+                              " in one list, or as many lists of fewer as take as long to number");
+        } else if (name == "table") {
             FTables.emplace_back();
             if (FTables.size() > FLimits.TableDepth)
                 return Refuse("it has tables nested more than " + std::to_string(FLimits.TableDepth) + " deep");
@@ -251,6 +323,7 @@ private:
         }
         if (IsVoid(name) || selfClosing)
             return;
+        FPreformatted += name == "pre";
         FOpen.push_back(name);
         if (FOpen.size() > FLimits.Depth)
             Refuse("it has elements nested more than " + std::to_string(FLimits.Depth) + " deep");
@@ -262,11 +335,17 @@ private:
         if (found == FOpen.rend())
             return;  // a stray end tag
         const auto first = std::prev(found.base());
-        // Closing an element closes every table still open inside it.
+        // Closing an element closes every table and list still open inside it.
         for (auto tables = std::count(first, FOpen.end(), "table"); tables > 0 && !FTables.empty(); --tables) {
             FClosedCells += Grid(FTables.back());
             FTables.pop_back();
         }
+        for (auto lists = std::count(first, FOpen.end(), "ul") + std::count(first, FOpen.end(), "ol");
+             lists > 0 && !FLists.empty(); --lists) {
+            FClosedListSquares += FLists.back() * FLists.back();
+            FLists.pop_back();
+        }
+        FPreformatted -= static_cast<std::size_t>(std::count(first, FOpen.end(), "pre"));
         FOpen.erase(first, FOpen.end());
     }
 
@@ -276,16 +355,30 @@ private:
     std::size_t FElements = 0;
     std::vector<std::string> FOpen;
     std::vector<TTable> FTables;
-    std::size_t FClosedCells = 0;  // of the tables closed so far
-    std::size_t FWord = 0;         // bytes of the word the text ends in
-    std::optional<std::string> FWhy;
+    std::size_t FClosedCells = 0;            // of the tables closed so far
+    std::vector<std::size_t> FLists;         // the items of each list open
+    std::size_t FLooseItems = 0;             // outside any list
+    std::size_t FClosedListSquares = 0;      // of the lists closed so far
+    std::size_t FPreformatted = 0;           // <pre> elements open
+    std::size_t FWord = 0;                   // bytes of the word the text ends in
+    const double FLineHeight, FLineLetters;  // of the largest text at the narrowest layout
+    double FParagraph = 0;                   // how tall the paragraph the page ends in may be laid out
+    double FLetters = 0;                     // on its last line
+    std::optional<TBeyond> FWhy;
 };
 
 }  // namespace
 
-std::optional<std::string> PageBeyondLimits(std::string_view html, const TPageLimits& limits)
+std::optional<TBeyond> PageBeyond(std::string_view html, const TPageLimits& limits)
 {
     return TScanner(html, limits).Run();
+}
+
+std::optional<std::string> PageBeyondLimits(std::string_view html, const TPageLimits& limits)
+{
+    if (auto beyond = PageBeyond(html, limits))
+        return std::move(beyond->Why);
+    return std::nullopt;
 }
 
 std::optional<std::string> StyleSheetBeyondLimits(std::string_view css, const TPageLimits& limits)

@@ -17,7 +17,7 @@ try {
     // fits whenever the pipe reports room for writing.
     std::string line = BoundedText(std::string(program) + ": " + std::string(message), PIPE_BUF - 1) + "\n";
     if (System::Posix::ReadyNow(STDERR_FILENO, POLLOUT))
-        System::Posix::Write(STDERR_FILENO, line.data(), line.size());
+        System::Posix::WriteWithoutSignal(STDERR_FILENO, line.data(), line.size());
 } catch (...) {
     // Out of memory for the line: nothing to say it with.
 }

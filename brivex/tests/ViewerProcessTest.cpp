@@ -602,6 +602,34 @@ TEST_F(ViewerProcess, LongErrorsNeitherEndNorBlockTheInstance)
     CloseLastWindow(help, instance);
 }
 
+// A start whose requester has stopped reading its standard error, and an
+// instance started so, say what they have to say into a pipe nobody reads:
+// the line is lost, but neither ends on the signal such a write raises.
+TEST_F(ViewerProcess, AStandardErrorNobodyReadsEndsNeitherAStartNorTheInstance)
+{
+    // As a shell leaves it for the programs it starts, whatever this test's runner chose.
+    const auto previous = std::signal(SIGPIPE, SIG_DFL);
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    ::close(pipe[0]);  // the reader has gone
+    const System::Posix::TDescriptor unread(pipe[1]);
+    const TestSupport::TChildOptions unreadError{.Error = TestSupport::TStream::Into(unread.Get())};
+
+    TestSupport::TChild start(Program, {Quoted((FDirectory / "none.varnel").string())}, unreadError);
+    EXPECT_EQ(start.Wait(20s), 1) << "not ended by SIGPIPE (" << 128 + SIGPIPE << ")";
+
+    const std::string help = HelpFile("a.varnel", Testing::ValidHelp("A"));
+    TestSupport::TChild instance(Program, {Quoted(help)}, unreadError);
+    ASSERT_TRUE(PresenceBecomes(true));
+    // Its error goes to standard error as well as into the reply.
+    const auto reply = Send(Request(TRequestAction::Contents, (FDirectory / "none.varnel").string()));
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->Succeeded);
+    EXPECT_TRUE(StillServes(help));
+    CloseLastWindow(help, instance);
+    std::signal(SIGPIPE, previous);
+}
+
 // A show and a close made in that order, as an application that asks for help
 // and at once closes it (or ends) makes them: each start returns once its
 // program runs, and the close may still reach the instance first, or find no

@@ -365,6 +365,14 @@
         <source>Exported to %1</source>
         <translation>Exportiert nach %1</translation>
     </message>
+    <message>
+        <source>The help file changed on disk and cannot be read as it is now: %1</source>
+        <translation>Die Hilfedatei wurde auf der Festplatte geändert und kann so, wie sie jetzt ist, nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The help file changed on disk; it is shown as it is now.</source>
+        <translation>Die Hilfedatei wurde auf der Festplatte geändert; sie wird so gezeigt, wie sie jetzt ist.</translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TIndexTab</name>
@@ -626,6 +634,10 @@
     <message>
         <source>The manifest of the help file %1 has no &quot;start&quot; naming a page in the file</source>
         <translation>Das Manifest der Hilfedatei %1 hat kein „start“, das eine Seite der Datei nennt</translation>
+    </message>
+    <message>
+        <source>The help file %1 would unpack to %2 bytes, more than the %3 a file of its size may unpack to</source>
+        <translation>Die Hilfedatei %1 würde sich auf %2 Bytes entpacken, mehr als die %3, die eine Datei ihrer Größe haben darf</translation>
     </message>
 </context>
 </TS>

@@ -365,6 +365,14 @@
         <source>Exported to %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The help file changed on disk and cannot be read as it is now: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The help file changed on disk; it is shown as it is now.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TIndexTab</name>
@@ -617,6 +625,18 @@
     </message>
     <message>
         <source>The manifest of the help file %1 has no &quot;start&quot; naming a page in the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The page table of the help file %1 is damaged: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The help file %1 lacks the group of pages %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The help file %1 would unpack to %2 bytes, more than the %3 a file of its size may unpack to</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 namespace Brivex {
 
 namespace {
@@ -16,47 +18,68 @@ TBookmarks::TBookmarks(const QString& fileKey)
     // A path holds the settings' separator: encoded, it is one key.
     : FGroup(QString(SettingKey::Bookmarks) + "/" + QString::fromLatin1(QUrl::toPercentEncoding(fileKey)))
 {
+    Reload();
+}
+
+void TBookmarks::Reload() { FAll = Kept(); }
+
+QList<TBookmark> TBookmarks::Kept() const
+{
+    QList<TBookmark> kept;
     const auto settings = UserSettings();
     const int count = settings->beginReadArray(FGroup);
-    for (int i = 0; i < count && FAll.size() < MaxBookmarks; ++i) {
+    for (int i = 0; i < count && kept.size() < MaxBookmarks; ++i) {
         settings->setArrayIndex(i);
         TBookmark bookmark{Fitted(settings->value("title").toString()), settings->value("address").toString()};
         if (!bookmark.Address.isEmpty())
-            FAll.append(bookmark);
+            kept.append(bookmark);
     }
     settings->endArray();
+    return kept;
 }
 
 bool TBookmarks::Add(const TBookmark& bookmark)
 {
-    for (const TBookmark& kept : FAll)
-        if (kept.Address == bookmark.Address)
+    return Change([&](QList<TBookmark>& all) {
+        if (all.size() >= MaxBookmarks || std::any_of(all.begin(), all.end(), [&](const TBookmark& kept) {
+                return kept.Address == bookmark.Address;
+            }))
             return false;
-    if (FAll.size() >= MaxBookmarks)
-        return false;
-    FAll.append({Fitted(bookmark.Title), bookmark.Address});
-    Save();
-    return true;
+        all.append({Fitted(bookmark.Title), bookmark.Address});
+        return true;
+    });
 }
 
 void TBookmarks::Rename(qsizetype at, const QString& title)
 {
     if (at < 0 || at >= FAll.size() || Fitted(title).isEmpty())
         return;
-    FAll[at].Title = Fitted(title);
-    Save();
+    Change([&, address = FAll[at].Address](QList<TBookmark>& all) {
+        for (TBookmark& kept : all)
+            if (kept.Address == address) {
+                kept.Title = Fitted(title);
+                return true;
+            }
+        return false;
+    });
 }
 
 void TBookmarks::Remove(qsizetype at)
 {
     if (at < 0 || at >= FAll.size())
         return;
-    FAll.removeAt(at);
-    Save();
+    Change([address = FAll[at].Address](QList<TBookmark>& all) {
+        return all.removeIf([&](const TBookmark& kept) { return kept.Address == address; }) > 0;
+    });
 }
 
-void TBookmarks::Save() const
+bool TBookmarks::Change(const std::function<bool(QList<TBookmark>&)>& change)
 {
+    // What another window kept since this one last read them stays, whichever wrote last.
+    const TSettingsChange held;
+    FAll = Kept();
+    if (!change(FAll))
+        return false;
     const auto settings = UserSettings();
     settings->remove(FGroup);
     settings->beginWriteArray(FGroup, int(FAll.size()));
@@ -66,6 +89,8 @@ void TBookmarks::Save() const
         settings->setValue("address", FAll[i].Address);
     }
     settings->endArray();
+    settings->sync();
+    return true;
 }
 
 }  // namespace Brivex

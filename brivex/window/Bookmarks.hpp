@@ -1,9 +1,14 @@
 // The user's bookmarks in one help file: pages to come back to, each with a
 // name the user may change, kept in the viewer's settings per help file.
+// Several windows may keep the same file's bookmarks, in one viewer or in
+// viewers on other displays: each change is made to the bookmarks as kept
+// now, never to a window's older copy, so that none is lost.
 #pragma once
 
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 namespace Brivex {
 
@@ -18,15 +23,22 @@ public:
     // The bookmarks kept for the help file `fileKey` (its resolved path).
     explicit TBookmarks(const QString& fileKey);
 
+    // As last read or changed here.
     const QList<TBookmark>& All() const { return FAll; }
+    // Reads them again, with what other windows changed.
+    void Reload();
     // Adds a bookmark at the end; an address bookmarked already is not added
     // twice, nor one past MaxBookmarks. False when it was not added.
     bool Add(const TBookmark& bookmark);
+    // The bookmark at `at` in All(), found again by its address.
     void Rename(qsizetype at, const QString& title);
     void Remove(qsizetype at);
 
 private:
-    void Save() const;
+    QList<TBookmark> Kept() const;
+    // Reads the bookmarks as kept, makes `change` to them and keeps them,
+    // unless it says it changed nothing.
+    bool Change(const std::function<bool(QList<TBookmark>&)>& change);
 
     QString FGroup;
     QList<TBookmark> FAll;

@@ -11,10 +11,13 @@
 #include "PageResources.hpp"
 #include "PageZoom.hpp"
 #include "Varnel.HelpFile.hpp"
+#include "Varnel.PageBounds.hpp"
 #include "ViewerSettings.hpp"
 #include "WindowIcon.hpp"
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -22,6 +25,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -63,6 +67,21 @@ public:
 
     TPageResources& Resources() { return FResources; }
 
+protected:
+    bool viewportEvent(QEvent* event) override
+    {
+        // Narrower than the bounds allow for, a page's paragraphs would be
+        // laid out taller than the renderer can finish: it scrolls sideways.
+        if (event->type() == QEvent::Resize) {
+            const bool narrow = viewport()->width() < Varnel::PageBounds::NarrowestLayout;
+            if (narrow)
+                setLineWrapColumnOrWidth(Varnel::PageBounds::NarrowestLayout);
+            if (narrow != (lineWrapMode() == FixedPixelWidth))
+                setLineWrapMode(narrow ? FixedPixelWidth : WidgetWidth);
+        }
+        return QTextBrowser::viewportEvent(event);
+    }
+
 private:
     TPageResources FResources;
 };
@@ -70,8 +89,10 @@ private:
 }  // namespace
 
 THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavigation> navigation)
-    : FFile(std::make_unique<Varnel::HelpFile::THelpFile>(helpFile, Varnel::HelpFile::TOpen::Essentials)),
-      FNavigation(std::move(navigation)), FPlacer(*this, [this](const QString& notice) { FNotice->Show(notice); })
+    : FPath(helpFile),
+      FFile(std::make_unique<Varnel::HelpFile::THelpFile>(helpFile, Varnel::HelpFile::TOpen::Essentials)),
+      FNavigation(std::move(navigation)), FOwnNavigation(!FNavigation),
+      FPlacer(*this, [this](const QString& notice) { FNotice->Show(notice); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(FileTitle());
@@ -119,6 +140,51 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     ApplyPreferences(LoadPreferences());
     resize(FirstWindowSize);
     RestoreState();
+
+    FSettle = new QTimer(this);
+    FSettle->setSingleShot(true);
+    FSettle->setInterval(FileSettleTime);
+    connect(FSettle, &QTimer::timeout, this, &THelpWindow::ReopenChangedFile);
+    FWatch = new QFileSystemWatcher(QStringList{QFile::decodeName(FPath.c_str())}, this);
+    connect(FWatch, &QFileSystemWatcher::fileChanged, FSettle, qOverload<>(&QTimer::start));
+}
+
+void THelpWindow::ReopenChangedFile()
+{
+    // Replaced by another file, the name is no longer watched.
+    const QString path = QFile::decodeName(FPath.c_str());
+    if (!FWatch->files().contains(path))
+        FWatch->addPath(path);
+    std::unique_ptr<Varnel::HelpFile::THelpFile> file;
+    try {
+        file = std::make_unique<Varnel::HelpFile::THelpFile>(FPath, Varnel::HelpFile::TOpen::Essentials);
+    } catch (const Varnel::HelpFile::EHelpFileError& e) {
+        FNotice->Show(tr("The help file changed on disk and cannot be read as it is now: %1").arg(ErrorText(e)));
+        return;
+    }
+    const QUrl shown = FBrowser->source();
+    const bool paneBuilt = FPane != nullptr;
+    // The pane searches the old file on a thread of its own, which ends with
+    // it; a place of the same width and visibility waits for the new one.
+    auto* slot = new QWidget;
+    slot->setVisible(!FPaneSlot->isHidden());
+    delete FSplitter->replaceWidget(0, slot);
+    FPaneSlot = slot;
+    FPane = nullptr;
+    FContentsOrder.reset();
+    if (FOwnNavigation)
+        FNavigation.reset();
+    FResources->SetArchive(file->Archive());
+    FFile = std::move(file);
+    setWindowTitle(FileTitle());
+    const QString page = EntryOf(shown);
+    if (Holds(page))
+        OpenChosen(page + (shown.hasFragment() ? "#" + shown.fragment() : QString()), {});
+    else
+        ShowStartPageWithNotice({});
+    if (paneBuilt)
+        Pane();
+    FNotice->Show(tr("The help file changed on disk; it is shown as it is now."));
 }
 
 THelpWindow::~THelpWindow()

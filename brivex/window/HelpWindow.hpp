@@ -25,10 +25,12 @@ namespace Varnel::HelpFile {
 class THelpFile;
 }
 
+class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QSplitter;
 class QTextBrowser;
+class QTimer;
 
 namespace Brivex {
 
@@ -105,6 +107,8 @@ protected:
 private:
     // Until the user's own width is restored: the pane beside a readable page.
     static constexpr int FirstPaneWidth = 220;
+    // How long a changed help file stays unchanged before it is opened again.
+    static constexpr int FileSettleTime = 200;
 
     void MakeActions();
     void AddMenus();
@@ -132,9 +136,17 @@ private:
     void ShowStartPageWithNotice(const QString& notice);
     void GoToStartPage();
     void FollowLink(const QUrl& link);
+    // The help file changed on disk (cut short, written over, replaced):
+    // opened again as it is now, on the page shown where it still has it,
+    // or, while it cannot be read, said so, the page shown staying as it is.
+    void ReopenChangedFile();
 
+    std::string FPath;
     std::unique_ptr<Varnel::HelpFile::THelpFile> FFile;
     std::unique_ptr<IHelpNavigation> FNavigation;
+    bool FOwnNavigation;  // read from the file, so read again with it
+    QFileSystemWatcher* FWatch;
+    QTimer* FSettle;  // a file being written changes many times: opened once it is still
     QTextBrowser* FBrowser;
     TPageResources* FResources;  // the browser's
     TNoticeLine* FNotice;

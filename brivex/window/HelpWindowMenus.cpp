@@ -234,6 +234,8 @@ void THelpWindow::FillBookmarksMenu(QMenu& menu)
 {
     menu.clear();
     menu.addActions({FActions.AddBookmark, FActions.ManageBookmarks});
+    // With those another window added meanwhile.
+    Bookmarks().Reload();
     const QList<TBookmark>& all = Bookmarks().All();
     if (!all.isEmpty())
         menu.addSeparator();

@@ -144,6 +144,7 @@ void THelpWindow::BookmarkThisPage()
 
 void THelpWindow::ManageBookmarks()
 {
+    Bookmarks().Reload();
     TBookmarksDialog dialog(
         Bookmarks(), [this](const QString& address) { OpenChosen(address, {}); }, this);
     dialog.exec();

@@ -43,18 +43,18 @@ bool IsPictureFormat(const QByteArray& format)
 }  // namespace
 
 TPageResources::TPageResources(const Varnel::HelpFile::TArchive& archive, std::function<void(const QString&)> notice)
-    : FArchive(archive), FNotice(std::move(notice))
+    : FArchive(&archive), FNotice(std::move(notice))
 {
 }
 
 void TPageResources::ReadAhead(const QString& entry)
 {
-    FReadAhead = TReadAhead{entry, FArchive.Read(entry.toStdString())};
+    FReadAhead = TReadAhead{entry, FArchive->Read(entry.toStdString())};
 }
 
 QVariant TPageResources::Load(int type, const QUrl& url)
 {
-    const bool inFile = url.scheme() == PageScheme && FArchive.Contains(EntryOf(url).toStdString());
+    const bool inFile = url.scheme() == PageScheme && FArchive->Contains(EntryOf(url).toStdString());
     switch (type) {
     case QTextDocument::HtmlResource:
         FSpent = 0;
@@ -77,7 +77,7 @@ QVariant TPageResources::Page(const QString& entry)
         content = std::move(ahead->Bytes);
     } else {
         try {
-            content = FArchive.Read(entry.toStdString());
+            content = FArchive->Read(entry.toStdString());
         } catch (const EHelpFileError& e) {
             FNotice(ErrorText(e));
             return QString(" ");
@@ -94,7 +94,7 @@ QVariant TPageResources::Page(const QString& entry)
 QVariant TPageResources::StyleSheet(const QString& entry)
 {
     try {
-        const std::string content = FArchive.Read(entry.toStdString());
+        const std::string content = FArchive->Read(entry.toStdString());
         if (const auto why = Varnel::PageBounds::StyleSheetBeyondLimits(content)) {
             LeaveOut(tr("the style sheet \"%1\" is not used: %2").arg(entry, QString::fromStdString(*why)));
             return QString(" ");
@@ -113,7 +113,7 @@ QVariant TPageResources::Picture(const QString& entry)
 {
     std::string data;
     try {
-        data = FArchive.Read(entry.toStdString());
+        data = FArchive->Read(entry.toStdString());
     } catch (const EHelpFileError&) {
         return Placeholder();  // a broken picture is left out
     }

@@ -51,6 +51,8 @@ public:
     // Drops what was read ahead and no load took (the view stayed on its
     // page, going to another place on it).
     void DropReadAhead() { FReadAhead.reset(); }
+    // The help file opened again, as it is now on disk.
+    void SetArchive(const Varnel::HelpFile::TArchive& archive) { FArchive = &archive; }
 
 private:
     struct TReadAhead {
@@ -64,7 +66,7 @@ private:
     bool Spend(std::int64_t bytes);
     void LeaveOut(const QString& what);
 
-    const Varnel::HelpFile::TArchive& FArchive;
+    const Varnel::HelpFile::TArchive* FArchive;
     std::function<void(const QString&)> FNotice;
     std::optional<TReadAhead> FReadAhead;
     std::int64_t FSpent = 0;

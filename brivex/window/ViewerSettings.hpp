@@ -4,11 +4,14 @@
 // directory (XDG_CONFIG_HOME), shared by every help file. The file is the
 // user's to edit, and may be damaged: every value is read through StoredValue,
 // so that one that is not what the viewer wrote counts as never written.
+// Settings that are not a regular file (a FIFO, a folder) are neither read
+// nor kept, and standard error says so once: the viewer never waits on them.
 #pragma once
 
 #include <QRect>
 #include <QSettings>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +19,22 @@
 namespace Brivex {
 
 std::unique_ptr<QSettings> UserSettings();
+
+// Held while a change reads the settings and writes them back (bookmarks):
+// each window keeps its own copy, and two viewers, on two displays, may
+// change the same ones at once. Taken within ChangeLockPatience, or not at
+// all: a change is never held up for long.
+class TSettingsChange {
+public:
+    TSettingsChange();
+    ~TSettingsChange();
+    TSettingsChange(const TSettingsChange&) = delete;
+    TSettingsChange& operator=(const TSettingsChange&) = delete;
+
+private:
+    int FLock = -1;  // the lock file's descriptor, once locked
+};
+constexpr std::chrono::milliseconds ChangeLockPatience{2000};
 
 namespace SettingKey {
 // The outer frame, in device pixels of the virtual desktop (QRect), as a

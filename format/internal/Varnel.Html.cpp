@@ -129,6 +129,9 @@ std::size_t ReadTag(std::string_view html, std::size_t at, TReading reading, TTa
     tag.Attributes.clear();
     const std::size_t size = html.size();
     std::size_t i = at + 1;
+    // The renderer passes over blanks after the "<" (< p> is a tag to it).
+    while (reading == TReading::Bounded && i < size && IsSpace(html[i]))
+        ++i;
     if (i < size && html[i] == '/') {
         tag.Closing = true;
         ++i;
@@ -210,7 +213,11 @@ bool TReader::Next()
         return emit(TKind::Text, end, FHtml.substr(begin, end - begin));
     }
     const std::string_view lessThan = FHtml.substr(begin, 1);
-    const std::size_t next = begin + 1;
+    std::size_t next = begin + 1;
+    // The renderer takes every "<" for markup, blanks after it passed over:
+    // "< x>" is an element to it, and one that holds what follows.
+    while (FReading == TReading::Bounded && next < size && IsSpace(FHtml[next]))
+        ++next;
     if (FHtml.substr(next).starts_with("!--"))
         return emit(TKind::Comment, past("-->"), {});
     if (next < size && (FHtml[next] == '!' || FHtml[next] == '?')) {
@@ -219,17 +226,9 @@ bool TReader::Next()
             ++nameEnd;
         return emit(TKind::Declaration, past(">"), FHtml.substr(next, nameEnd - next));
     }
-    if (FReading == TReading::AsWritten) {
-        // As browsers read it: a '<' that no letter or '/' follows is text.
-        if (next >= size || !(FHtml[next] == '/' || IsLetter(FHtml[next])))
-            return emit(TKind::Text, next, lessThan);
-    } else {
-        // The renderer's way is to take a '<' before a name as a tag; one before
-        // anything else is text, and the '/' of such a "</" is dropped.
-        const std::size_t name = next < size && FHtml[next] == '/' ? next + 1 : next;
-        if (name >= size || !IsBoundedNameChar(FHtml[name]))
-            return emit(TKind::Text, name, lessThan);
-    }
+    // As browsers read it: a '<' that no letter or '/' follows is text.
+    if (FReading == TReading::AsWritten && (next >= size || !(FHtml[next] == '/' || IsLetter(FHtml[next]))))
+        return emit(TKind::Text, next, lessThan);
     return emit(TKind::Tag, ReadTag(FHtml, begin, FReading, FTag), {});
 }
 

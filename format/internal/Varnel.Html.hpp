@@ -7,9 +7,10 @@
 //     names as the author wrote them and takes a "<" that no letter follows as
 //     text, as browsers do;
 //   TReading::Bounded for the bounded pass before rendering, which stands in
-//     for the renderer: a name is letters, digits, "-", "_" and ":" alone, so
-//     that no stray character hides markup from the pass, and an end tag ends
-//     at the next ">" whatever it holds.
+//     for the renderer: every "<" begins markup, blanks after it passed over
+//     ("< x>" is an element), a name is letters, digits, "-", "_" and ":"
+//     alone, so that no stray character hides markup from the pass, and an
+//     end tag ends at the next ">" whatever it holds.
 #pragma once
 
 #include <cstddef>

@@ -36,6 +36,14 @@ TEST_P(CheckFolder, ReportsExactly)
     EXPECT_EQ(Problems(folder), GetParam().Problems);
 }
 
+std::string Repeat(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 const std::string A = "<html><head><title>A</title></head><body>\n<h1 id=\"top\">A</h1>\n";
 const std::string End = "\n</body></html>";
 
@@ -43,6 +51,33 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, CheckFolder,
     testing::Values(
         TFault{"clean", {}, {}},
+        // What the viewer would not show, with the limit it passes and where.
+        TFault{"page_too_long",
+               {{"a.html", A + std::string(3 << 20, 'x') + End}},
+               {"a.html:3: error: the viewer does not show this page: it is 3145805 bytes long, more than the "
+                "2097152 a page may have"}},
+        TFault{"page_of_too_many_elements",
+               {{"a.html", A + Repeat("<p>x", 50001) + End}},
+               {"a.html:3: error: the viewer does not show this page: it has more than the 50000 elements a page may "
+                "have (a line of preformatted text counting as one)"}},
+        TFault{"page_nested_too_deep",
+               {{"a.html", A + "<p>\n" + Repeat("<span>", 300) + End}},
+               {"a.html:4: error: the viewer does not show this page: it has elements nested more than 256 deep"}},
+        TFault{"tables_nested_too_deep",
+               {{"a.html", A + Repeat("<table><tr><td>", 9) + End}},
+               {"a.html:3: error: the viewer does not show this page: it has tables nested more than 8 deep"}},
+        TFault{"word_too_long",
+               {{"a.html", A + "<p>" + std::string(5000, 'w') + End}},
+               {"a.html:3: error: the viewer does not show this page: it has a word longer than the 4096 bytes a "
+                "line can be broken in"}},
+        TFault{"font_too_large",
+               {{"a.html", A + "<p>a</p>\n<p style=\"font-size: 500px\">b</p>" + End}},
+               {"a.html:4: error: the viewer does not show this page: it asks for a font size of 500, more than the "
+                "160 a page may use"}},
+        TFault{"style_sheet_font_too_large",
+               {{"style.css", "h1 { font-size: 900px }"}},
+               {"style.css: error: the viewer does not use this style sheet: it asks for a font size of 900, more "
+                "than the 160 a page may use"}},
         TFault{"no_manifest",
                {{"varnel.json", std::nullopt}},
                {"varnel.json: error: is missing: every help file needs its manifest"}},

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TCase{"comment_holds_tags", "a<!-- <b> -->c<!-->d",
                           "text \"a\"\ncomment\ntext \"c\"\ncomment\ntext \"d\"\n", ""},
                     TCase{"declarations", "<!DOCTYPE html><?xml v?>", "decl !DOCTYPE\ndecl ?xml\n", ""},
-                    TCase{"less_than_in_text", "1 < 2", "text \"1 \"\ntext \"<\"\ntext \" 2\"\n", ""},
+                    TCase{"less_than_in_text", "1 < 2", "text \"1 \"\ntext \"<\"\ntext \" 2\"\n", "text \"1 \"\n<2>\n"},
                     TCase{"unterminated", "<p a=\"x>y", "<p a=x>y>\n", ""},
                     // Where the readings part: a name of other characters, a stray
                     // character among the attributes, an end tag's attributes.
@@ -64,7 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TCase{"odd_name", "<a.b c=d>", "<a.b c=d>\n", "<a b= c=d>\n"},
                     TCase{"stray_characters", "<p @x=1 =\"y>\">", "<p @x=1>\n", "<p x=1 y=>\ntext \"\">\"\n"},
                     TCase{"end_tag", "</p a=\">\">z", "</p a=>>\ntext \"z\"\n", "</p>\ntext \"\">z\"\n"},
-                    TCase{"end_tag_without_name", "</ p>", "</ p=>\n", "text \"<\"\ntext \" p>\"\n"}),
+                    TCase{"end_tag_without_name", "</ p>", "</ p=>\n", "</>\n"},
+                    // Blanks after the "<", which the renderer passes over.
+                    TCase{"blanks_before_the_name", "< x>a< /x>< !-- c -->",
+                          "text \"<\"\ntext \" x>a\"\ntext \"<\"\ntext \" /x>\"\ntext \"<\"\ntext \" !-- c -->\"\n",
+                          "<x>\ntext \"a\"\n</x>\ncomment\n"}),
     [](const testing::TestParamInfo<TCase>& row) { return row.param.Name; });
 
 TEST(Html, DecodesTheEntitiesHelpPagesUse)

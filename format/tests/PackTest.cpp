@@ -75,7 +75,7 @@ Testing::TFiles Grouped(int version)
     for (const char* word : {"bravo", "charlie", "delta"}) {
         std::string text;
         while (text.size() < PageGroupSize / 2)
-            text += std::string(word) + " " + std::to_string(text.size()) + " ";
+            text += std::string(word) + " " + std::to_string(text.size()) + (text.size() % 100 < 10 ? "\n<p>" : " ");
         files[std::string(word) + ".html"] = "<html><body><p>" + text + "</p></body></html>";
         links += "<a href=\"" + std::string(word) + ".html\">" + word + "</a>";
     }
@@ -237,6 +237,16 @@ TEST(Pack, ADamagedPageGroupIsRefused)
          ""},
         {"the list of words missing", Testing::PageTableBytes(1, 1, {{"b.html", 0, 12}}, 5), group,
          "The help file %1 lacks the group of pages \"varnel-pages/words\"", false, ""},
+        {"groups that each unpack within their bound, but far too much together",
+         [] {
+             std::vector<Testing::TPageRecord> pages;
+             for (int i = 0; i < 200; ++i)
+                 pages.push_back({"p" + std::to_string(100 + i) + ".html", std::uint64_t(i), HelpFile::MaxEntrySize});
+             return Testing::PageTableBytes(200, 200, pages);
+         }(),
+         group,
+         "The help file %1 would unpack to 3355443789 bytes, more than the 67108864 a file of its size may unpack to",
+         false, ""},
         {"a damaged list of words", Testing::PageTableBytes(1, 1, {{"b.html", 0, 12}}, 1), group,
          "Unable to read \"b.html\" from the help file %1: the words of the pages count more than they can hold", true,
          badWords},

@@ -41,6 +41,10 @@ TEST(PageBounds, HelpPagesPassEvenWrittenLoosely)
         {"twenty tables of a thousand cells",
          Repeat("<table>" + Repeat("<tr>" + Repeat("<td>x", 10), 100) + "</table>", 20)},
         {"a table whose rows share a long span", "<table><tr><td rowspan=50>a" + Repeat("<tr><td>b", 50) + "</table>"},
+        {"a long list", "<ol>" + Repeat("<li>item", 5000) + "</ol>"},
+        {"many short lists", Repeat("<ul>" + Repeat("<li>item", 100) + "</ul>", 400)},
+        {"a long program listing", "<pre>" + Repeat("int x = 1;\n", 40000) + "</pre>"},
+        {"a long paragraph", "<p>" + Repeat("some words in a row ", 4000)},
     };
     for (const auto& c : loose)
         EXPECT_FALSE(PageBeyondLimits(c.Page)) << c.Name << ": " << *PageBeyondLimits(c.Page);
@@ -62,7 +66,7 @@ TEST(PageBounds, PagesBeyondTheLimitsAreRefusedWithTheReason)
         {"a long word", "<p>" + std::string(5000, 'x'), "a word longer than the 4096 bytes"},
         {"a long word across inline elements", "<p>" + Repeat("<b>xx</b>", 3000), "a word longer"},
         {"deep elements", Repeat("<span>", 300), "nested more than 256 deep"},
-        {"too many elements", Repeat("<br>", 50001), "more than the 50000 elements"},
+        {"too many elements", Repeat("<p>", 50001), "more than the 50000 elements"},
         {"too long", std::string((2 << 20) + 1, 'x'), "bytes long"},
         {"a wide grid", "<table>" + Repeat("<tr><td colspan=5000>x", 100) + "</table>", "cells"},
         {"a long span", "<table><tr><td rowspan=9000 colspan=20>x</table>", "cells"},
@@ -71,12 +75,30 @@ TEST(PageBounds, PagesBeyondTheLimitsAreRefusedWithTheReason)
         {"a huge font in a style element", "<style>p { font-size: 4000pt }</style><p>x", "font size of 4000"},
         {"a huge font shorthand", "<p style=\"font: bold 900px serif\">x", "font size of 900"},
         {"a huge font element", "<font size=500>x</font>", "font size of 500"},
+        {"a huge line height", "<p style=\"line-height: 800px\">x", "line height of 800"},
+        // "< x>" is an element to the renderer, and holds what follows it.
+        {"stray markup nested deep", Repeat("< x>", 300), "nested more than 256 deep"},
+        {"stray markup after blanks", Repeat("<\n\t x>", 300), "nested more than 256 deep"},
+        {"a list too long", "<ul>" + Repeat("<li>x", 5001), "a list of more than the 5000 items"},
+        {"list items outside any list", Repeat("<li>x", 5001), "a list of more than the 5000 items"},
+        {"lists taking as long as a list too long", Repeat("<ol>" + Repeat("<li>x", 1000) + "</ol>", 26),
+         "lists of more items"},
+        {"lists nested inside each other", Repeat("<ul>" + Repeat("<li>x", 1000), 26), "lists of more items"},
+        {"too many preformatted lines", "<pre>" + std::string(50001, '\n') + "</pre>", "more than the 50000 elements"},
+        {"a paragraph of many line breaks", "<p>" + Repeat("x<br>", 30000), "a paragraph"},
+        {"a paragraph of many tall pictures", "<p>" + Repeat("<img src=a.png height=9000>", 500), "a paragraph"},
+        {"a paragraph of much text", "<p>" + Repeat("word ", 30000), "a paragraph"},
     };
     for (const auto& c : cases) {
         const auto why = PageBeyondLimits(c.Page);
         ASSERT_TRUE(why) << c.Name;
         EXPECT_NE(why->find(c.Reason), std::string::npos) << c.Name << ": " << *why;
     }
+    // Where: at the element, or the letter, that passes the limit.
+    const std::string deep = "<p>x</p>\n" + Repeat("<span>", 257);
+    EXPECT_EQ(PageBeyond(deep)->At, deep.rfind("<span>"));
+    const std::string word = "<p>" + std::string(5000, 'x');
+    EXPECT_EQ(PageBeyond(word)->At, 3 + 4096);
     EXPECT_TRUE(StyleSheetBeyondLimits("h1 { font-size: 1000px }"));
 }
 

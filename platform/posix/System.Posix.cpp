@@ -1,11 +1,12 @@
 #include "System.Posix.hpp"
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <pthread.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -66,20 +67,27 @@ ssize_t Write(int fd, const void* bytes, std::size_t size)
     return RetryInterrupted([&] { return ::write(fd, bytes, size); });
 }
 
-std::shared_ptr<const void> MapReadOnly(int fd, std::size_t length)
+ssize_t WriteWithoutSignal(int fd, const void* bytes, std::size_t size)
 {
-    if (length == 0) {
-        errno = EINVAL;
-        return nullptr;
+    sigset_t pipe, previous, pending;
+    ::sigemptyset(&pipe);
+    ::sigaddset(&pipe, SIGPIPE);
+    // One that was waiting already is the program's, not this write's.
+    ::sigemptyset(&pending);
+    ::sigpending(&pending);
+    const bool waiting = ::sigismember(&pending, SIGPIPE) == 1;
+    ::pthread_sigmask(SIG_BLOCK, &pipe, &previous);
+    const ssize_t written = Write(fd, bytes, size);
+    const int error = errno;
+    if (written < 0 && error == EPIPE && !waiting) {
+        // The write raised it on this thread, where it waits, held back: taken
+        // now, before the mask that would let it through comes back.
+        const timespec now{};
+        RetryInterrupted([&] { return ::sigtimedwait(&pipe, nullptr, &now); });
     }
-    void* bytes = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
-    if (bytes == MAP_FAILED)
-        return nullptr;
-    return std::shared_ptr<const void>(bytes, [length](const void* mapped) {
-        const int error = errno;
-        ::munmap(const_cast<void*>(mapped), length);
-        errno = error;
-    });
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return written;
 }
 
 std::optional<sockaddr_un> LocalAddress(const std::string& path)

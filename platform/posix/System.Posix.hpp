@@ -76,11 +76,17 @@ TDescriptor Duplicate(int fd);
 // without flags is read; a socket is written with Send.
 ssize_t Read(int fd, void* bytes, std::size_t size);
 ssize_t Write(int fd, const void* bytes, std::size_t size);
+// Write for a descriptor the program was handed (standard error), whose
+// reader may have gone: that is EPIPE for the caller, never SIGPIPE, which
+// would end the process. The signal is held back for the write alone, on the
+// calling thread, so that what the program starts still gets it as usual.
+ssize_t WriteWithoutSignal(int fd, const void* bytes, std::size_t size);
 
 // The first `length` bytes of the file `fd`, mapped read-only and shared;
 // unmapped once the last copy of what this returns is gone. Null when the
-// system refuses; errno says why. The bytes are the file's as it changes: a
-// file mapped is one that is replaced, never rewritten in place.
+// system refuses; errno says why. The bytes are the file's as it changes,
+// and never end the process: where another program cuts the file short, the
+// pages past its new end read as zeros (Mapping.cpp).
 std::shared_ptr<const void> MapReadOnly(int fd, std::size_t length);
 
 // A lock file that is removed once nobody needs it: takes flock `operation`

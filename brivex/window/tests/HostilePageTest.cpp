@@ -5,6 +5,7 @@
 #include "HelpWindow.hpp"
 #include "PageResources.hpp"
 #include "TestArchive.hpp"
+#include "Varnel.Pack.hpp"
 
 #include <QBuffer>
 #include <QImage>
@@ -182,6 +183,48 @@ private slots:
         // The page's budget, and room for the window to lay it out and paint it.
         QVERIFY(grown < (PageBudget >> 20) + 64);
         QVERIFY2(window->Notice().contains("left out"), qPrintable(window->Notice()));
+    }
+
+    // A help file cut short and written over in place under its window, as a
+    // documentation build copies one: a page of a group not read yet fails
+    // with a notice instead of ending the viewer, and the window opens the
+    // file again once it is whole.
+    void aFileChangedUnderItsWindowIsOpenedAgain()
+    {
+        const std::string path = FDirectory.filePath("changing.varnel").toStdString();
+        const auto packed = [&](const std::string& title) {
+            std::vector<Varnel::Checks::TEntry> entries{
+                {"varnel.json", "{\"version\": 5, \"title\": \"" + title + "\", \"start\": \"index.html\"}", {}},
+                {"index.html", "<p><a href=\"a.html\">a</a> <a href=\"b.html\">b</a>", {}}};
+            // Each larger than a group, in one of its own, and far larger
+            // than any buffer a reader keeps of the file.
+            for (const std::string name : {"a", "b"}) {
+                std::string page;
+                for (int line = 0; line < 20000; ++line)
+                    page += "<p>" + name + " fills a group of its own, line " + std::to_string(line * 7919 % 100003) +
+                            "\n";
+                entries.push_back({name + ".html", page, {}});
+            }
+            Varnel::Pack::WriteHelpFile(path + ".new", entries, "", Varnel::Pack::TPageStorage::InWordCodedGroups);
+            std::ifstream in(path + ".new", std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), {});
+        };
+        std::ofstream(path, std::ios::binary) << packed("First");
+        const std::string second = packed("Second");
+        THelpWindow window(path);
+        ShowAndPaint(window);
+
+        QCOMPARE(::truncate(path.c_str(), 100), 0);
+        window.OpenChosen("b.html", {});
+        QVERIFY2(window.Notice().contains("Unable to read"), qPrintable(window.Notice()));
+        QTRY_VERIFY2(window.Notice().contains("cannot be read as it is now"), qPrintable(window.Notice()));
+
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << second;
+        QTRY_COMPARE(window.windowTitle(), QString("Second"));
+        QVERIFY2(window.Notice().contains("shown as it is now"), qPrintable(window.Notice()));
+        window.OpenChosen("b.html", {});
+        QCOMPARE(window.Browser()->source().path(), QString("/b.html"));
+        QVERIFY(window.Browser()->toPlainText().startsWith("b fills"));
     }
 
     void noNumberMakesTheWindowLargerThanTheScreen()

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -445,3 +447,30 @@ TEST(Posix, ALockIsKeptOnlyOnTheFileItsNameStillNames)
 }
 
 }  // namespace
+
+// Another program may cut a mapped file short, or write a smaller one over
+// it in place: what lay past the new end reads as zeros, and the process
+// goes on; what is still there reads as it is.
+TEST(Posix, AMappedFileCutShortReadsAsZerosPastItsEnd)
+{
+    TestSupport::TTempDir folder;
+    const std::string path = folder / "mapped";
+    const long page = ::sysconf(_SC_PAGESIZE);
+    std::ofstream(path, std::ios::binary) << std::string(std::size_t(3 * page), 'x');
+    const TDescriptor fd = Open(path.c_str(), O_RDONLY);
+    const auto mapping = MapReadOnly(fd.Get(), std::size_t(3 * page));
+    ASSERT_TRUE(mapping);
+    const auto* bytes = static_cast<const volatile char*>(mapping.get());
+    ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+    EXPECT_EQ(bytes[10], 'x');
+    EXPECT_EQ(bytes[page + 10], 0);
+    EXPECT_EQ(bytes[3 * page - 1], 0);
+    // The signal sent still ends the process, as it would have: by its
+    // default, or by what a sanitizer that had it before makes of it.
+    EXPECT_EXIT(
+        {
+            ::raise(SIGBUS);
+            std::exit(0);
+        },
+        [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; }, "");
+}

@@ -1,0 +1,154 @@
+// The files the viewer keeps for its user beside the help files: settings that
+// are not a regular file are passed over, never waited on, and bookmarks two
+// windows change at once are all kept.
+#include "Bookmarks.hpp"
+#include "ViewerSettings.hpp"
+#include "WindowKey.hpp"
+#include "WindowTestSupport.hpp"
+
+#include <QDir>
+
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace Brivex {
+
+using namespace Testing;
+
+namespace {
+
+// What this process writes to standard error while `step` runs.
+template <class F>
+std::string StandardErrorOf(F step)
+{
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw std::runtime_error("no pipe");
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(pipe[1], STDERR_FILENO);
+    ::close(pipe[1]);
+    step();
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::string said;
+    char bytes[4096];
+    for (ssize_t got; (got = ::read(pipe[0], bytes, sizeof bytes)) > 0;)
+        said.append(bytes, std::size_t(got));
+    ::close(pipe[0]);
+    return said;
+}
+
+// A FIFO or a folder where a settings file would be, for as long as it lives.
+class TNotAFile {
+public:
+    TNotAFile(const QString& path, bool fifo) : FPath(path)
+    {
+        Remove();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (fifo ? ::mkfifo(QFile::encodeName(path).constData(), 0600) != 0 : !QDir().mkdir(path))
+            throw std::runtime_error("cannot make " + path.toStdString());
+    }
+    ~TNotAFile() { Remove(); }
+
+private:
+    void Remove() { QFileInfo(FPath).isDir() ? QDir(FPath).removeRecursively() : QFile::remove(FPath); }
+    QString FPath;
+};
+
+}  // namespace
+
+class UserFilesTest : public QObject {
+    Q_OBJECT
+
+private:
+    TWindowFixture FFixture;
+    std::string FHelp;
+
+private slots:
+    void initTestCase()
+    {
+        FHelp = FFixture.HelpFile({{"index.html", Page("Start", "<p>start</p>")},
+                                   {"one.html", Page("One", "<p>one</p>")},
+                                   {"two.html", Page("Two", "<p>two</p>")}});
+    }
+    void init() { TWindowFixture::ForgetUserSettings(); }
+
+    void settingsThatAreNotARegularFileArePassedOver_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("the viewer's, a FIFO") << "Varnel/Brivex.conf" << true;
+        QTest::newRow("the viewer's, a folder") << "Varnel/Brivex.conf" << false;
+        QTest::newRow("its organization's, a FIFO") << "Varnel.conf" << true;
+    }
+    void settingsThatAreNotARegularFileArePassedOver()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, fifo);
+        // Where the user's settings are, this test's own (the toolkit reads the place once a run).
+        const QString path = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(name);
+        const TNotAFile standing(path, fifo);
+        // Reads that wait on the FIFO are let go, so that the test fails rather than hangs.
+        std::atomic<bool> done = false, waitedOn = false;
+        std::thread watchdog([&] {
+            for (int i = 0; i < 1000 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (; !done && fifo; std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+                waitedOn = true;
+                ::close(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+            }
+        });
+        const std::string said = StandardErrorOf([&] {
+            auto window = FFixture.Window(FHelp);
+            window->BookmarkThisPage();
+            window->close();
+        });
+        done = true;
+        watchdog.join();
+        QVERIFY(!waitedOn);
+        QVERIFY2(said.find("not a regular file") != std::string::npos, said.c_str());
+        // Left as it was: nothing was written in its place.
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
+    }
+
+    // Two windows on one file, in one viewer or in two on other displays,
+    // each holding the bookmarks as they read them.
+    void bookmarksChangedByTwoWindowsAreAllKept()
+    {
+        const QString key = QString::fromStdString(WindowKey(FHelp));
+        TBookmarks first(key), second(key);
+        QVERIFY(first.Add({"One", "one.html"}));
+        QVERIFY(second.Add({"Two", "two.html"}));
+        QVERIFY(!second.Add({"One again", "one.html"}));  // kept already, by the other
+        QCOMPARE(TBookmarks(key).All(), QList<TBookmark>({{"One", "one.html"}, {"Two", "two.html"}}));
+        // first still shows One alone: its row 0 is found again by its address.
+        first.Remove(0);
+        QCOMPARE(TBookmarks(key).All(), QList<TBookmark>({{"Two", "two.html"}}));
+    }
+
+    void bookmarksAddedByManyAtOnceAreAllKept()
+    {
+        const QString key = QString::fromStdString(WindowKey(FHelp));
+        constexpr int Adders = 4, Each = 15;
+        std::vector<std::thread> adders;
+        for (int a = 0; a < Adders; ++a)
+            adders.emplace_back([&, a] {
+                TBookmarks mine(key);
+                for (int i = 0; i < Each; ++i)
+                    mine.Add({"Page", QString("page%1-%2.html").arg(a).arg(i)});
+            });
+        for (std::thread& adder : adders)
+            adder.join();
+        QCOMPARE(TBookmarks(key).All().size(), Adders * Each);
+    }
+};
+
+}  // namespace Brivex
+
+QTEST_MAIN(Brivex::UserFilesTest)
+#include "UserFilesTest.moc"
