@@ -292,7 +292,7 @@ std::string DependencyRule(const std::string& output, const std::vector<std::str
     const auto escaped = [](const std::string& path) {
         std::string out;
         for (const char c : path) {
-            if (c == ' ' || c == '#' || c == '\\' || c == ':')
+            if (c == ' ' || c == '#')
                 out += '\\';
             if (c == '$')
                 out += '$';
