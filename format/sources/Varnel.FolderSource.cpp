@@ -25,26 +25,21 @@ std::string Stem(std::string_view name)
 }
 
 // The second-level headings a page has ids for, which its contents entry
-// holds: what a reader looks for inside it.
+// holds: what a reader looks for inside it. Only the <h2> tags are read.
 std::vector<Draft::TContents> Sections(std::string_view html, const std::string& page)
 {
     std::vector<Draft::TContents> sections;
-    Html::TReader reader(html, Html::TReading::AsWritten);
-    while (reader.Next()) {
-        if (reader.Token().Kind != Html::TKind::Tag || reader.Tag().Closing || reader.Tag().Name != "h2")
+    Html::TTag tag;
+    for (std::size_t at = html.find('<'); at != std::string_view::npos && at + 3 < html.size();
+         at = html.find('<', at + 1)) {
+        if (Html::Lower(html[at + 1]) != 'h' || html[at + 2] != '2' ||
+            !(html[at + 3] == '>' || Html::IsSpace(html[at + 3])))
             continue;
-        const Html::TAttribute* id = reader.Tag().Attribute("id");
-        const std::size_t end = html.find("</", reader.Token().End);
-        std::string text;
-        Html::TReader inner(
-            html.substr(reader.Token().End, end == std::string_view::npos ? 0 : end - reader.Token().End),
-            Html::TReading::AsWritten);
-        while (inner.Next())
-            if (inner.Token().Kind == Html::TKind::Text)
-                text += Html::DecodeEntities(inner.Token().Text);
-        text = std::string(text.begin() +
-                               static_cast<std::ptrdiff_t>(std::min(text.find_first_not_of(" \t\r\n"), text.size())),
-                           text.end());
+        const std::size_t end = Html::ReadTag(html, at, Html::TReading::AsWritten, tag);
+        const Html::TAttribute* id = tag.Attribute("id");
+        const std::size_t close = html.find("</", end);
+        std::string text = Markdown::TextOf(html.substr(end, close == std::string_view::npos ? 0 : close - end));
+        text.erase(0, std::min(text.find_first_not_of(" \t\r\n"), text.size()));
         text.erase(std::min(text.find_last_not_of(" \t\r\n") + 1, text.size()));
         if (id && !id->Value.empty() && !text.empty())
             sections.push_back({text, {page + "#" + Html::DecodeEntities(id->Value), {page, 0}}, {}});
@@ -164,19 +159,24 @@ Sources::TSource Read(const std::string& path, const Pack::TProgress& progress)
     std::set<std::string> names;
     for (const Checks::TEntry& entry : source.Entries)
         names.insert(entry.Name);
-    bool hasManifest = names.contains(std::string(Manifest::ManifestEntry));
+    const bool hasManifest = names.contains(std::string(Manifest::ManifestEntry));
+    // All pages converted before any Markdown is let go: freed one by one
+    // between the pages made, it would leave the heap in pieces that the
+    // scans and the search index then fill, a tenth slower on large folders.
+    std::vector<std::pair<Checks::TEntry*, std::string>> converted;
     for (Checks::TEntry& entry : source.Entries) {
         source.Inputs.push_back((std::filesystem::path(path) / entry.Name).string());
         if (!Markdown::IsMarkdown(entry.Name) || !entry.Fault.empty())
             continue;
-        const std::string page = Markdown::PageName(entry.Name);
-        if (names.contains(page)) {
+        if (const std::string page = Markdown::PageName(entry.Name); names.contains(page))
             ProjectPages::Tell(source, Checks::TSeverity::Error, {entry.Name, 0},
                                "becomes the page " + Quoted(page) + ", which the folder holds as well");
-            continue;
-        }
-        entry.Data = Markdown::ToHtml(entry.Data, Stem(entry.Name));
-        entry.Name = page;
+        else
+            converted.emplace_back(&entry, Markdown::ToHtml(entry.Data, Stem(entry.Name)));
+    }
+    for (auto& [entry, html] : converted) {
+        entry->Name = Markdown::PageName(entry->Name);
+        entry->Data = std::move(html);
     }
     std::sort(source.Entries.begin(), source.Entries.end(),
               [](const Checks::TEntry& a, const Checks::TEntry& b) { return a.Name < b.Name; });

@@ -40,21 +40,23 @@ std::string LinkToPage(std::string_view href)
 }
 
 // md4c's HTML, its headings given ids and its links to Markdown pages mended.
-std::string Mend(std::string_view html, std::string& title)
+// Only the tags that matter are read, where a "<" starts them: the text
+// between is passed over, which makes this a fraction of the conversion.
+void Mend(std::string_view html, std::string& title, std::string& out)
 {
-    std::string out;
-    out.reserve(html.size() + html.size() / 8);
     std::map<std::string, int> ids;  // given so far, against two headings of one text
-    Html::TReader reader(html, Html::TReading::AsWritten);
     std::size_t copied = 0;
-    while (reader.Next()) {
-        const Html::TToken& token = reader.Token();
-        if (token.Kind != Html::TKind::Tag)
+    Html::TTag tag;
+    for (std::size_t at = html.find('<'); at != std::string_view::npos && at + 2 < html.size();
+         at = html.find('<', at + 1)) {
+        const char first = Html::Lower(html[at + 1]), second = html[at + 2];
+        const bool link = first == 'a' && Html::IsSpace(second);
+        const bool heading = first == 'h' && second >= '1' && second <= '6' && at + 3 < html.size() &&
+                             (html[at + 3] == '>' || Html::IsSpace(html[at + 3]));
+        if (!link && !heading)
             continue;
-        const Html::TTag& tag = reader.Tag();
-        if (tag.Closing)
-            continue;
-        if (tag.Name == "a") {
+        const std::size_t end = Html::ReadTag(html, at, Html::TReading::AsWritten, tag);
+        if (link) {
             const Html::TAttribute* href = tag.Attribute("href");
             if (!href)
                 continue;
@@ -62,30 +64,25 @@ std::string Mend(std::string_view html, std::string& title)
             const std::string mended = LinkToPage(decoded);
             if (mended == decoded)
                 continue;
-            const auto at = static_cast<std::size_t>(href->Value.data() - html.data());
-            out.append(html.substr(copied, at - copied)).append(Escaped(mended));
-            copied = at + href->Value.size();
-        } else if (tag.Name.size() == 2 && tag.Name[0] == 'h' && tag.Name[1] >= '1' && tag.Name[1] <= '6') {
-            const std::size_t close = html.find("</" + tag.Name, token.End);
-            std::string text;
-            Html::TReader inner(html.substr(token.End, close == std::string_view::npos ? 0 : close - token.End),
-                                Html::TReading::AsWritten);
-            while (inner.Next())
-                if (inner.Token().Kind == Html::TKind::Text)
-                    text += Html::DecodeEntities(inner.Token().Text);
-            if (title.empty())
-                title = text;
-            if (tag.Attribute("id"))
-                continue;
-            std::string id = HeadingId(text);
-            if (const int seen = ids[id]++; seen > 0)
-                id += "-" + std::to_string(seen);
-            const std::size_t nameEnd = token.Begin + 1 + tag.Name.size();
-            out.append(html.substr(copied, nameEnd - copied)).append(" id=\"" + Escaped(id) + "\"");
-            copied = nameEnd;
+            const auto value = static_cast<std::size_t>(href->Value.data() - html.data());
+            out.append(html.substr(copied, value - copied)).append(Escaped(mended));
+            copied = value + href->Value.size();
+            continue;
         }
+        const std::size_t close = html.find("</" + tag.Name, end);
+        const std::string text = TextOf(html.substr(end, close == std::string_view::npos ? 0 : close - end));
+        if (title.empty())
+            title = text;
+        if (tag.Attribute("id"))
+            continue;
+        std::string id = HeadingId(text);
+        if (const int seen = ids[id]++; seen > 0)
+            id += "-" + std::to_string(seen);
+        const std::size_t nameEnd = at + 1 + tag.Name.size();
+        out.append(html.substr(copied, nameEnd - copied)).append(" id=\"" + Escaped(id) + "\"");
+        copied = nameEnd;
     }
-    return out.append(html.substr(copied));
+    out.append(html.substr(copied));
 }
 
 }  // namespace
@@ -97,6 +94,19 @@ bool IsMarkdown(std::string_view name)
 }
 
 std::string PageName(std::string_view name) { return std::string(name.substr(0, name.rfind('.'))) + ".html"; }
+
+std::string TextOf(std::string_view html)
+{
+    std::string text;
+    bool inTag = false;
+    for (const char c : html) {
+        if (c == '<' || c == '>')
+            inTag = c == '<';
+        else if (!inTag)
+            text.push_back(c);
+    }
+    return Html::DecodeEntities(text);
+}
 
 std::string HeadingId(std::string_view text)
 {
@@ -118,6 +128,7 @@ std::string HeadingId(std::string_view text)
 std::string ToHtml(std::string_view markdown, std::string_view fallbackTitle)
 {
     std::string body;
+    body.reserve(markdown.size() + markdown.size() / 4);
     // Tables and bare links as authors write them on GitHub; not its task
     // lists, whose check boxes the viewer does not show.
     if (md_html(
@@ -125,12 +136,16 @@ std::string ToHtml(std::string_view markdown, std::string_view fallbackTitle)
             [](const MD_CHAR* text, MD_SIZE size, void* out) { static_cast<std::string*>(out)->append(text, size); },
             &body, MD_FLAG_TABLES | MD_FLAG_PERMISSIVEAUTOLINKS, MD_HTML_FLAG_SKIP_UTF8_BOM) != 0)
         throw std::bad_alloc();  // md4c fails only for want of memory
-    std::string title;
-    body = Mend(body, title);
-    if (title.empty())
-        title = fallbackTitle;
-    return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + Escaped(title) +
-           "</title>\n</head>\n<body>\n" + body + "</body>\n</html>\n";
+    // The page made in one string, its title filled in once its first heading is read.
+    constexpr std::string_view Head = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    constexpr std::string_view Body = "</title>\n</head>\n<body>\n";
+    std::string page, title;
+    page.reserve(Head.size() + Body.size() + body.size() + body.size() / 8 + 256);
+    page.append(Head).append(Body);
+    Mend(body, title, page);
+    page.append("</body>\n</html>\n");
+    page.insert(Head.size(), Escaped(title.empty() ? std::string(fallbackTitle) : title));
+    return page;
 }
 
 }  // namespace Varnel::Markdown

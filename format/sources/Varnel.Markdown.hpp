@@ -19,6 +19,9 @@ std::string PageName(std::string_view name);
 // `fallbackTitle` where it has none.
 std::string ToHtml(std::string_view markdown, std::string_view fallbackTitle);
 
+// The text of a heading's markup: its tags left out, its entities decoded.
+std::string TextOf(std::string_view html);
+
 // The id GitHub gives a heading of this text: lower case, blanks made "-",
 // punctuation left out.
 std::string HeadingId(std::string_view text);
