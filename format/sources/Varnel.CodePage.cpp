@@ -75,8 +75,10 @@ void ForEachDeclaration(std::string_view html, TFound found)
             return;
         if (tag.Name != "meta" || tag.Closing)
             continue;
+        // A charset attribute without a value names nothing (and stands nowhere in the page).
         if (const Html::TAttribute* charset = tag.Attribute("charset")) {
-            found(charset->Value);
+            if (!charset->Value.empty())
+                found(charset->Value);
         } else if (const Html::TAttribute* equiv = tag.Attribute("http-equiv");
                    equiv && Lower(Trim(equiv->Value)) == "content-type") {
             if (const Html::TAttribute* content = tag.Attribute("content")) {

@@ -96,23 +96,17 @@ struct TOptions {
 
 Sources::TSource Read(const std::string& path, const Pack::TProgress& progress)
 {
-    namespace fs = std::filesystem;
     Sources::TSource source;
-    source.Kind = Sources::TKind::HtmlHelpProject;
-    const fs::path project = fs::absolute(path);
-    const std::string file = project.filename().string();
-    source.Prefix = project.parent_path().string() + "/";
-    SourceFiles::TRead read = SourceFiles::ReadNamed(project.string(), MaxProjectSize);
-    if (!read.Fault.empty())
-        throw Sources::ESourceError("The HTML Help project " + Quoted(path) + " " + read.Fault);
-    source.Inputs.push_back(project.string());
-    const SourceFiles::TFolder folder(project.parent_path().string());
+    const ProjectPages::TProject project = ProjectPages::OpenProject(source, Sources::TKind::HtmlHelpProject, path,
+                                                                     "The HTML Help project", MaxProjectSize);
+    const std::string& file = project.File;
+    const SourceFiles::TFolder folder(project.Path.parent_path().string());
 
     // The language decides the code page of everything the project holds.
     Draft::TDraft draft;
     std::string charset = "windows-1252";
     int languageLine = 0;
-    if (const auto lcid = LanguageOption(read.Data, languageLine)) {
+    if (const auto lcid = LanguageOption(project.Bytes, languageLine)) {
         if (const auto locale = CodePage::FromLcid(*lcid)) {
             draft.Language = locale->Tag;
             charset = locale->Charset;
@@ -131,7 +125,7 @@ Sources::TSource Read(const std::string& path, const Pack::TProgress& progress)
              "gives a language that is not a number such as 0x409; the pages are taken to be Windows-1252",
              "project file: language");
     }
-    CodePage::TDecoded text = CodePage::ToUtf8(read.Data, charset);
+    CodePage::TDecoded text = CodePage::ToUtf8(project.Bytes, charset);
     if (!text.Fault.empty()) {
         Tell(source, Checks::TSeverity::Error, {file, text.Line}, text.Fault);
         return source;
@@ -217,7 +211,7 @@ Sources::TSource Read(const std::string& path, const Pack::TProgress& progress)
     draft.Contexts = contexts.Contexts();
     draft.Title = !options.Title.empty()    ? options.Title
                   : !draft.Contents.empty() ? draft.Contents.front().Title
-                                            : project.stem().string();
+                                            : project.Path.stem().string();
     if (!options.DefaultTopic.empty())
         draft.Start = ProjectPages::Address(source, options.DefaultTopic, options.DefaultTopicAt, "the default topic");
 

@@ -71,7 +71,8 @@ void Mend(std::string_view html, std::string& title, std::string& out)
         }
         const std::size_t close = html.find("</" + tag.Name, end);
         const std::string text = TextOf(html.substr(end, close == std::string_view::npos ? 0 : close - end));
-        if (title.empty())
+        // The first heading with words in it, as the title shows them.
+        if (title.empty() && std::any_of(text.begin(), text.end(), [](char c) { return !Html::IsSpace(c); }))
             title = text;
         if (tag.Attribute("id"))
             continue;

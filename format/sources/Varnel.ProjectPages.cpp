@@ -17,6 +17,21 @@ void Tell(Sources::TSource& source, Checks::TSeverity severity, const Draft::TOr
     source.Problems.push_back({severity, origin.File, origin.Line, std::move(message), std::move(kind)});
 }
 
+TProject OpenProject(Sources::TSource& source, Sources::TKind kind, const std::string& path, const char* what,
+                     std::uint64_t limit)
+{
+    TProject project{std::filesystem::absolute(path), {}, {}};
+    project.File = project.Path.filename().string();
+    source.Kind = kind;
+    source.Prefix = project.Path.parent_path().string() + "/";
+    SourceFiles::TRead read = SourceFiles::ReadNamed(project.Path.string(), limit);
+    if (!read.Fault.empty())
+        throw Sources::ESourceError(std::string(what) + " " + Quoted(path) + " " + read.Fault);
+    source.Inputs.push_back(project.Path.string());
+    project.Bytes = std::move(read.Data);
+    return project;
+}
+
 Draft::TAddress Address(Sources::TSource& source, std::string_view written, const Draft::TOrigin& origin,
                         const std::string& what)
 {

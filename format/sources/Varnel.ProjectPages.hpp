@@ -7,11 +7,24 @@
 #include "Varnel.SourceFiles.hpp"
 #include "Varnel.Sources.hpp"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Varnel::ProjectPages {
+
+// A project file the user named, read within `limit`: where it is, its name
+// as the problems say it, and its bytes. Sets the source's kind and prefix and
+// counts the file among its inputs; raises Sources::ESourceError, naming it
+// `what` ("the Qt help project"), where it cannot be read.
+struct TProject {
+    std::filesystem::path Path;
+    std::string File;
+    std::string Bytes;
+};
+TProject OpenProject(Sources::TSource& source, Sources::TKind kind, const std::string& path, const char* what,
+                     std::uint64_t limit);
 
 struct TListed {
     std::string Written;  // as the project names it

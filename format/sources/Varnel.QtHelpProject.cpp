@@ -222,20 +222,14 @@ std::vector<ProjectPages::TListed> Expand(Sources::TSource& source, const Source
 
 Sources::TSource Read(const std::string& path, const Pack::TProgress& progress)
 {
-    namespace fs = std::filesystem;
     Sources::TSource source;
-    source.Kind = Sources::TKind::QtHelpProject;
-    const fs::path project = fs::absolute(path);
-    const std::string file = project.filename().string();
-    source.Prefix = project.parent_path().string() + "/";
-    SourceFiles::TRead read = SourceFiles::ReadNamed(project.string(), MaxProjectSize);
-    if (!read.Fault.empty())
-        throw Sources::ESourceError("The Qt help project " + Quoted(path) + " " + read.Fault);
-    source.Inputs.push_back(project.string());
-    const SourceFiles::TFolder folder(project.parent_path().string());
+    const ProjectPages::TProject project = ProjectPages::OpenProject(source, Sources::TKind::QtHelpProject, path,
+                                                                     "The Qt help project", MaxProjectSize);
+    const std::string& file = project.File;
+    const SourceFiles::TFolder folder(project.Path.parent_path().string());
 
     TReader reader(source, file);
-    if (!reader.Parse(read.Data))
+    if (!reader.Parse(project.Bytes))
         return source;
     if (reader.FilterAttributes + reader.CustomFilters > 0)
         Tell(source, Checks::TSeverity::Note, {file, reader.FilterLine},
@@ -248,7 +242,7 @@ Sources::TSource Read(const std::string& path, const Pack::TProgress& progress)
     Draft::TDraft& draft = reader.Draft;
     draft.Title = !draft.Contents.empty()     ? draft.Contents.front().Title
                   : !reader.Namespace.empty() ? reader.Namespace
-                                              : project.stem().string();
+                                              : project.Path.stem().string();
     Draft::MergeKeywords(draft.Index);
     ProjectPages::AddFiles(source, folder, Expand(source, folder, reader.Files), "utf-8", ProjectPages::TFollow::No,
                            progress);

@@ -90,6 +90,9 @@ TEST(CodePage, APageSaysWhatItIsIn)
         {"charset", "<HTML><HEAD><META CHARSET='Windows-1251'></HEAD>", "Windows-1251",
          "<HTML><HEAD><META CHARSET='utf-8'></HEAD>"},
         {"none", "<html><head><title>x</title></head>", "", "<html><head><title>x</title></head>"},
+        {"charset without a value",
+         "<meta charset><meta http-equiv=content-type content=\"text/html; charset=koi8-r\">", "koi8-r",
+         "<meta charset><meta http-equiv=content-type content=\"text/html; charset=utf-8\">"},
         // What the body says is the page's text, not its declaration.
         {"in the body", "<body><meta charset=\"koi8-r\">", "", "<body><meta charset=\"koi8-r\">"},
     };
