@@ -291,6 +291,47 @@ TEST(VarnelTool, SaysWhichLanguageItTakes)
     }
 }
 
+// A project that cannot be read whole writes nothing, as a broken folder does;
+// one that can names every file it was made of for the build that packs it.
+TEST(VarnelTool, PacksAProjectWholeOrNotAtAll)
+{
+    const struct {
+        const char* Name;
+        Varnel::Testing::TFiles Files;
+        const char* Source;
+        std::string Err;  // after the folder of the project
+    } cases[] = {
+        {"a file outside the folder",
+         {{"notes.hhp", "[OPTIONS]\nTitle=Notes\n[FILES]\nindex.html\n../secret.html\n"}, {"index.html", "<p>x</p>"}},
+         "notes.hhp",
+         "notes.hhp:5: error: names the file \"../secret.html\", which leads out of the project's folder\n"
+         "varnel: 1 error, 0 warnings\n"},
+        {"not XML",
+         {{"notes.qhp", "<QtHelpProject>\n<toc>"}},
+         "notes.qhp",
+         "notes.qhp:2: error: does not parse: no element found\nvarnel: 1 error, 0 warnings\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir sources, out;
+        sources.Write(c.Files);
+        const TRun pack = Varnel({"pack", sources / c.Source, "-o", out / "Help.varnel", "--depfile", out / "Help.d"});
+        EXPECT_EQ(pack.Status, 1);
+        EXPECT_EQ(pack.Err,
+                  sources.Path().string() + "/" + c.Err + "varnel: \"" + out / "Help.varnel" + "\" not written\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(out.Path()), fs::directory_iterator()), 0);
+    }
+    TTempDir sources, out;
+    sources.Write({{"notes.qhp", "<QtHelpProject><filterSection><toc><section title=\"Notes\" ref=\"a b.html\"/></toc>"
+                                 "<files><file>a b.html</file></files></filterSection></QtHelpProject>"},
+                   {"a b.html", "<p>Notes</p>"}});
+    ASSERT_EQ(Varnel({"pack", sources / "notes.qhp", "-o", out / "Help.varnel", "--depfile", out / "Help.d"}).Status,
+              0);
+    const std::string folder = sources.Path().string();
+    EXPECT_EQ(TestSupport::ReadWhole(out / "Help.d"),
+              out / "Help.varnel" + ": \\\n  " + folder + "/notes.qhp \\\n  " + folder + "/a\\ b.html\n");
+}
+
 TEST(VarnelTool, UsageFaultsExitWithTwo)
 {
     const std::vector<std::vector<std::string>> cases = {
