@@ -107,7 +107,8 @@ const std::vector<TCommand>& Commands()
          "varnel list FILE.varnel",
          "list what a help file holds",
          "Lists the manifest's title, version and start page, the entries with their sizes, the context numbers "
-         "with the pages they lead to, the contents, the keyword index and the size of the search index.",
+         "with the pages they lead to, the help files that links leaving this one lead into, the contents, the "
+         "keyword index and the size of the search index.",
          {HelpOption},
          "varnel list build/help/Notes.varnel",
          "0 listed; 1 a file or search index that cannot be read; "},
@@ -426,6 +427,11 @@ int ListCommand(const std::string& file)
     std::cout << "\ncontexts:\n";
     for (const auto& [context, address] : m.Contexts)
         std::cout << "  " << context << " -> " << address << '\n';
+    if (!m.Links.empty()) {
+        std::cout << "\nlinks into other help files:\n";
+        for (const auto& [folder, other] : m.Links)
+            std::cout << "  " << folder << " -> " << other << '\n';
+    }
     std::cout << "\ncontents:\n";
     ListContents(m.Contents, 1);
     std::cout << "\nindex:\n";
