@@ -29,15 +29,6 @@ bool In(const std::array<std::string_view, N>& set, std::string_view name)
     return std::find(set.begin(), set.end(), name) != set.end();
 }
 
-// The relations of a <link> to pages around this one, which documentation
-// generators write for browsers' navigation bars.
-constexpr auto NavigationRelations = std::to_array<std::string_view>(
-    {"next",  "prev",     "previous", "up",         "top",      "first",     "last",     "start",
-     "index", "contents", "toc",      "search",     "author",   "copyright", "help",     "glossary",
-     "home",  "chapter",  "section",  "subsection", "appendix", "bookmark",  "alternate"});
-
-bool IsNavigation(std::string_view rel) { return In(NavigationRelations, rel); }
-
 // An attribute's value with its entities decoded, or none.
 std::optional<std::string> Value(const Html::TTag& tag, std::string_view name)
 {
@@ -137,10 +128,8 @@ private:
                 FScan.Anchors.insert(*name);
             refer(TReferenceKind::Link, "href");
         } else if (tag.Name == "link") {
-            const std::string rel = Html::LowerCopy(Value(tag, "rel").value_or(""));
-            refer(rel == "stylesheet" ? TReferenceKind::StyleSheet
-                  : IsNavigation(rel) ? TReferenceKind::Navigation
-                                      : TReferenceKind::Other,
+            refer(Html::LowerCopy(Value(tag, "rel").value_or("")) == "stylesheet" ? TReferenceKind::StyleSheet
+                                                                                  : TReferenceKind::Navigation,
                   "href");
         } else if (tag.Name == "html") {
             if (auto lang = Value(tag, "lang"); lang && !lang->empty())

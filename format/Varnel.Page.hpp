@@ -10,8 +10,8 @@
 
 namespace Varnel::Page {
 
-// Navigation: a <link> that names a page beside this one ("next", "prev",
-// "index" and the like), a hint for browsers that the viewer has no use for.
+// Navigation: a <link> that is no style sheet ("next", "prev", "index",
+// "icon" and the like), a hint for browsers that the viewer has no use for.
 enum class TReferenceKind { Link, StyleSheet, Picture, Navigation, Other };
 
 struct TReference {
