@@ -129,8 +129,13 @@ private:
             refer(TReferenceKind::Link, "href");
         } else if (tag.Name == "link") {
             refer(Html::LowerCopy(Value(tag, "rel").value_or("")) == "stylesheet" ? TReferenceKind::StyleSheet
-                                                                                  : TReferenceKind::Other,
+                                                                                  : TReferenceKind::Navigation,
                   "href");
+        } else if (tag.Name == "html") {
+            if (auto lang = Value(tag, "lang"); lang && !lang->empty())
+                FScan.Language = std::move(*lang);
+            else if (auto xmlLang = Value(tag, "xml:lang"))
+                FScan.Language = std::move(*xmlLang);
         } else if (tag.Name == "img") {
             refer(TReferenceKind::Picture, "src");
         } else if (tag.Name == "script" || tag.Name == "iframe" || tag.Name == "frame" || tag.Name == "embed" ||

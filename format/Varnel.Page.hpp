@@ -10,7 +10,9 @@
 
 namespace Varnel::Page {
 
-enum class TReferenceKind { Link, StyleSheet, Picture, Other };
+// Navigation: a <link> that is no style sheet ("next", "prev", "index",
+// "icon" and the like), a hint for browsers that the viewer has no use for.
+enum class TReferenceKind { Link, StyleSheet, Picture, Navigation, Other };
 
 struct TReference {
     TReferenceKind Kind;
@@ -35,6 +37,7 @@ struct TScan {
     // body with runs of white space made one blank. Snippets quote from it.
     std::string Text;
     std::set<std::string> Anchors;  // every id, and every name of an <a>
+    std::string Language;           // the <html> element's lang (or xml:lang), as written; empty without
     std::vector<TReference> References;
     std::vector<TTagUse> UnrenderedTags;  // outside the subset the viewer renders
     std::vector<TStyle> Styles;
