@@ -73,7 +73,11 @@ struct TMatch {
 
 struct TResult {
     std::uint32_t Page;
-    double Score;
+    double Score;  // BM25
+    // Its title holds every word of the query (in one of its forms), each
+    // phrase and a side of each OR: it comes before every page whose title
+    // does not, whatever their scores.
+    bool TitleHoldsAll = false;
     std::vector<TMatch> Matches;  // the first few, in page order, for the snippet
 };
 

@@ -38,7 +38,7 @@ public:
     {
         FCursors.reserve(way.Forms.size());
         for (const auto& [word, weight] : way.Forms) {
-            FCursors.emplace_back(index, word, way.TitleOnly && !way.Phrase);
+            FCursors.emplace_back(index, word, way.TitleOnly);
             FWeights.push_back(weight * Ranking::Idf(index.Pages, word.Pages));
         }
         // A phrase's pages are found by its rarest word first.
@@ -263,6 +263,12 @@ public:
                 if (const double part = alternative.Score(doc); part >= 0)
                     score = std::max(score, 0.0) + part;
         return score;
+    }
+    // Whether an alternative matches `doc` after all; without scoring it.
+    bool Holds(std::uint32_t doc)
+    {
+        return std::any_of(FAlternatives.begin(), FAlternatives.end(),
+                           [doc](TAlternative& alternative) { return alternative.Holds(doc); });
     }
     void Matches(std::uint32_t doc, std::vector<TMatch>& matches)
     {

@@ -106,7 +106,10 @@ public:
             return;
         FStarted = true;
         while (FBlock < FBlocks.size()) {
-            if (FBlocks[FBlock].Last != End && FBlocks[FBlock].Last < target) {
+            // A block none of whose pages has the word in its title says so in
+            // its first byte: a search of titles passes over it undecoded.
+            if ((FBlocks[FBlock].Last != End && FBlocks[FBlock].Last < target) ||
+                (FTitleOnly && !FDecoded && !FBlocks[FBlock].Body.empty() && !Titled())) {
                 ++FBlock;
                 FDecoded = FOnBits = false;
                 continue;

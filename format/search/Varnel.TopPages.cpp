@@ -9,7 +9,37 @@ using Matcher::TAlternative;
 using Matcher::TGroup;
 using SearchLayout::End;
 
-std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternative>& excluded, std::size_t limit)
+std::vector<std::uint32_t> PagesTitled(std::vector<TGroup>& inTitles)
+{
+    std::vector<std::uint32_t> pages;
+    if (inTitles.empty())
+        return pages;
+    std::stable_sort(inTitles.begin(), inTitles.end(),
+                     [](const TGroup& a, const TGroup& b) { return a.Pages() < b.Pages(); });
+    for (std::uint32_t doc = 0;;) {
+        std::uint32_t next = doc;
+        for (TGroup& group : inTitles) {
+            group.NextAtLeast(doc);
+            if ((next = group.Doc()) != doc)
+                break;
+        }
+        if (next == End)
+            break;
+        if (next != doc) {
+            doc = next;
+            continue;
+        }
+        if (std::all_of(inTitles.begin(), inTitles.end(), [&](TGroup& group) { return group.Holds(doc); }))
+            pages.push_back(doc);
+        if (doc >= End - 1)
+            break;
+        ++doc;
+    }
+    return pages;
+}
+
+std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternative>& excluded,
+                              const std::vector<std::uint32_t>& titled, std::size_t limit)
 {
     std::vector<TFound> best;  // the worst on top
     const auto worseFirst = [](const TFound& a, const TFound& b) { return Better(a, b); };
@@ -28,11 +58,17 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
     std::vector<char> scored(count);
     std::uint32_t windowFrom = 1, windowLast = 0;
     double windowBound = 0;
-    const auto cannotMakeIt = [&] {
+    bool windowTitled = false;  // it holds a page of `titled`
+    // Whether a page, titled or not, that scores at most `bound` loses to the worst of the best.
+    const auto loses = [&](bool isTitled, double bound) {
+        const TFound& worst = best.front();
+        return isTitled != worst.TitleHoldsAll ? worst.TitleHoldsAll : bound <= worst.Score;
+    };
+    const auto cannotMakeIt = [&](bool isTitled) {
         double bound = 0;
         for (std::size_t g = 0; g < count; ++g)
             bound += scored[g] ? parts[g] : bounds[g];
-        return bound <= best.front().Score;
+        return loses(isTitled, bound);
     };
     for (std::uint32_t doc = 0;;) {
         const bool full = best.size() == limit;
@@ -44,8 +80,10 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
                 bounds[g] = groups[g].ShallowBound(doc, windowLast);
                 windowBound += bounds[g];
             }
+            const auto first = std::lower_bound(titled.begin(), titled.end(), windowFrom);
+            windowTitled = first != titled.end() && *first <= windowLast;
         }
-        if (full && windowBound <= best.front().Score) {
+        if (full && loses(windowTitled, windowBound)) {
             if (windowLast >= End - 1)
                 break;
             doc = windowLast + 1;
@@ -60,6 +98,7 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
         }
         // Every group to the page, and its part, the lead's first; where a
         // group is on a later page only, the search goes on from there.
+        const bool isTitled = std::binary_search(titled.begin(), titled.end(), doc);
         std::fill(scored.begin(), scored.end(), 0);
         std::uint32_t next = doc;
         bool out = false;
@@ -70,7 +109,7 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
         for (std::size_t step = 0; step < count && next == doc && !out; ++step) {
             const std::size_t g = order[step];
             if (full && step > 0) {
-                if (cannotMakeIt()) {
+                if (cannotMakeIt(isTitled)) {
                     out = true;
                     break;
                 }
@@ -98,7 +137,7 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
             double score = 0;
             for (const double part : parts)
                 score += part;
-            const TFound found{doc, score};
+            const TFound found{doc, score, isTitled};
             if (best.size() < limit) {
                 best.push_back(found);
                 std::push_heap(best.begin(), best.end(), worseFirst);

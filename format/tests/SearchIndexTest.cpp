@@ -171,25 +171,29 @@ TEST(SearchIndex, SuggestsThePagesWhoseTitlesBeginWithWhatIsTyped)
 }
 
 // The best pages, found early, are the same as the best of all pages: the
-// blocks passed over could not have held better ones.
+// blocks passed over could not have held better ones, whether their titles
+// hold the query or not.
 TEST(SearchIndex, TheBestPagesAreTheBestOfAll)
 {
     std::mt19937 random(3);
     const char* words[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta"};
     TSearchIndexBuilder builder("en");
     for (int page = 0; page < 700; ++page) {
-        std::string text = "Page " + std::to_string(page) + "\n";
+        std::string title = "Page " + std::to_string(page);
+        if (random() % 6 == 0)
+            title += std::string(" ") + words[random() % 8] + " " + words[random() % 8];
+        std::string text = title + "\n";
         const int length = 5 + static_cast<int>(random() % 300);
         for (int w = 0; w < length; ++w)
             text += std::string(words[std::min<std::size_t>(random() % 8, random() % 8)]) + " ";
         if (page % 100 == 0 || page == 699)  // a word of one block, on the last page too
             text += "omega";
-        builder.AddPage("p" + std::to_string(page) + ".html", "Page " + std::to_string(page), text);
+        builder.AddPage("p" + std::to_string(page) + ".html", title, text);
     }
     const TSearchIndex index(builder.Build());
     index.CheckAll();
     for (const char* query : {"alpha", "theta", "eta beta", "\"alpha beta\"", "zeta OR eta", "gamma -theta",
-                              "\"beta alpha\" delta", "eps*", "alpha omega", "omega OR zeta"}) {
+                              "\"beta alpha\" delta", "eps*", "alpha omega", "omega OR zeta", "title:theta delta"}) {
         const std::vector<TResult> all = index.Search(query, 1000);
         for (const std::size_t limit : {1u, 10u, 50u}) {
             const std::vector<TResult> first = index.Search(query, limit);
@@ -197,8 +201,19 @@ TEST(SearchIndex, TheBestPagesAreTheBestOfAll)
             for (std::size_t i = 0; i < first.size(); ++i) {
                 EXPECT_EQ(first[i].Page, all[i].Page) << query << " " << limit << " " << i;
                 EXPECT_EQ(first[i].Score, all[i].Score) << query;
+                EXPECT_EQ(first[i].TitleHoldsAll, all[i].TitleHoldsAll) << query;
             }
         }
+    }
+    // Which pages' titles hold a word, against the titles themselves.
+    for (const std::string word : {"alpha", "theta"}) {
+        std::size_t titled = 0;
+        for (const TResult& result : index.Search(word, 1000)) {
+            const std::string title = " " + std::string(index.Page(result.Page).Title) + " ";
+            EXPECT_EQ(result.TitleHoldsAll, title.find(" " + word + " ") != std::string::npos) << title;
+            titled += result.TitleHoldsAll;
+        }
+        EXPECT_GT(titled, 10u) << word;
     }
 }
 
