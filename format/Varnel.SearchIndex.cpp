@@ -75,18 +75,8 @@ std::vector<TResult> TSearchIndex::Search(std::string_view text, std::size_t lim
         for (const QueryPlan::TWay& way : plan.Excluded)
             excluded.emplace_back(index, way);
 
-        // The pages whose titles hold the whole query come first, however
-        // their scores compare: found ahead, from the titles' counts alone.
-        std::vector<Matcher::TGroup> inTitles;
-        for (std::vector<QueryPlan::TWay> ways : plan.Required) {
-            for (QueryPlan::TWay& way : ways)
-                way.TitleOnly = true;
-            inTitles.emplace_back(index, ways);
-        }
-        const std::vector<std::uint32_t> titled = TopPages::PagesTitled(inTitles);
-
         std::vector<TResult> best;
-        for (const TopPages::TFound& found : TopPages::BestPages(groups, excluded, titled, limit))
+        for (const TopPages::TFound& found : TopPages::BestPages(groups, excluded, limit))
             best.push_back({found.Page, found.Score, found.TitleHoldsAll, {}});
         // Where the words are on the pages found, for their snippets: a
         // second walk, to those pages alone.

@@ -9,37 +9,7 @@ using Matcher::TAlternative;
 using Matcher::TGroup;
 using SearchLayout::End;
 
-std::vector<std::uint32_t> PagesTitled(std::vector<TGroup>& inTitles)
-{
-    std::vector<std::uint32_t> pages;
-    if (inTitles.empty())
-        return pages;
-    std::stable_sort(inTitles.begin(), inTitles.end(),
-                     [](const TGroup& a, const TGroup& b) { return a.Pages() < b.Pages(); });
-    for (std::uint32_t doc = 0;;) {
-        std::uint32_t next = doc;
-        for (TGroup& group : inTitles) {
-            group.NextAtLeast(doc);
-            if ((next = group.Doc()) != doc)
-                break;
-        }
-        if (next == End)
-            break;
-        if (next != doc) {
-            doc = next;
-            continue;
-        }
-        if (std::all_of(inTitles.begin(), inTitles.end(), [&](TGroup& group) { return group.Holds(doc); }))
-            pages.push_back(doc);
-        if (doc >= End - 1)
-            break;
-        ++doc;
-    }
-    return pages;
-}
-
-std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternative>& excluded,
-                              const std::vector<std::uint32_t>& titled, std::size_t limit)
+std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternative>& excluded, std::size_t limit)
 {
     std::vector<TFound> best;  // the worst on top
     const auto worseFirst = [](const TFound& a, const TFound& b) { return Better(a, b); };
@@ -58,7 +28,9 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
     std::vector<char> scored(count);
     std::uint32_t windowFrom = 1, windowLast = 0;
     double windowBound = 0;
-    bool windowTitled = false;  // it holds a page of `titled`
+    // A page of the window may match every group in its title, as far as the
+    // blocks' first bytes tell.
+    bool windowTitled = false;
     // Whether a page, titled or not, that scores at most `bound` loses to the worst of the best.
     const auto loses = [&](bool isTitled, double bound) {
         const TFound& worst = best.front();
@@ -76,12 +48,13 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
             windowFrom = doc;
             windowLast = End;
             windowBound = 0;
+            windowTitled = true;
             for (std::size_t g = 0; g < count; ++g) {
-                bounds[g] = groups[g].ShallowBound(doc, windowLast);
+                bool titled = false;
+                bounds[g] = groups[g].ShallowBound(doc, windowLast, titled);
                 windowBound += bounds[g];
+                windowTitled = windowTitled && titled;
             }
-            const auto first = std::lower_bound(titled.begin(), titled.end(), windowFrom);
-            windowTitled = first != titled.end() && *first <= windowLast;
         }
         if (full && loses(windowTitled, windowBound)) {
             if (windowLast >= End - 1)
@@ -98,7 +71,9 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
         }
         // Every group to the page, and its part, the lead's first; where a
         // group is on a later page only, the search goes on from there.
-        const bool isTitled = std::binary_search(titled.begin(), titled.end(), doc);
+        // Whether the page may still match every group in its title: so far
+        // as the groups scored say, and the window for the others.
+        bool isTitled = windowTitled || !full;
         std::fill(scored.begin(), scored.end(), 0);
         std::uint32_t next = doc;
         bool out = false;
@@ -120,6 +95,7 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
             parts[g] = groups[g].Score(doc);
             scored[g] = 1;
             out = parts[g] < 0;
+            isTitled = isTitled && groups[g].InTitle(doc);
         }
         if (next != doc) {
             if (next == End)

@@ -26,17 +26,15 @@ bool Better(const TRanked& a, const TRanked& b)
     return a.Score != b.Score ? a.Score > b.Score : a.Page < b.Page;
 }
 
-// The pages, in ascending order, that every one of `inTitles` matches: the
-// groups of a query, each of its ways looking at titles alone.
-std::vector<std::uint32_t> PagesTitled(std::vector<Matcher::TGroup>& inTitles);
-
 // The best `limit` pages that every group matches and no excluded
-// alternative does, in no order; `titled` are the pages whose titles every
-// group matches (PagesTitled). A page goes through its positions (phrases)
+// alternative does, in no order, each saying whether its title matches
+// every group. A page goes through its positions (phrases)
 // and its score only while the blocks its words are in could make it one of
 // the best found so far; the group on the fewest pages leads, and the others
-// move to a page only once its part could not leave it out.
+// move to a page only once its part could not leave it out. A block none of
+// whose pages has a group in its title, its first byte says, cannot hold a
+// page whose title matches them all.
 std::vector<TFound> BestPages(std::vector<Matcher::TGroup>& groups, std::vector<Matcher::TAlternative>& excluded,
-                              const std::vector<std::uint32_t>& titled, std::size_t limit);
+                              std::size_t limit);
 
 }  // namespace Varnel::TopPages
