@@ -10,7 +10,7 @@ namespace {
 
 struct TWord {
     std::size_t Begin, End;
-    std::string Normal;
+    std::string_view Normal;  // in the page's one buffer of normal forms
 };
 using TSought = std::vector<std::string_view>;  // a word, or a phrase's words
 
@@ -74,10 +74,18 @@ std::size_t StandsAt(const std::vector<TWord>& words, const std::vector<std::siz
 TSnippet MakeSnippet(const Page::TScan& page, const SearchIndex::TResult& result, std::size_t wordsAround)
 {
     const std::string_view text = page.Text;
+    // One buffer for the normal forms of all the words, not a string each:
+    // a snippet is made for a page at every key.
+    std::string normals;
+    std::vector<std::pair<std::size_t, std::size_t>> places;  // of the normal forms in `normals`
     std::vector<TWord> words;
     Words::ForEachWord(text, [&](std::size_t begin, std::size_t end, std::string_view normal) {
-        words.push_back({begin, end, std::string(normal)});
+        places.emplace_back(normals.size(), normal.size());
+        normals.append(normal);
+        words.push_back({begin, end, {}});
     });
+    for (std::size_t w = 0; w < words.size(); ++w)
+        words[w].Normal = std::string_view(normals).substr(places[w].first, places[w].second);
     const std::size_t titleEnd = std::min(text.find('\n'), text.size());
     std::size_t titleWords = 0;
     while (titleWords < words.size() && words[titleWords].Begin < titleEnd)
