@@ -231,25 +231,12 @@ private:
 
     // The body's text with runs of white space made one blank as it comes,
     // so that the regions' places in it are the places in the page's text.
-    void AddBody(std::string_view text)
-    {
-        for (const char c : text) {
-            if (Html::IsSpace(c)) {
-                FSpace = !FBody.empty();
-                continue;
-            }
-            if (FSpace)
-                FBody.push_back(' ');
-            FSpace = false;
-            FBody.push_back(c);
-        }
-    }
+    void AddBody(std::string_view text) { AppendCollapsed(FBody, FSpace, text); }
 
-    static std::string CollapseSpace(std::string_view text)
+    // `text` after `out` with runs of white space made one blank, none at
+    // the start; `space`: white space came after out's last character.
+    static void AppendCollapsed(std::string& out, bool& space, std::string_view text)
     {
-        std::string out;
-        out.reserve(text.size());
-        bool space = false;
         for (const char c : text) {
             if (Html::IsSpace(c)) {
                 space = !out.empty();
@@ -260,6 +247,14 @@ private:
             space = false;
             out.push_back(c);
         }
+    }
+
+    static std::string CollapseSpace(std::string_view text)
+    {
+        std::string out;
+        out.reserve(text.size());
+        bool space = false;
+        AppendCollapsed(out, space, text);
         return out;
     }
 
