@@ -126,10 +126,12 @@ const std::vector<TCommand>& Commands()
         {"search",
          "varnel search FILE.varnel QUERY",
          "search a help file as the viewer's search does",
-         "Shows the pages whose titles begin with QUERY, then the 20 best pages for QUERY, each with a snippet. "
-         "A page must hold every word of QUERY; \"words in double quotes\" are a phrase, a OR b takes either, "
-         "-word leaves out the pages with that word, title:word looks in titles only and word* matches the words "
-         "it begins. The last word also matches the words it begins, as in the viewer's search tab.",
+         "Shows what the viewer's search tab lists for QUERY: the pages whose titles begin with it, then the best "
+         "pages for it (those whose titles hold all of it first), at most 200 in all, the first 15 with a snippet "
+         "of their text, and how many pages were found. A page must hold every word of QUERY; \"words in double "
+         "quotes\" are a phrase, a OR b takes either, -word leaves out the pages with that word, title:word looks "
+         "in titles only and word* matches the words it begins. As in the search tab, each word also matches its "
+         "other forms and the words it begins.",
          {HelpOption},
          "varnel search build/help/Notes.varnel 'full stop'",
          "0 searched; 1 a file that cannot be read or has no search index; "},
@@ -573,17 +575,29 @@ int SearchCommand(const std::string& file, const std::string& query)
         return Failed;
     }
     // As the search tab shows them.
-    const SearchIndex::TTypedSearch found = SearchIndex::SearchAsTyped(*index, query, 20);
-    for (const std::uint32_t suggested : found.Titles) {
-        const SearchIndex::TPageInfo page = index->Page(suggested);
-        std::cout << page.Address << " (" << page.Title << ", title)\n";
-    }
-    for (const SearchIndex::TResult& result : found.Hits) {
+    const SearchIndex::TTypedSearch found = SearchIndex::SearchAsTyped(*index, query);
+    std::size_t listed = 0;
+    const auto list = [&](const SearchIndex::TResult& result, bool suggested) {
         const SearchIndex::TPageInfo page = index->Page(result.Page);
-        const Snippets::TSnippet snippet = Snippets::MakeSnippet(Page::Scan(help.Archive().Read(page.Address)).Text,
-                                                                 result);
-        std::cout << page.Address << " (" << page.Title << ", " << result.Score << ")\n    " << snippet.Text << '\n';
-    }
+        std::cout << page.Address << " (" << page.Title << ", ";
+        if (suggested)
+            std::cout << "title)\n";
+        else
+            std::cout << result.Score << ")\n";
+        if (listed++ < Snippets::SnippetsShown)
+            if (const std::string snippet =
+                    Snippets::MakeSnippet(Page::Scan(help.Archive().Read(page.Address)), result).Text;
+                !snippet.empty())
+                std::cout << "    " << snippet << '\n';
+    };
+    for (const SearchIndex::TResult& suggested : found.Titles)
+        list(suggested, true);
+    for (const SearchIndex::TResult& result : found.Hits)
+        list(result, false);
+    if (listed == 0)
+        std::cout << "nothing found\n";
+    else
+        std::cout << (found.More ? "more than " : "") << listed << (listed == 1 ? " page" : " pages") << " found\n";
     return Clean;
 }
 

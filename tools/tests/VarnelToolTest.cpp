@@ -56,7 +56,7 @@ TEST(VarnelTool, SearchesAsTheViewerDoes)
                               {{"varnel.json", R"({"version": 3, "title": "T", "start": "index.html", "language": "en",
                             "contents": [{"title": "A", "page": "a.html"}]})"},
                                {"index.html", "<html><head><title>Index</title></head><body><a href=\"a.html\">A</a> "
-                                              "<p>Printing paragraphs</p></body></html>"}}));
+                                              "<p>Printing paragraphs</p><p>We carry on.</p></body></html>"}}));
     const std::string file = out / "Help.varnel";
     ASSERT_EQ(Varnel({"pack", sources.Path(), "-o", file}).Status, 0);
     EXPECT_NE(Varnel({"list", file}).Out.find(" words, layout 2, stems of \"en\"\n"), std::string::npos);
@@ -66,13 +66,18 @@ TEST(VarnelTool, SearchesAsTheViewerDoes)
     } cases[] = {
         {"paragr", "index.html (Index, "},  // the word being typed
         {"print", "index.html (Index, "},   // another form of the word
-        {"ind", "index.html (Index, title)\n"}, {"alpha -print", "a.html (A, "}, {"nothing", ""},
+        {"ind", "index.html (Index, title)\n"}, {"alpha -print", "a.html (A, "},
+        {"carries", "index.html (Index, "},  // typed whole, other forms still
     };
     for (const auto& c : cases) {
         const TRun search = Varnel({"search", file, c.Query});
         EXPECT_EQ(search.Status, 0) << c.Query << ": " << search.Err;
         EXPECT_EQ(search.Out.substr(0, std::string(c.Out).size()), c.Out) << c.Query;
     }
+    // Each page with its snippet, and the count, as the search tab shows them.
+    EXPECT_EQ(Varnel({"search", file, "ind"}).Out,
+              "index.html (Index, title)\n    A Printing paragraphs We carry on.\n1 page found\n");
+    EXPECT_EQ(Varnel({"search", file, "nothing"}).Out, "nothing found\n");
     const TRun refused = Varnel({"search", file, "a b c d e f g h i j k l m n o p q"});
     EXPECT_EQ(refused.Status, 1);
     EXPECT_EQ(refused.Err, "varnel: A search may have at most 16 different words and phrases; this one has 17\n");
