@@ -128,6 +128,9 @@ TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, s
         if (opened)
             window = &OpenWindow(request.HelpFile, key);
         Navigate(*window, request);
+        // Help asked for shows where its page stands in the contents, not
+        // whatever the pane showed last (an empty search, say).
+        window->TurnToContents();
         if (request.Placement)
             window->Place(*request.Placement);
         else if (opened) {

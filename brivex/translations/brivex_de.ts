@@ -116,10 +116,6 @@
         <translation>Nächster Treffer (F3)</translation>
     </message>
     <message>
-        <source>Match &amp;case</source>
-        <translation>Groß-/&amp;Kleinschreibung</translation>
-    </message>
-    <message>
         <source>&amp;Whole words</source>
         <translation>Ganze &amp;Wörter</translation>
     </message>
@@ -145,6 +141,10 @@
             <numerusform>%n Treffer</numerusform>
             <numerusform>%n Treffer</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Match case</source>
+        <translation>Groß-/&amp;Kleinschreibung</translation>
     </message>
 </context>
 <context>
@@ -372,6 +372,26 @@
     <message>
         <source>The help file changed on disk; it is shown as it is now.</source>
         <translation>Die Hilfedatei wurde auf der Festplatte geändert; sie wird so gezeigt, wie sie jetzt ist.</translation>
+    </message>
+    <message>
+        <source>Show Con&amp;tents</source>
+        <translation>Inhal&amp;t zeigen</translation>
+    </message>
+    <message>
+        <source>Show In&amp;dex</source>
+        <translation>In&amp;dex zeigen</translation>
+    </message>
+    <message>
+        <source>Show &amp;Search</source>
+        <translation>&amp;Suche zeigen</translation>
+    </message>
+    <message>
+        <source>S&amp;ync with Contents</source>
+        <translation>Mit Inhalt &amp;abgleichen</translation>
+    </message>
+    <message>
+        <source>The contents does not list this page</source>
+        <translation>Das Inhaltsverzeichnis führt diese Seite nicht auf</translation>
     </message>
 </context>
 <context>

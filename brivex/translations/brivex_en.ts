@@ -116,10 +116,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Match &amp;case</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;Whole words</source>
         <translation type="unfinished"></translation>
     </message>
@@ -145,6 +141,10 @@
             <numerusform>%n match</numerusform>
             <numerusform>%n matches</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Match case</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -371,6 +371,26 @@
     </message>
     <message>
         <source>The help file changed on disk; it is shown as it is now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Con&amp;tents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show In&amp;dex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show &amp;Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S&amp;ync with Contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The contents does not list this page</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -51,7 +51,7 @@ TFindBar::TFindBar(QTextEdit& page, TPageHighlights& highlights, QWidget* parent
     FCount->setAccessibleName(tr("Matches"));
     QToolButton* previous = Button(this, QStyle::SP_ArrowUp, tr("Previous match"), tr("Previous match (Shift+F3)"));
     QToolButton* next = Button(this, QStyle::SP_ArrowDown, tr("Next match"), tr("Next match (F3)"));
-    FMatchCase = new QCheckBox(tr("Match &case"), this);
+    FMatchCase = new QCheckBox(tr("&Match case"), this);
     FWholeWords = new QCheckBox(tr("&Whole words"), this);
     QToolButton* close = Button(this, QStyle::SP_DialogCloseButton, tr("Close the find bar"), tr("Close (Escape)"));
     layout->addWidget(FField, 1);

@@ -26,6 +26,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -283,6 +284,50 @@ TNavigationPane* THelpWindow::Pane()
     ContentsOrder();
     UpdatePageActions(FBrowser->source());
     return FPane;
+}
+
+void THelpWindow::ShowTab(TPaneTab tab)
+{
+    TNavigationPane* pane = Pane();
+    FActions.Pane->setChecked(true);
+    QWidget* keys = nullptr;
+    switch (tab) {
+    case TPaneTab::Contents:
+        pane->setCurrentWidget(pane->Contents());
+        keys = pane->Contents();
+        break;
+    case TPaneTab::Index:
+        pane->setCurrentWidget(pane->Index());
+        keys = pane->Index()->Filter();
+        break;
+    case TPaneTab::Search:
+        pane->setCurrentWidget(pane->Search());
+        keys = pane->Search()->Query();
+        break;
+    }
+    // A file without an index or a search index has nothing to type in.
+    if (!keys->isEnabled())
+        keys = pane->tabBar();
+    keys->setFocus(Qt::ShortcutFocusReason);
+    if (auto* field = qobject_cast<QLineEdit*>(keys))
+        field->selectAll();  // typing replaces what was looked for last
+}
+
+void THelpWindow::SyncWithContents()
+{
+    ShowTab(TPaneTab::Contents);
+    const QUrl source = FBrowser->source();
+    FPane->Contents()->Follow(source.path().mid(1), source.fragment());
+    if (!FPane->Contents()->currentItem())
+        statusBar()->showMessage(tr("The contents does not list this page"), StatusMessageTime);
+}
+
+void THelpWindow::TurnToContents()
+{
+    if (FPane)
+        FPane->setCurrentWidget(FPane->Contents());
+    else
+        FPaneTab = static_cast<int>(TPaneTab::Contents);
 }
 
 bool THelpWindow::eventFilter(QObject* watched, QEvent* event)

@@ -1,8 +1,10 @@
 // The viewer's windows, offscreen, on the sample help file: pages, anchors,
 // contexts, placement, one window per file, links and history.
 #include "HelpWindow.hpp"
+#include "NavigationPane.hpp"
 #include "TestArchive.hpp"
 #include "ViewerInstance.hpp"
+#include "ViewerSettings.hpp"
 
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -122,6 +124,25 @@ private slots:
         FInstance->Handle(Request(TRequestAction::Close), false);
         QTRY_VERIFY(!FInstance->HasWindows());
         QCOMPARE(FLastWindowClosed, 1);
+    }
+
+    // Help asked for shows the contents beside its page, with the page's
+    // entry selected, whatever tab the pane was left on: on a window opened
+    // for the request and on one open already.
+    void aRequestShowsItsPageInTheContents()
+    {
+        UserSettings()->setValue(SettingKey::PaneTab, int(TPaneTab::Search));
+        THelpWindow& window = Shown(Request(TRequestAction::Context, 1001));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TNavigationPane* pane = window.Pane();
+        QCOMPARE(pane->currentWidget(), pane->Contents());
+        QCOMPARE(pane->Contents()->currentItem()->text(0), QString("The first edit box"));
+
+        pane->setCurrentWidget(pane->Search());
+        Shown(Request(TRequestAction::Page, 0, "index.html?topic2.html"));
+        QCOMPARE(pane->currentWidget(), pane->Contents());
+        QCOMPARE(pane->Contents()->currentItem()->text(0), QString("The main window"));
+        UserSettings()->clear();
     }
 
     void linksAndHistory()

@@ -7,6 +7,7 @@
 #include "TopicChooser.hpp"
 #include "WindowTestSupport.hpp"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -235,6 +236,37 @@ private slots:
         QCOMPARE(TWindowFixture::PageOf(*window), QString("index.html"));  // one click only selects
         QTest::mouseDClick(index.Keywords()->viewport(), Qt::LeftButton, {}, first.center());
         QCOMPARE(TWindowFixture::PageOf(*window), QString("other.html"));
+    }
+
+    // Alt and a letter shows a tab of the pane, shown again where it was
+    // hidden, and gives its field or tree the keys; where the field has
+    // nothing to take them for (a file without an index or search), the tabs do.
+    void paneKeysShowTheirTabs_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("navigation");
+        QTest::newRow("contents") << Qt::Key_C << int(TPaneTab::Contents) << true;
+        QTest::newRow("index") << Qt::Key_I << int(TPaneTab::Index) << true;
+        QTest::newRow("search") << Qt::Key_S << int(TPaneTab::Search) << true;
+        QTest::newRow("no index to type in") << Qt::Key_I << int(TPaneTab::Index) << false;
+        QTest::newRow("no search to type in") << Qt::Key_S << int(TPaneTab::Search) << false;
+    }
+    void paneKeysShowTheirTabs()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(int, tab);
+        QFETCH(bool, navigation);
+        TGivenNavigation* given = nullptr;
+        auto window = navigation ? Window(given) : FFixture.Window(FHelp);
+        TNavigationPane* pane = window->Pane();
+        pane->setCurrentIndex(tab == 0 ? 1 : 0);
+        window->Actions().Pane->setChecked(false);
+        QTest::keyClick(window.get(), key, Qt::AltModifier);
+        QVERIFY(pane->isVisible());
+        QCOMPARE(pane->currentIndex(), tab);
+        QWidget* const keys[] = {pane->Contents(), pane->Index()->Filter(), pane->Search()->Query()};
+        QCOMPARE(QApplication::focusWidget(), navigation ? keys[tab] : pane->tabBar());
     }
 
     void searchShowsHitsAsTheUserTypesAndMarksThePage()

@@ -105,7 +105,7 @@ private slots:
         QTest::keyClicks(bar->Field(), text);
         // Ticking an option finds again at once; the keys reach them from the field.
         if (matchCase)
-            QTest::keyClick(window.get(), Qt::Key_C, Qt::AltModifier);
+            QTest::keyClick(window.get(), Qt::Key_M, Qt::AltModifier);
         if (wholeWords)
             QTest::keyClick(window.get(), Qt::Key_W, Qt::AltModifier);
         QTRY_COMPARE(bar->MatchCase()->isChecked(), matchCase);  // a mnemonic clicks after a moment
