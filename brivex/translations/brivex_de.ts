@@ -605,6 +605,18 @@
         <source>&amp;Show</source>
         <translation>&amp;Zeigen</translation>
     </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Narrows the list to the topics whose titles hold what is typed</source>
+        <translation>Zeigt nur die Themen, deren Titel das Eingegebene enthalten</translation>
+    </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filtern:</translation>
+    </message>
 </context>
 <context>
     <name>QPrintDialog</name>
