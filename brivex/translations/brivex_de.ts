@@ -536,6 +536,10 @@
         <source>&amp;Colours:</source>
         <translation>&amp;Farben:</translation>
     </message>
+    <message>
+        <source>&amp;Restore Defaults</source>
+        <translation>&amp;Voreinstellungen</translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TSearchTab</name>

@@ -536,6 +536,10 @@
         <source>&amp;Colours:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Restore Defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TSearchTab</name>
