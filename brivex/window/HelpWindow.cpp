@@ -272,6 +272,8 @@ void THelpWindow::ShowWhereLeft()
 {
     if (FLeftFrame)
         FPlacer.Place(*FLeftFrame);
+    else
+        FPlacer.FitOnScreen();
     if (FLeftMaximized)
         showMaximized();
 }

@@ -67,7 +67,7 @@ public:
     void Place(const TPlacement& placement);
     // Shows a window no request places where its user left the last one,
     // kept on screen by the same rule, maximized if it was; where the window
-    // system puts it the first time.
+    // system puts it the first time, fitted to the screen.
     void ShowWhereLeft();
 
     QTextBrowser* Browser() const { return FBrowser; }

@@ -233,8 +233,10 @@ void THelpWindow::RestoreState()
 void THelpWindow::SaveState() const
 {
     const auto settings = UserSettings();
-    // A maximized window keeps the frame it had before, to return to.
-    if (const auto frame = FPlacer.Frame(); frame && !isMaximized() && !isFullScreen())
+    // A maximized window keeps the frame it had before, to return to; one
+    // where a request put it keeps the user's, since it was the requester's
+    // choice (beside its window, at its size), not the reader's.
+    if (const auto frame = FPlacer.Frame(); frame && !isMaximized() && !isFullScreen() && !FPlacer.WherePlaced())
         settings->setValue(SettingKey::WindowFrame, QRect(frame->Left, frame->Top, frame->Width, frame->Height));
     settings->setValue(SettingKey::WindowMaximized, isMaximized());
     // A hidden pane has no width; it keeps the one it had.
