@@ -115,10 +115,11 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     FResources = &browser->Resources();
     FBrowser->setOpenLinks(false);
     FBrowser->setContextMenuPolicy(Qt::CustomContextMenu);
-    FNotice = new TNoticeLine(*FBrowser);
+    FNotice = new TNoticeLine(*FBrowser, central);
     FHighlights = std::make_unique<TPageHighlights>(*FBrowser);
     FDesktopPageFont = FBrowser->font();
     FZoom = new TPageZoom(*FBrowser);
+    layout->addWidget(FNotice);
     layout->addWidget(FBrowser);
     FSplitter->addWidget(FPaneSlot);
     FSplitter->addWidget(central);

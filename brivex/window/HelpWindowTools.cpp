@@ -260,7 +260,7 @@ void THelpWindow::showEvent(QShowEvent* event)
 TFindBar* THelpWindow::FindBar()
 {
     if (!FFindBar) {
-        // Under the page, below the notice and the view.
+        // Under the page.
         QWidget* column = FBrowser->parentWidget();
         FFindBar = new TFindBar(*FBrowser, *FHighlights, column);
         column->layout()->addWidget(FFindBar);

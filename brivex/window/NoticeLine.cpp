@@ -1,7 +1,6 @@
 #include "NoticeLine.hpp"
 
 #include <QAbstractScrollArea>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,7 +36,7 @@ QString Readable(const QString& text)
 
 }  // namespace
 
-TNoticeLine::TNoticeLine(QAbstractScrollArea& page) : QFrame(&page), FPage(page), FViewport(page.viewport())
+TNoticeLine::TNoticeLine(QAbstractScrollArea& page, QWidget* parent) : QFrame(parent), FPage(page)
 {
     setObjectName("notice");
     setAccessibleName(tr("Notice"));
@@ -67,7 +66,6 @@ TNoticeLine::TNoticeLine(QAbstractScrollArea& page) : QFrame(&page), FPage(page)
     layout->addWidget(FText, 1);
     layout->addWidget(close, 0, Qt::AlignTop);
     connect(close, &QToolButton::clicked, this, &QWidget::hide);
-    FViewport->installEventFilter(this);
     hide();
 }
 
@@ -75,27 +73,10 @@ void TNoticeLine::Show(const QString& text)
 {
     FText->setText(Readable(text));
     setAccessibleDescription(FText->text());
-    Fit();
     show();
-    raise();
 }
 
 QString TNoticeLine::Text() const { return FText->text(); }
-
-void TNoticeLine::Fit()
-{
-    const QRect area = FViewport->geometry();
-    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(area.width())
-                                                     : sizeHint().height();
-    setGeometry(area.x(), area.y(), area.width(), std::min(height, area.height()));
-}
-
-bool TNoticeLine::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == FViewport && event->type() == QEvent::Resize && !isHidden())
-        Fit();
-    return QFrame::eventFilter(watched, event);
-}
 
 void TNoticeLine::keyPressEvent(QKeyEvent* event)
 {
