@@ -9,11 +9,13 @@
 #include "Varnel.HelpFile.hpp"
 #include "WindowTestSupport.hpp"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <filesystem>
 
@@ -100,6 +102,58 @@ private slots:
             QDialogButtonBox buttons(QDialogButtonBox::Cancel);
             QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), cancel);
         }
+    }
+
+    // Longer words and a larger desktop font take the find bar's room: its
+    // field stays wide enough to type in, no control lies over another or
+    // past the bar, and the window grows none wider for it.
+    void theFindBarKeepsItsFieldUsable_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("width");
+        for (const char* locale : {"en_GB", "de_DE"})
+            for (const int points : {9, 16})
+                for (const int width : {760, 480})
+                    QTest::addRow("%s, %d pt, %d wide", locale, points, width) << locale << points << width;
+    }
+    void theFindBarKeepsItsFieldUsable()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, points);
+        QFETCH(int, width);
+        QVERIFY(InstallTranslations(QLocale(locale), BRIVEX_TRANSLATIONS_DIR));
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+        QFont large = desktop;
+        large.setPointSize(points);
+        QApplication::setFont(large);
+        auto window = FFixture.Window(FHelp);
+        window->resize(width, 560);
+        TFindBar* bar = window->FindBar();
+        bar->Open();
+        QTest::keyClicks(bar->Field(), "alpha");
+        QTRY_COMPARE(window->width(), width);
+        // The bar rearranges itself as it is laid out: its state is checked
+        // once the layouts have had their turn.
+        const auto overlap = [bar] {
+            QList<const QWidget*> placed;
+            for (const QWidget* control : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!control->isVisible())
+                    continue;
+                if (!bar->rect().contains(control->geometry()))
+                    return QString("%1 out of the bar").arg(control->metaObject()->className());
+                for (const QWidget* other : placed)
+                    if (other->geometry().intersects(control->geometry()))
+                        return QString("%1 over %2")
+                            .arg(control->metaObject()->className(), other->metaObject()->className());
+                placed.append(control);
+            }
+            return QString();
+        };
+        QTRY_COMPARE(overlap(), QString());
+        QVERIFY(bar->Field()->width() >= 12 * bar->Field()->fontMetrics().averageCharWidth());
+        QCOMPARE(window->width(), width);
     }
 
     void aHelpFileErrorIsToldInTheReadersLanguage()
