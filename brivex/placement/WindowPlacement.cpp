@@ -68,16 +68,18 @@ TSpan SpanInArea(TWide start, TWide length, TWide least, TWide usable, TWide are
 }  // namespace
 
 TDeviceRect FrameOnScreen(const TPlacement& placement, TWindowSize currentFrame,
-                          const std::vector<TScreenArea>& screens)
+                          const std::vector<TScreenArea>& screens, TWindowSize smallest)
 {
+    const TWindowSize readable{std::max(ReadableFrame.Width, smallest.Width),
+                               std::max(ReadableFrame.Height, smallest.Height)};
     const TWindowSize requested = placement.Size.value_or(currentFrame);
     if (screens.empty()) {
         constexpr TWide most = std::numeric_limits<std::int32_t>::max();
-        return {placement.X, placement.Y,
-                static_cast<std::int32_t>(
-                    std::min(Readable(requested.Width, currentFrame.Width, ReadableFrame.Width), most)),
-                static_cast<std::int32_t>(
-                    std::min(Readable(requested.Height, currentFrame.Height, ReadableFrame.Height), most))};
+        return {
+            placement.X, placement.Y,
+            static_cast<std::int32_t>(std::min(Readable(requested.Width, currentFrame.Width, readable.Width), most)),
+            static_cast<std::int32_t>(
+                std::min(Readable(requested.Height, currentFrame.Height, readable.Height), most))};
     }
     const TScreenArea& screen = ScreenFor(placement.X, placement.Y, screens);
     const TDeviceRect area = screen.Available.Width > 0 && screen.Available.Height > 0 ? screen.Available
@@ -85,14 +87,14 @@ TDeviceRect FrameOnScreen(const TPlacement& placement, TWindowSize currentFrame,
     // A frame asked for at X lies beside what is left of X, the window that
     // asked: it gives up width down to the readable before it covers that.
     // Moved up, it covers nothing beside it, so it stays usable in height.
-    const TWide readableWidth = Device(ReadableFrame.Width, screen.Scale);
-    const TWide usableWidth = Device(UsableFrame.Width, screen.Scale);
-    const TWide usableHeight = Device(UsableFrame.Height, screen.Scale);
+    const TWide readableWidth = Device(readable.Width, screen.Scale);
+    const TWide usableWidth = std::max(Device(UsableFrame.Width, screen.Scale), readableWidth);
+    const TWide usableHeight = Device(std::max(UsableFrame.Height, readable.Height), screen.Scale);
     const TSpan x = SpanInArea(placement.X, Readable(requested.Width, currentFrame.Width, readableWidth), readableWidth,
                                usableWidth, area.Left, area.Width);
-    const TSpan y = SpanInArea(
-        placement.Y, Readable(requested.Height, currentFrame.Height, Device(ReadableFrame.Height, screen.Scale)),
-        usableHeight, usableHeight, area.Top, area.Height);
+    const TSpan y = SpanInArea(placement.Y,
+                               Readable(requested.Height, currentFrame.Height, Device(readable.Height, screen.Scale)),
+                               usableHeight, usableHeight, area.Top, area.Height);
     return {static_cast<std::int32_t>(x.Start), static_cast<std::int32_t>(y.Start), static_cast<std::int32_t>(x.Length),
             static_cast<std::int32_t>(y.Length)};
 }

@@ -31,8 +31,9 @@ inline constexpr TWindowSize UsableFrame{480, 360};
 // it. Without a requested size (or with a part of it zero or negative) the
 // window keeps `currentFrame`. Any numbers, INT_MIN included, give a frame on
 // screen; without screens the frame is only kept readable. A screen smaller
-// than a minimum still caps the frame.
+// than a minimum still caps the frame. `smallest` is the least frame the
+// window can have, in logical pixels, which the readable size grows to.
 TDeviceRect FrameOnScreen(const TPlacement& placement, TWindowSize currentFrame,
-                          const std::vector<TScreenArea>& screens);
+                          const std::vector<TScreenArea>& screens, TWindowSize smallest = {});
 
 }  // namespace Brivex

@@ -91,6 +91,15 @@ void TWindowPlacer::Report(const QString& why)
     FTellUser(why);
 }
 
+TWindowSize TWindowPlacer::Smallest(const TFrameExtents& extents) const
+{
+    const QScreen* screen = FWindow.screen();
+    const double scale = screen && screen->devicePixelRatio() > 0 ? screen->devicePixelRatio() : 1;
+    const QSize client = FWindow.minimumSizeHint().expandedTo(FWindow.minimumSize());
+    return {client.width() + int(std::ceil((extents.Left + extents.Right) / scale)),
+            client.height() + int(std::ceil((extents.Top + extents.Bottom) / scale))};
+}
+
 void TWindowPlacer::FitOnScreen()
 {
     const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
@@ -132,7 +141,7 @@ void TWindowPlacer::PlaceOnX11(const TX11Frame& x11)
     }
     const TFrameExtents frameExtents = extents.value_or(TFrameExtents{});
     const TDeviceRect current = frameExtents.Around(x11.ClientGeometry(window).value_or(TDeviceRect{}));
-    FPlaced = FrameOnScreen(FPlacement, {current.Width, current.Height}, DeviceScreens());
+    FPlaced = FrameOnScreen(FPlacement, {current.Width, current.Height}, DeviceScreens(), Smallest(frameExtents));
     const TDeviceRect target = frameExtents.Inside(*FPlaced);
     qCDebug(PlacementLog, "frame asked for at %d,%d, placed at %d,%d %dx%d (frame extents %d,%d,%d,%d%s)", FPlacement.X,
             FPlacement.Y, target.Left, target.Top, target.Width, target.Height, frameExtents.Left, frameExtents.Right,
@@ -149,8 +158,10 @@ void TWindowPlacer::PlaceThroughQt()
     // The frame's extent is known only once the window is shown.
     FWindow.show();
     const TDeviceRect current = Desktop::Pixels::Device(FWindow.frameGeometry(), FWindow.screen());
-    const QRect frame = Logical(FrameOnScreen(FPlacement, {current.Width, current.Height}, DeviceScreens()));
     const QSize margins = FWindow.frameGeometry().size() - FWindow.size();
+    const QSize least = FWindow.minimumSizeHint().expandedTo(FWindow.minimumSize()) + margins;
+    const QRect frame = Logical(
+        FrameOnScreen(FPlacement, {current.Width, current.Height}, DeviceScreens(), {least.width(), least.height()}));
     FWindow.resize(frame.size() - margins);
     FWindow.move(frame.topLeft());
     // In the terms Frame() answers in.

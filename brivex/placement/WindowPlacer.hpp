@@ -17,6 +17,7 @@
 class QWidget;
 
 namespace Desktop::Frame {
+struct TFrameExtents;
 class TFrameExtentsWatch;
 class TX11Frame;
 }  // namespace Desktop::Frame
@@ -46,6 +47,8 @@ public:
 
 private:
     void PlaceOnX11(const Desktop::Frame::TX11Frame& x11);
+    // The least frame the window can have, in its screen's logical pixels.
+    TWindowSize Smallest(const Desktop::Frame::TFrameExtents& extents) const;
     void PlaceThroughQt();
     // Tells the user what the window system does not allow.
     void Report(const QString& why);

@@ -100,6 +100,9 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
 
     FSplitter = new QSplitter(Qt::Horizontal, this);
     FPaneSlot = new QWidget(FSplitter);
+    // The window is as narrow as it will be with the pane from the start, so
+    // that the pane, made later, never widens a placed window.
+    FPaneSlot->setMinimumWidth(TNavigationPane::NarrowestWidth());
     auto* central = new QWidget(FSplitter);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -168,6 +171,7 @@ void THelpWindow::ReopenChangedFile()
     // The pane searches the old file on a thread of its own, which ends with
     // it; a place of the same width and visibility waits for the new one.
     auto* slot = new QWidget;
+    slot->setMinimumWidth(TNavigationPane::NarrowestWidth());
     slot->setVisible(!FPaneSlot->isHidden());
     delete FSplitter->replaceWidget(0, slot);
     FPaneSlot = slot;

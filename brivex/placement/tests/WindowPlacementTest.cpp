@@ -112,6 +112,17 @@ const TCase LaptopCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(LaptopScreen, FrameOnScreenCases, testing::ValuesIn(On(Laptop, LaptopCases)), CaseName);
 
+// A window that cannot be as narrow as the readable frame keeps its left edge
+// only while the room beside is as wide as it can be.
+TEST(FrameOnScreen, TheWindowsOwnLeastSizeCounts)
+{
+    const TPlacement beside{1300, 60, TWindowSize{780, 585}};
+    EXPECT_EQ(FrameOnScreen(beside, Current, Desktop, {250, 300}), (TDeviceRect{1300, 60, 300, 585}));
+    EXPECT_EQ(FrameOnScreen(beside, Current, Desktop, {350, 300}), (TDeviceRect{1120, 60, 480, 585}));
+    EXPECT_EQ(FrameOnScreen({100, 100, TWindowSize{1, 1}}, Current, Desktop, {350, 300}),
+              (TDeviceRect{100, 100, 350, 300}));
+}
+
 TEST(FrameOnScreen, AScreenSmallerThanTheReadableMinimumStillHoldsTheFrame)
 {
     const std::vector<TScreenArea> tiny{{{0, 0, 160, 120}, {0, 0, 160, 120}}};
