@@ -4,6 +4,7 @@
 #include "InstanceLog.hpp"
 #include "PresenceShare.hpp"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -139,8 +140,9 @@ void TRequestListener::Accept()
         }
         if (peer.User != ::geteuid()) {
             qCWarning(InstanceLog).noquote()
-                << QStringLiteral("Refused a request from user %1 (process %2): only the user running the viewer may "
-                                  "send it requests")
+                << QCoreApplication::translate("Brivex::TRequestListener",
+                                               "Refused a request from user %1 (process %2): only the user running "
+                                               "the viewer may send it requests")
                        .arg(peer.User)
                        .arg(peer.Process);
             continue;

@@ -61,8 +61,10 @@ void ShowErrorBox(const QString& message, bool wait)
 {
     if (!CanShowMessageBox())
         return;
-    auto* box = new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(),
-                                QString::fromStdString(BoundedText(message.toStdString())));
+    auto* box = new QMessageBox(
+        QMessageBox::Critical,
+        QCoreApplication::translate("Brivex::TViewerInstance", "%1 - Error").arg(QCoreApplication::applicationName()),
+        QString::fromStdString(BoundedText(message.toStdString())));
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (wait)
         box->exec();
@@ -150,7 +152,8 @@ TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, s
         }
         if (showErrors)
             ReportError(ErrorText(e), false);
-        return TReply{false, e.what()};
+        // The start says it on the requester's standard error, in the same words.
+        return TReply{false, ErrorText(e).toStdString()};
     }
 }
 

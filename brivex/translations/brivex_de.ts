@@ -44,6 +44,100 @@
     </message>
 </context>
 <context>
+    <name>Brivex::ParameterString</name>
+    <message>
+        <source>The context number is not a 32-bit whole number: &quot;%1&quot;</source>
+        <translation>Die Kontextnummer ist keine ganze 32-Bit-Zahl: „%1“</translation>
+    </message>
+    <message>
+        <source>the window position is not a 32-bit whole number: &quot;%1&quot;</source>
+        <translation>Die Fensterposition ist keine ganze 32-Bit-Zahl: „%1“</translation>
+    </message>
+    <message>
+        <source>the window size is not a 32-bit whole number: &quot;%1&quot;</source>
+        <translation>Die Fenstergröße ist keine ganze 32-Bit-Zahl: „%1“</translation>
+    </message>
+    <message>
+        <source>The help file name is empty: &quot;%1&quot;</source>
+        <translation>Der Name der Hilfedatei ist leer: „%1“</translation>
+    </message>
+    <message>
+        <source>The parameter string has no closing quote after the help file: &quot;%1&quot;</source>
+        <translation>Der Parameterstring hat nach der Hilfedatei kein schließendes Anführungszeichen: „%1“</translation>
+    </message>
+    <message>
+        <source>Expected a context number, a quoted page, &quot;close&quot; or &quot;/defpos:&quot; after the help file: &quot;%1&quot;</source>
+        <translation>Nach der Hilfedatei wurde eine Kontextnummer, eine Seite in Anführungszeichen, „close“ oder „/defpos:“ erwartet: „%1“</translation>
+    </message>
+    <message>
+        <source>The window placement is not X,Y[,W,H[,stayontop]]: &quot;%1&quot;</source>
+        <translation>Die Fensterlage ist nicht X,Y[,W,H[,stayontop]]: „%1“</translation>
+    </message>
+    <message>
+        <source>Too many arguments; expected a help file and at most one of a context number, a page or &quot;close&quot;: &quot;%1&quot;</source>
+        <translation>Zu viele Argumente; erwartet werden eine Hilfedatei und höchstens eines von Kontextnummer, Seite oder „close“: „%1“</translation>
+    </message>
+    <message>
+        <source>No help file given; expected &quot;FILE&quot; [close | CONTEXT | &quot;PAGE&quot;] [/defpos:X,Y[,W,H[,stayontop]]]</source>
+        <translation>Keine Hilfedatei angegeben; erwartet wird "DATEI" [close | KONTEXT | "SEITE"] [/defpos:X,Y[,B,H[,stayontop]]]</translation>
+    </message>
+    <message>
+        <source>Unknown option: &quot;%1&quot;</source>
+        <translation>Unbekannte Option: „%1“</translation>
+    </message>
+    <message>
+        <source>Usage: %1 FILE [close | CONTEXT | PAGE] [/defpos:X,Y[,W,H[,stayontop]]]
+       %1 &apos;&quot;FILE&quot; [close | CONTEXT | &quot;PAGE&quot;] [/defpos:X,Y[,W,H[,stayontop]]]&apos;
+       %1 --help | --version
+Shows the Varnel help file FILE in a window: its contents, the page of the help context CONTEXT, or
+the page PAGE (such as index.html?topic1.html#anchor1); &quot;close&quot; closes its window. /defpos: puts
+the window&apos;s outer frame at X,Y, W by H device pixels in size, kept above other windows with
+stayontop. The second form, one argument with the names in quotes, is the one applications use.
+Use -- before a FILE whose name begins with &apos;-&apos;.
+</source>
+        <translation>Aufruf: %1 DATEI [close | KONTEXT | SEITE] [/defpos:X,Y[,B,H[,stayontop]]]
+        %1 '"DATEI" [close | KONTEXT | "SEITE"] [/defpos:X,Y[,B,H[,stayontop]]]'
+        %1 --help | --version
+Zeigt die Varnel-Hilfedatei DATEI in einem Fenster: ihren Inhalt, die Seite des Hilfekontexts
+KONTEXT oder die Seite SEITE (etwa index.html?topic1.html#anchor1); „close“ schließt ihr Fenster.
+/defpos: legt den äußeren Rahmen des Fensters an X,Y, B mal H Gerätepixel groß, mit stayontop
+über den anderen Fenstern. Die zweite Form, ein Argument mit den Namen in Anführungszeichen,
+ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ beginnt, steht --.
+</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::Start</name>
+    <message>
+        <source>The program was started without a program name to hold its presence under</source>
+        <translation>Das Programm wurde ohne einen Programmnamen gestartet, unter dem es seine Anwesenheit halten kann</translation>
+    </message>
+    <message>
+        <source>Unable to find the working directory to locate &quot;%1&quot;</source>
+        <translation>Das Arbeitsverzeichnis, in dem „%1“ zu finden wäre, ist nicht zu ermitteln</translation>
+    </message>
+    <message>
+        <source>Unable to find the program&apos;s own file to load its window module beside it</source>
+        <translation>Die eigene Datei des Programms, neben der sein Fenstermodul liegt, ist nicht zu finden</translation>
+    </message>
+    <message>
+        <source>Unable to load the window module &quot;%1&quot;: %2</source>
+        <translation>Das Fenstermodul „%1“ kann nicht geladen werden: %2</translation>
+    </message>
+    <message>
+        <source>The window module &quot;%1&quot; has no entry %2</source>
+        <translation>Dem Fenstermodul „%1“ fehlt der Einsprungpunkt %2</translation>
+    </message>
+    <message>
+        <source>Unable to note the close of &quot;%1&quot; for a show still on its way</source>
+        <translation>Das Schließen von „%1“ kann für ein noch unterwegs befindliches Anzeigen nicht vermerkt werden</translation>
+    </message>
+    <message>
+        <source>Unable to reach the running viewer or to become it within %1 s</source>
+        <translation>Der laufende Viewer ist innerhalb von %1 s weder zu erreichen, noch kann dieser Start zum Viewer werden</translation>
+    </message>
+</context>
+<context>
     <name>Brivex::TBookmarksDialog</name>
     <message>
         <source>Bookmarks</source>
@@ -542,6 +636,13 @@
     </message>
 </context>
 <context>
+    <name>Brivex::TRequestListener</name>
+    <message>
+        <source>Refused a request from user %1 (process %2): only the user running the viewer may send it requests</source>
+        <translation>Anfrage von Benutzer %1 (Prozess %2) abgewiesen: nur der Benutzer, unter dem der Viewer läuft, darf ihm Anfragen senden</translation>
+    </message>
+</context>
+<context>
     <name>Brivex::TSearchTab</name>
     <message>
         <source>Search words</source>
@@ -631,6 +732,13 @@
     <message>
         <source>&amp;Filter:</source>
         <translation>&amp;Filtern:</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TViewerInstance</name>
+    <message>
+        <source>%1 - Error</source>
+        <translation>%1 – Fehler</translation>
     </message>
 </context>
 <context>

@@ -44,6 +44,92 @@
     </message>
 </context>
 <context>
+    <name>Brivex::ParameterString</name>
+    <message>
+        <source>The context number is not a 32-bit whole number: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the window position is not a 32-bit whole number: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the window size is not a 32-bit whole number: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The help file name is empty: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The parameter string has no closing quote after the help file: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expected a context number, a quoted page, &quot;close&quot; or &quot;/defpos:&quot; after the help file: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window placement is not X,Y[,W,H[,stayontop]]: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Too many arguments; expected a help file and at most one of a context number, a page or &quot;close&quot;: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No help file given; expected &quot;FILE&quot; [close | CONTEXT | &quot;PAGE&quot;] [/defpos:X,Y[,W,H[,stayontop]]]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown option: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: %1 FILE [close | CONTEXT | PAGE] [/defpos:X,Y[,W,H[,stayontop]]]
+       %1 &apos;&quot;FILE&quot; [close | CONTEXT | &quot;PAGE&quot;] [/defpos:X,Y[,W,H[,stayontop]]]&apos;
+       %1 --help | --version
+Shows the Varnel help file FILE in a window: its contents, the page of the help context CONTEXT, or
+the page PAGE (such as index.html?topic1.html#anchor1); &quot;close&quot; closes its window. /defpos: puts
+the window&apos;s outer frame at X,Y, W by H device pixels in size, kept above other windows with
+stayontop. The second form, one argument with the names in quotes, is the one applications use.
+Use -- before a FILE whose name begins with &apos;-&apos;.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::Start</name>
+    <message>
+        <source>The program was started without a program name to hold its presence under</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to find the working directory to locate &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to find the program&apos;s own file to load its window module beside it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to load the window module &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window module &quot;%1&quot; has no entry %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to note the close of &quot;%1&quot; for a show still on its way</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to reach the running viewer or to become it within %1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Brivex::TBookmarksDialog</name>
     <message>
         <source>Bookmarks</source>
@@ -542,6 +628,13 @@
     </message>
 </context>
 <context>
+    <name>Brivex::TRequestListener</name>
+    <message>
+        <source>Refused a request from user %1 (process %2): only the user running the viewer may send it requests</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Brivex::TSearchTab</name>
     <message>
         <source>Search words</source>
@@ -630,6 +723,13 @@
     </message>
     <message>
         <source>&amp;Filter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TViewerInstance</name>
+    <message>
+        <source>%1 - Error</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
