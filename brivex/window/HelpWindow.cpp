@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
@@ -255,8 +256,11 @@ void THelpWindow::FollowLink(const QUrl& link)
 {
     const QUrl url = FBrowser->source().resolved(link);
     if (IsExternalLink(url)) {
-        if (!OpenExternalLink(url))
-            FNotice->Show(tr("No program on this desktop opens the link %1").arg(url.toString()));
+        // The answer may come after the window has gone.
+        OpenExternalLink(url, [window = QPointer<THelpWindow>(this), url](bool opened) {
+            if (!opened && window)
+                window->FNotice->Show(tr("No program on this desktop opens the link %1").arg(url.toString()));
+        });
         return;
     }
     // A link to a page the file does not hold leads out of it, like any other scheme.
