@@ -1,11 +1,13 @@
 // The viewer's windows, offscreen, on the sample help file: pages, anchors,
 // contexts, placement, one window per file, links and history.
 #include "HelpWindow.hpp"
+#include "ExternalLinks.hpp"
 #include "NavigationPane.hpp"
 #include "TestArchive.hpp"
 #include "ViewerInstance.hpp"
 #include "ViewerSettings.hpp"
 
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -147,6 +149,10 @@ private slots:
 
     void linksAndHistory()
     {
+        // A desktop without a browser, never a real one.
+        const auto restore = qScopeGuard([previous = SetExternalOpener([](const QUrl&, TLinkOpened done) {
+                                              done(false);
+                                          })]() mutable { SetExternalOpener(std::move(previous)); });
         THelpWindow& window = Shown(Request(TRequestAction::Contents));
         emit window.Browser()->anchorClicked(QUrl("topic2.html"));
         QCOMPARE(PageOf(window), QString("/topic2.html"));
