@@ -128,8 +128,10 @@ void THelpWindow::ShowPreviousPage()
 
 TBookmarks& THelpWindow::Bookmarks()
 {
-    if (!FBookmarks)
-        FBookmarks = std::make_unique<TBookmarks>(QString::fromStdString(WindowKey(FFile->Archive().Path())));
+    if (!FBookmarks) {
+        const QString path = QString::fromStdString(WindowKey(FFile->Archive().Path()));
+        FBookmarks = std::make_unique<TBookmarks>(HelpFileIdentity(FileTitle(), path), path);
+    }
     return *FBookmarks;
 }
 

@@ -112,7 +112,8 @@ private slots:
                 {"loose.html", Page("Not in the contents", "<p>Loose.</p>")},
             },
             "commands.varnel", manifest);
-        FOtherHelp = FFixture.HelpFile({{"index.html", Page("Other start", "<p>Other.</p>")}}, "other.varnel");
+        FOtherHelp = FFixture.HelpFile({{"index.html", Page("Other start", "<p>Other.</p>")}}, "other.varnel",
+                                       R"({"title": "Other Help", "start": "index.html"})");
     }
     void init() { TWindowFixture::ForgetUserSettings(); }
 
@@ -386,7 +387,7 @@ private slots:
         QCOMPARE(opened, QString("two.html"));
 
         // As kept: what a new window reads.
-        QCOMPARE(TBookmarks(QString::fromStdString(WindowKey(FHelp))).All(),
+        QCOMPARE(TBookmarks(HelpFileIdentity("Test Help", {})).All(),
                  QList<TBookmark>({{"Second part", "two.html"}, {"Part & three", "three.html"}}));
     }
 
