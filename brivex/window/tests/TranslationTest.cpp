@@ -130,10 +130,14 @@ private slots:
         QApplication::setFont(large);
         auto window = FFixture.Window(FHelp);
         window->resize(width, 560);
+        // As narrow as the window can be without the bar, in German at 16 pt
+        // more than 480.
+        const int expected = std::max(width, window->minimumSizeHint().width());
         TFindBar* bar = window->FindBar();
         bar->Open();
-        QTest::keyClicks(bar->Field(), "alpha");
-        QTRY_COMPARE(window->width(), width);
+        // Not on the page: the count says so, in its longest words.
+        QTest::keyClicks(bar->Field(), "omega");
+        QTRY_COMPARE(window->width(), expected);
         // The bar rearranges itself as it is laid out: its state is checked
         // once the layouts have had their turn.
         const auto overlap = [bar] {
@@ -153,7 +157,7 @@ private slots:
         };
         QTRY_COMPARE(overlap(), QString());
         QVERIFY(bar->Field()->width() >= 12 * bar->Field()->fontMetrics().averageCharWidth());
-        QCOMPARE(window->width(), width);
+        QCOMPARE(window->width(), expected);
     }
 
     void aHelpFileErrorIsToldInTheReadersLanguage()
