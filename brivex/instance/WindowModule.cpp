@@ -67,7 +67,7 @@ try {
         const auto fields = DecodeFrame(TFrameKind::Request, std::string_view(requestFrame, requestFrameSize),
                                         consumed);
         if (!fields)
-            throw EFrameError("The request is cut off");
+            throw EFrameError(BRIVEX_TRANSLATABLE("Brivex::Protocol", "The request is cut off"));
         viewer.SharePresence(presence);
         const TReply first = viewer.Handle(RequestFromFields(*fields), false, StartOrderOf(::getpid()));
         if (!first.Succeeded)

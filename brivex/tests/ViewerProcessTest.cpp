@@ -852,9 +852,11 @@ TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
         bool RequesterEnds;
         const char* Language = "C";
         const char* BoxTitle = "Brivex.exe - Error";
+        const char* Said = "answer is not one it gives";
     } cases[] = {{"requester still running", false},
                  {"requester still running, in German", false, "de_DE.UTF-8", "Brivex.exe \u2013 Fehler"},
-                 {"requester ended", true}};
+                 {"requester ended", true},
+                 {"requester ended, in German", true, "de_DE.UTF-8", "", "ist keine, die er gibt"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         int pids[2], errors[2];
@@ -901,7 +903,7 @@ TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
             char text[4096] = {};
             if (reaped) [[maybe_unused]]
                 const auto got = ::read(errors[0], text, sizeof text - 1);
-            EXPECT_NE(std::string(text).find("answer is not one it gives"), std::string::npos) << text;
+            EXPECT_NE(std::string(text).find(c.Said), std::string::npos) << text;
         } else {
             EXPECT_TRUE(TestSupport::Eventually([&] { return desktop.WindowOf(c.BoxTitle).has_value(); }, 20s))
                 << "no message box: " << desktop.Describe();

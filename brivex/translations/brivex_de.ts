@@ -79,7 +79,7 @@
     </message>
     <message>
         <source>No help file given; expected &quot;FILE&quot; [close | CONTEXT | &quot;PAGE&quot;] [/defpos:X,Y[,W,H[,stayontop]]]</source>
-        <translation>Keine Hilfedatei angegeben; erwartet wird "DATEI" [close | KONTEXT | "SEITE"] [/defpos:X,Y[,B,H[,stayontop]]]</translation>
+        <translation>Keine Hilfedatei angegeben; erwartet wird &quot;DATEI&quot; [close | KONTEXT | &quot;SEITE&quot;] [/defpos:X,Y[,B,H[,stayontop]]]</translation>
     </message>
     <message>
         <source>Unknown option: &quot;%1&quot;</source>
@@ -96,7 +96,7 @@ stayontop. The second form, one argument with the names in quotes, is the one ap
 Use -- before a FILE whose name begins with &apos;-&apos;.
 </source>
         <translation>Aufruf: %1 DATEI [close | KONTEXT | SEITE] [/defpos:X,Y[,B,H[,stayontop]]]
-        %1 '"DATEI" [close | KONTEXT | "SEITE"] [/defpos:X,Y[,B,H[,stayontop]]]'
+        %1 &apos;&quot;DATEI&quot; [close | KONTEXT | &quot;SEITE&quot;] [/defpos:X,Y[,B,H[,stayontop]]]&apos;
         %1 --help | --version
 Zeigt die Varnel-Hilfedatei DATEI in einem Fenster: ihren Inhalt, die Seite des Hilfekontexts
 KONTEXT oder die Seite SEITE (etwa index.html?topic1.html#anchor1); „close“ schließt ihr Fenster.
@@ -104,6 +104,109 @@ KONTEXT oder die Seite SEITE (etwa index.html?topic1.html#anchor1); „close“ 
 über den anderen Fenstern. Die zweite Form, ein Argument mit den Namen in Anführungszeichen,
 ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ beginnt, steht --.
 </translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::Protocol</name>
+    <message>
+        <source>The request is cut off</source>
+        <translation>Die Anfrage ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>Unable to create a local socket: %1</source>
+        <translation>Ein lokaler Socket kann nicht angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>The socket path &quot;%1&quot; is longer than a local socket address can hold</source>
+        <translation>Der Socket-Pfad „%1“ ist länger, als eine lokale Socket-Adresse fassen kann</translation>
+    </message>
+    <message>
+        <source>Unable to send the request to the running viewer: %1</source>
+        <translation>Die Anfrage kann nicht an den laufenden Viewer gesendet werden: %1</translation>
+    </message>
+    <message>
+        <source>Unable to open the socket&apos;s directory &quot;%1&quot;: %2</source>
+        <translation>Das Verzeichnis des Sockets „%1“ kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Unable to keep the socket&apos;s directory &quot;%1&quot; to this user: %2</source>
+        <translation>Das Verzeichnis des Sockets „%1“ kann nicht diesem Benutzer allein vorbehalten werden: %2</translation>
+    </message>
+    <message>
+        <source>Unable to keep the socket&apos;s directory &quot;%1&quot; to this user: owned by another user</source>
+        <translation>Das Verzeichnis des Sockets „%1“ kann nicht diesem Benutzer allein vorbehalten werden: es gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>Unable to keep the socket&apos;s directory &quot;%1&quot; to this user: others may enter it, and it cannot be closed to them: %2</source>
+        <translation>Das Verzeichnis des Sockets „%1“ kann nicht diesem Benutzer allein vorbehalten werden: andere dürfen es betreten, und es lässt sich ihnen nicht verschließen: %2</translation>
+    </message>
+    <message>
+        <source>Unable to remove the old socket &quot;%1&quot;: %2</source>
+        <translation>Der alte Socket „%1“ kann nicht entfernt werden: %2</translation>
+    </message>
+    <message>
+        <source>Unable to bind the socket &quot;%1&quot;: %2</source>
+        <translation>Der Socket „%1“ kann nicht gebunden werden: %2</translation>
+    </message>
+    <message>
+        <source>Unable to make the socket &quot;%1&quot; the user&apos;s alone: %2</source>
+        <translation>Der Socket „%1“ kann nicht dem Benutzer allein vorbehalten werden: %2</translation>
+    </message>
+    <message>
+        <source>Unable to listen on the socket &quot;%1&quot;: %2</source>
+        <translation>Am Socket „%1“ kann nicht gelauscht werden: %2</translation>
+    </message>
+    <message>
+        <source>Unable to tell who sent a request: %1</source>
+        <translation>Es ist nicht festzustellen, wer eine Anfrage gesendet hat: %1</translation>
+    </message>
+    <message>
+        <source>Unable to reach the running viewer at &quot;%1&quot;: %2</source>
+        <translation>Der laufende Viewer ist unter „%1“ nicht zu erreichen: %2</translation>
+    </message>
+    <message>
+        <source>The running viewer did not answer within %1 ms</source>
+        <translation>Der laufende Viewer hat nicht innerhalb von %1 ms geantwortet</translation>
+    </message>
+    <message>
+        <source>Unable to wait for the running viewer&apos;s answer: %1</source>
+        <translation>Auf die Antwort des laufenden Viewers kann nicht gewartet werden: %1</translation>
+    </message>
+    <message>
+        <source>Unknown request action &quot;%1&quot;</source>
+        <translation>Unbekannte Anfrageaktion „%1“</translation>
+    </message>
+    <message>
+        <source>Expected a number in the request, got &quot;%1&quot;</source>
+        <translation>In der Anfrage wurde eine Zahl erwartet, doch sie enthält „%1“</translation>
+    </message>
+    <message>
+        <source>The message is %1 bytes long, more than the %2 a frame carries</source>
+        <translation>Die Nachricht ist %1 Bytes lang, mehr als die %2, die ein Rahmen trägt</translation>
+    </message>
+    <message>
+        <source>The message does not start with &quot;%1&quot;</source>
+        <translation>Die Nachricht beginnt nicht mit „%1“</translation>
+    </message>
+    <message>
+        <source>The message announces %1 bytes, more than the %2 a frame carries</source>
+        <translation>Die Nachricht kündigt %1 Bytes an, mehr als die %2, die ein Rahmen trägt</translation>
+    </message>
+    <message>
+        <source>A field&apos;s length is cut off</source>
+        <translation>Die Länge eines Feldes ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>A field announces %1 bytes, but only %2 follow</source>
+        <translation>Ein Feld kündigt %1 Bytes an, doch nur %2 folgen</translation>
+    </message>
+    <message>
+        <source>A request has %1 fields, this one %2</source>
+        <translation>Eine Anfrage hat %1 Felder, diese %2</translation>
+    </message>
+    <message>
+        <source>The running viewer&apos;s answer is not one it gives</source>
+        <translation>Die Antwort des laufenden Viewers ist keine, die er gibt</translation>
     </message>
 </context>
 <context>
@@ -640,6 +743,10 @@ ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ begi
     <message>
         <source>Refused a request from user %1 (process %2): only the user running the viewer may send it requests</source>
         <translation>Anfrage von Benutzer %1 (Prozess %2) abgewiesen: nur der Benutzer, unter dem der Viewer läuft, darf ihm Anfragen senden</translation>
+    </message>
+    <message>
+        <source>The request could not be read: %1</source>
+        <translation>Die Anfrage konnte nicht gelesen werden: %1</translation>
     </message>
 </context>
 <context>

@@ -99,6 +99,109 @@ Use -- before a FILE whose name begins with &apos;-&apos;.
     </message>
 </context>
 <context>
+    <name>Brivex::Protocol</name>
+    <message>
+        <source>The request is cut off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to create a local socket: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The socket path &quot;%1&quot; is longer than a local socket address can hold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to send the request to the running viewer: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to open the socket&apos;s directory &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to keep the socket&apos;s directory &quot;%1&quot; to this user: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to keep the socket&apos;s directory &quot;%1&quot; to this user: owned by another user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to keep the socket&apos;s directory &quot;%1&quot; to this user: others may enter it, and it cannot be closed to them: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to remove the old socket &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to bind the socket &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to make the socket &quot;%1&quot; the user&apos;s alone: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to listen on the socket &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to tell who sent a request: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to reach the running viewer at &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The running viewer did not answer within %1 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to wait for the running viewer&apos;s answer: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown request action &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expected a number in the request, got &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message is %1 bytes long, more than the %2 a frame carries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message does not start with &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message announces %1 bytes, more than the %2 a frame carries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A field&apos;s length is cut off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A field announces %1 bytes, but only %2 follow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A request has %1 fields, this one %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The running viewer&apos;s answer is not one it gives</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Brivex::Start</name>
     <message>
         <source>The program was started without a program name to hold its presence under</source>
@@ -631,6 +734,10 @@ Use -- before a FILE whose name begins with &apos;-&apos;.
     <name>Brivex::TRequestListener</name>
     <message>
         <source>Refused a request from user %1 (process %2): only the user running the viewer may send it requests</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The request could not be read: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
