@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTextCursor>
 #include <QToolButton>
@@ -123,7 +124,10 @@ QSize TFindBar::minimumSizeHint() const
     for (const QWidget* control :
          std::initializer_list<const QWidget*>{FPrevious, FNext, FMatchCase, FWholeWords, FClose})
         width = std::max(width, control->sizeHint().width());
-    return {width + margins.left() + margins.right(), QWidget::minimumSizeHint().height()};
+    // As tall as the lines it takes at the width it has, so that a short
+    // window grows rather than cuts the options off.
+    return {width + margins.left() + margins.right(),
+            std::max(QWidget::minimumSizeHint().height(), heightForWidth(this->width()))};
 }
 
 void TFindBar::resizeEvent(QResizeEvent* event)
@@ -138,6 +142,8 @@ void TFindBar::resizeEvent(QResizeEvent* event)
         Arrange(TArrangement::FieldRow);
     else
         Arrange(TArrangement::FieldAlone);
+    if (event->oldSize().width() != width())
+        updateGeometry();
 }
 
 void TFindBar::changeEvent(QEvent* event)
@@ -250,23 +256,25 @@ QTextDocument::FindFlags TFindBar::Flags() const
 
 void TFindBar::ShowCount()
 {
+    FCount->setText(CountText());
+    // A longer count may take a line of its own: the bar's least height follows.
+    updateGeometry();
+}
+
+QString TFindBar::CountText() const
+{
     const auto& marks = FHighlights.Of(THighlightKind::Find);
-    if (FField->text().isEmpty()) {
-        FCount->clear();
-        return;
-    }
-    if (marks.isEmpty()) {
-        FCount->setText(tr("Not found"));
-        return;
-    }
+    if (FField->text().isEmpty())
+        return {};
+    if (marks.isEmpty())
+        return tr("Not found");
     const QTextCursor current = FPage.textCursor();
     qsizetype at = 0;
     while (at < marks.size() && marks[at].cursor.selectionStart() < current.selectionStart())
         ++at;
     const bool onMatch = at < marks.size() && marks[at].cursor.selectionStart() == current.selectionStart() &&
                          current.hasSelection();
-    FCount->setText(onMatch ? tr("%1 of %2").arg(at + 1).arg(marks.size())
-                            : tr("%n match(es)", nullptr, int(marks.size())));
+    return onMatch ? tr("%1 of %2").arg(at + 1).arg(marks.size()) : tr("%n match(es)", nullptr, int(marks.size()));
 }
 
 }  // namespace Brivex

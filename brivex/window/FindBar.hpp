@@ -63,6 +63,7 @@ private:
     void TextEdited();
     void Mark();
     void ShowCount();
+    QString CountText() const;
     QTextDocument::FindFlags Flags() const;
 
     QTextEdit& FPage;

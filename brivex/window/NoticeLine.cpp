@@ -4,8 +4,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace Brivex {
 
@@ -74,9 +77,26 @@ void TNoticeLine::Show(const QString& text)
     FText->setText(Readable(text));
     setAccessibleDescription(FText->text());
     show();
+    // Its least height is its text's.
+    updateGeometry();
 }
 
 QString TNoticeLine::Text() const { return FText->text(); }
+
+QSize TNoticeLine::minimumSizeHint() const
+{
+    // As tall as its text at the width it has, so that a short window grows
+    // rather than cuts the text off.
+    const QSize least = QFrame::minimumSizeHint();
+    return {least.width(), std::max(least.height(), heightForWidth(width()))};
+}
+
+void TNoticeLine::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (event->oldSize().width() != width())
+        updateGeometry();
+}
 
 void TNoticeLine::keyPressEvent(QKeyEvent* event)
 {

@@ -22,9 +22,11 @@ public:
     // Sets the text and shows the line.
     void Show(const QString& text);
     QString Text() const;
+    QSize minimumSizeHint() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QAbstractScrollArea& FPage;
