@@ -57,8 +57,10 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QF
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, this,
-            [this] { Show(TPreferences{}); });
+    // The toolkit names the button without a mnemonic.
+    QPushButton* restore = buttons->button(QDialogButtonBox::RestoreDefaults);
+    restore->setText(tr("&Restore Defaults"));
+    connect(restore, &QPushButton::clicked, this, [this] { Show(TPreferences{}); });
     layout->addWidget(page);
     layout->addWidget(look);
     layout->addStretch();

@@ -105,7 +105,7 @@ private slots:
         QTest::keyClicks(bar->Field(), text);
         // Ticking an option finds again at once; the keys reach them from the field.
         if (matchCase)
-            QTest::keyClick(window.get(), Qt::Key_C, Qt::AltModifier);
+            QTest::keyClick(window.get(), Qt::Key_M, Qt::AltModifier);
         if (wholeWords)
             QTest::keyClick(window.get(), Qt::Key_W, Qt::AltModifier);
         QTRY_COMPARE(bar->MatchCase()->isChecked(), matchCase);  // a mnemonic clicks after a moment
@@ -117,15 +117,22 @@ private slots:
         QVERIFY(bar->isHidden());
     }
 
-    void theNoticeMovesNothingOnThePage()
+    // The notice stands above the page, not over it: the page's first
+    // heading stays in view beside it, and the page keeps its width.
+    void theNoticeCoversNothingOfThePage()
     {
         auto window = FFixture.Window(FHelp);
-        const QPoint pageAt = window->Browser()->viewport()->mapTo(window.get(), QPoint(0, 0));
-        const QRect word = window->Browser()->cursorRect(window->Browser()->document()->find("Alpha"));
-        emit window->Browser()->anchorClicked(QUrl("ftp://example.invalid/"));
+        QTextBrowser* page = window->Browser();
+        const int width = page->viewport()->width();
+        emit page->anchorClicked(QUrl("ftp://example.invalid/"));
         QVERIFY(!window->Notice().isEmpty());
-        QCOMPARE(window->Browser()->viewport()->mapTo(window.get(), QPoint(0, 0)), pageAt);
-        QCOMPARE(window->Browser()->cursorRect(window->Browser()->document()->find("Alpha")), word);
+        const QWidget* notice = window->findChild<QWidget*>("notice");
+        const auto areaOf = [&](const QWidget* widget) {
+            return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+        };
+        QTRY_VERIFY(!areaOf(notice).intersects(areaOf(page->viewport())));
+        QVERIFY(page->viewport()->rect().contains(page->cursorRect(page->document()->find("Welcome"))));
+        QCOMPARE(page->viewport()->width(), width);
     }
 
     void zoomKeysAndTheirMemory()
