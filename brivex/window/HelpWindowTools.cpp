@@ -18,6 +18,7 @@
 #include "Varnel.HelpFile.hpp"
 #include "ViewerSettings.hpp"
 #include "WindowKey.hpp"
+#include "WindowTitle.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -83,9 +84,7 @@ void THelpWindow::PageShown(const QUrl& source)
         FFindBar->PageChanged();
     if (FPane)
         FPane->Contents()->Follow(source.path().mid(1), source.fragment());
-    const QString page = FBrowser->documentTitle().trimmed();
-    const QString file = FileTitle();
-    setWindowTitle(page.isEmpty() || page == file ? file : page + " - " + file);
+    setWindowTitle(WindowTitle(FBrowser->documentTitle(), FileTitle()));
     // The view takes the new source as its own only after saying so.
     UpdatePageActions(source);
 }
