@@ -15,6 +15,7 @@
 #include "PagePrinting.hpp"
 #include "PageZoom.hpp"
 #include "PreferencesDialog.hpp"
+#include "ReaderFonts.hpp"
 #include "Varnel.HelpFile.hpp"
 #include "ViewerSettings.hpp"
 #include "WindowKey.hpp"
@@ -71,6 +72,7 @@ void THelpWindow::PageShown(const QUrl& source)
 {
     // A notice is about the request that led here, not about the page the user goes to next.
     FNotice->hide();
+    ApplyReaderFonts(*FBrowser->document(), FPreferences, FBrowser->logicalDpiY());
     KeepReadable(*FBrowser->document(), FBrowser->palette().color(QPalette::Base));
     if (FPendingHighlights.isEmpty())
         FHighlights->Set(THighlightKind::Search, {});
@@ -164,12 +166,15 @@ void THelpWindow::EditPreferences()
 
 void THelpWindow::ApplyPreferences(const TPreferences& preferences)
 {
+    FPreferences = preferences;
     ApplyAppearance(preferences.Appearance);
     QFont font = FDesktopPageFont;
     if (!preferences.FontFamily.isEmpty())
         font.setFamily(preferences.FontFamily);
     if (preferences.FontSize > 0)
         font.setPointSizeF(preferences.FontSize);
+    if (font.pointSizeF() > 0 && font.pointSizeF() < preferences.MinimumFontSize)
+        font.setPointSizeF(preferences.MinimumFontSize);
     FZoom->SetNormalFont(font);
     // The page is laid out again in the new colours, from the author's own, where the reader was.
     if (const QUrl source = FBrowser->source(); source.isValid()) {
