@@ -682,10 +682,6 @@ ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ begi
         <translation>Seite</translation>
     </message>
     <message>
-        <source>Font</source>
-        <translation>Schriftart</translation>
-    </message>
-    <message>
         <source>The font the pages are shown in, where a page does not choose its own</source>
         <translation>Die Schriftart der Seiten, wo eine Seite keine eigene wählt</translation>
     </message>
@@ -700,10 +696,6 @@ ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ begi
     <message>
         <source>In points, at the normal zoom</source>
         <translation>In Punkt, beim normalen Zoom</translation>
-    </message>
-    <message>
-        <source>&amp;Font:</source>
-        <translation>Schrift&amp;art:</translation>
     </message>
     <message>
         <source>Font &amp;size:</source>
@@ -732,6 +724,54 @@ ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ begi
     <message>
         <source>&amp;Colours:</source>
         <translation>&amp;Farben:</translation>
+    </message>
+    <message>
+        <source>Sans-serif font</source>
+        <translation>Serifenlose Schrift</translation>
+    </message>
+    <message>
+        <source>Serif font</source>
+        <translation>Serifenschrift</translation>
+    </message>
+    <message>
+        <source>Shown wherever a page asks for a serif font</source>
+        <translation>Überall dort, wo eine Seite eine Serifenschrift verlangt</translation>
+    </message>
+    <message>
+        <source>Monospace font</source>
+        <translation>Monospace-Schrift</translation>
+    </message>
+    <message>
+        <source>Shown wherever a page asks for a monospace font, as for code</source>
+        <translation>Überall dort, wo eine Seite eine Monospace-Schrift verlangt, etwa für Code</translation>
+    </message>
+    <message>
+        <source>Smallest font size</source>
+        <translation>Kleinste Schriftgröße</translation>
+    </message>
+    <message>
+        <source>No text of a page is shown smaller, whatever size the page asks for</source>
+        <translation>Kein Text einer Seite wird kleiner gezeigt, welche Größe die Seite auch verlangt</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Sans-serif &amp;font:</source>
+        <translation>&amp;Serifenlose Schrift:</translation>
+    </message>
+    <message>
+        <source>S&amp;erif font:</source>
+        <translation>S&amp;erifenschrift:</translation>
+    </message>
+    <message>
+        <source>&amp;Monospace font:</source>
+        <translation>&amp;Monospace-Schrift:</translation>
+    </message>
+    <message>
+        <source>Smalles&amp;t size:</source>
+        <translation>&amp;Kleinste Größe:</translation>
     </message>
     <message>
         <source>&amp;Restore Defaults</source>

@@ -674,10 +674,6 @@ Use -- before a FILE whose name begins with &apos;-&apos;.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Font</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The font the pages are shown in, where a page does not choose its own</source>
         <translation type="unfinished"></translation>
     </message>
@@ -691,10 +687,6 @@ Use -- before a FILE whose name begins with &apos;-&apos;.
     </message>
     <message>
         <source>In points, at the normal zoom</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Font:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -724,6 +716,54 @@ Use -- before a FILE whose name begins with &apos;-&apos;.
     <message>
         <source>&amp;Colours:</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sans-serif font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serif font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shown wherever a page asks for a serif font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monospace font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shown wherever a page asks for a monospace font, as for code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smallest font size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No text of a page is shown smaller, whatever size the page asks for</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sans-serif &amp;font:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S&amp;erif font:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Monospace font:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smalles&amp;t size:</source>
+        <translation></translation>
     </message>
     <message>
         <source>&amp;Restore Defaults</source>

@@ -179,6 +179,7 @@ private:
     std::unique_ptr<TContentsOrder> FContentsOrder;
     std::unique_ptr<TBookmarks> FBookmarks;
     QFont FDesktopPageFont;  // the page's font without preferences
+    TPreferences FPreferences;
 };
 
 }  // namespace Brivex

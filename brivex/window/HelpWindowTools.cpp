@@ -15,9 +15,11 @@
 #include "PagePrinting.hpp"
 #include "PageZoom.hpp"
 #include "PreferencesDialog.hpp"
+#include "ReaderFonts.hpp"
 #include "Varnel.HelpFile.hpp"
 #include "ViewerSettings.hpp"
 #include "WindowKey.hpp"
+#include "WindowTitle.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -71,6 +73,7 @@ void THelpWindow::PageShown(const QUrl& source)
 {
     // A notice is about the request that led here, not about the page the user goes to next.
     FNotice->hide();
+    ApplyReaderFonts(*FBrowser->document(), FPreferences, FBrowser->logicalDpiY());
     KeepReadable(*FBrowser->document(), FBrowser->palette().color(QPalette::Base));
     if (FPendingHighlights.isEmpty())
         FHighlights->Set(THighlightKind::Search, {});
@@ -84,9 +87,7 @@ void THelpWindow::PageShown(const QUrl& source)
         FFindBar->PageChanged();
     if (FPane)
         FPane->Contents()->Follow(source.path().mid(1), source.fragment());
-    const QString page = FBrowser->documentTitle().trimmed();
-    const QString file = FileTitle();
-    setWindowTitle(page.isEmpty() || page == file ? file : page + " - " + file);
+    setWindowTitle(WindowTitle(FBrowser->documentTitle(), FileTitle()));
     // The view takes the new source as its own only after saying so.
     UpdatePageActions(source);
 }
@@ -168,12 +169,15 @@ void THelpWindow::EditPreferences()
 
 void THelpWindow::ApplyPreferences(const TPreferences& preferences)
 {
+    FPreferences = preferences;
     ApplyAppearance(preferences.Appearance);
     QFont font = FDesktopPageFont;
     if (!preferences.FontFamily.isEmpty())
         font.setFamily(preferences.FontFamily);
     if (preferences.FontSize > 0)
         font.setPointSizeF(preferences.FontSize);
+    if (font.pointSizeF() > 0 && font.pointSizeF() < preferences.MinimumFontSize)
+        font.setPointSizeF(preferences.MinimumFontSize);
     FZoom->SetNormalFont(font);
     // The page is laid out again in the new colours, from the author's own, where the reader was.
     if (const QUrl source = FBrowser->source(); source.isValid()) {

@@ -7,6 +7,7 @@
 #include "PageZoom.hpp"
 #include "ScopedEnv.hpp"
 #include "WindowTestSupport.hpp"
+#include "WindowTitle.hpp"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -199,6 +200,46 @@ private slots:
         window->ShowAddress("page.html");
         QCOMPARE(window->windowTitle(), QString("Second page - Test Help"));
         QVERIFY(!window->windowIcon().isNull());
+    }
+
+    void titleSaysEachNameOnce_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the page's, then the file's") << "Second page"
+                                                     << "Test Help"
+                                                     << "Second page - Test Help";
+        QTest::newRow("no page title") << "  "
+                                       << "Test Help"
+                                       << "Test Help";
+        QTest::newRow("the file's title as the page's") << "test help"
+                                                        << "Test Help"
+                                                        << "test help";
+        QTest::newRow("the set after the page, with its version") << "QString Class | Qt Core 5.15.8"
+                                                                  << "Qt Core"
+                                                                  << "QString Class - Qt Core 5.15.8";
+        QTest::newRow("the set after the page, as the file's") << "QString Class | Qt Core 5.15.8"
+                                                               << "Qt Core 5.15.8"
+                                                               << "QString Class - Qt Core 5.15.8";
+        QTest::newRow("a dash in the page's own name") << "Signals & Slots - Qt Core \u2014 Qt"
+                                                       << "Qt"
+                                                       << "Signals & Slots - Qt Core - Qt";
+        QTest::newRow("the set before the page") << "libzip: zip_open"
+                                                 << "libzip"
+                                                 << "zip_open - libzip";
+        QTest::newRow("another set's name, kept") << "QString Class | Qt Core"
+                                                  << "Qt Gui"
+                                                  << "QString Class | Qt Core - Qt Gui";
+        QTest::newRow("a longer word, not the set's name") << "Intro - Qt Coreutils"
+                                                           << "Qt Core"
+                                                           << "Intro - Qt Coreutils - Qt Core";
+    }
+    void titleSaysEachNameOnce()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, file);
+        QTEST(WindowTitle(page, file), "title");
     }
 
     void copyTakesTheSelectionFromAnywhereInTheWindow()
