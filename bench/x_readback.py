@@ -94,7 +94,11 @@ class TDesktop:
     openbox gives every normal window that inner size when it maps it, so that
     two viewers are measured at the same size from their first frame."""
 
-    def __init__(self, scratch, size=None, screen="1280x1024x24"):
+    def __init__(self, scratch, size=None):
+        # Room around the window for openbox's frame: a window reaching past
+        # the screen cannot be read back whole.
+        width, height = (max(1280, size[0] + 100), max(1024, size[1] + 100)) if size else (1280, 1024)
+        screen = f"{width}x{height}x24"
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(["/usr/bin/Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
                                         "-nolisten", "tcp", "-noreset"], executable="/usr/bin/Xvfb",
@@ -281,18 +285,39 @@ class TScreenPixels:
                 return None
         return self.grab()
 
-    def wait_for(self, pixels, timeout=30, poll=False):
-        """When the window first held `pixels`: the start of the reading that
-        found them; none if it did not within `timeout` seconds. With `poll`,
-        reads the window over and over instead of when it is drawn on."""
+    def differing_pixels(self, pixels, settled, limit):
+        """How many pixels of `pixels` differ from `settled`, counted up to
+        just past `limit`; rows are compared whole first, so that a window that
+        differs only in a few rows costs little."""
+        stride = len(settled) // self.size[1]
+        count = 0
+        for row in range(0, len(settled), stride):
+            ours, theirs = pixels[row:row + stride], settled[row:row + stride]
+            if ours != theirs:
+                count += sum(ours[x:x + 4] != theirs[x:x + 4] for x in range(0, stride, 4))
+                if count > limit:
+                    break
+        return count
+
+    def wait_for(self, pixels, timeout=30, poll=False, nearly=0.0005):
+        """When the window first held `pixels` but for a share `nearly` of
+        them (a scroll bar's thumb, say, still to move), and when it held them
+        all: the starts of the readings that found them; none if it did not
+        within `timeout` seconds. With `poll`, reads the window over and over
+        instead of when it is drawn on."""
         deadline = time.perf_counter() + timeout
+        limit = int(nearly * self.size[0] * self.size[1])
+        near = None
         while True:
             if poll:
                 time.sleep(0.0002)
             elif not self._drawn_on(deadline):
                 return None
             began = time.perf_counter()
-            if self.grab() == pixels:
-                return began
+            now = self.grab()
+            if now == pixels:
+                return near or began, began
+            if near is None and self.differing_pixels(now, pixels, limit) <= limit:
+                near = began
             if time.perf_counter() > deadline:
                 return None
