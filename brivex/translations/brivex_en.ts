@@ -25,6 +25,25 @@
     </message>
 </context>
 <context>
+    <name>Brivex::DocumentationSet</name>
+    <message>
+        <source>The help file &quot;%1&quot; is in the documentation set already</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The help file &quot;%1&quot; is not in the documentation set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The documentation set holds %1 help files, as many as it can: &quot;%2&quot; was not added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to add &quot;%1&quot; to the documentation set: it is not a help file that can be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Brivex::PagePrinting</name>
     <message>
         <source>Unable to write the PDF file &quot;%1&quot;: %2</source>
@@ -86,14 +105,24 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The option &quot;%1&quot; needs a help file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing may follow the documentation set&apos;s option: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Usage: %1 FILE [close | CONTEXT | PAGE] [/defpos:X,Y[,W,H[,stayontop]]]
        %1 &apos;&quot;FILE&quot; [close | CONTEXT | &quot;PAGE&quot;] [/defpos:X,Y[,W,H[,stayontop]]]&apos;
+       %1 --add-to-set FILE | --remove-from-set FILE | --list-set
        %1 --help | --version
 Shows the Varnel help file FILE in a window: its contents, the page of the help context CONTEXT, or
 the page PAGE (such as index.html?topic1.html#anchor1); &quot;close&quot; closes its window. /defpos: puts
 the window&apos;s outer frame at X,Y, W by H device pixels in size, kept above other windows with
 stayontop. The second form, one argument with the names in quotes, is the one applications use.
-Use -- before a FILE whose name begins with &apos;-&apos;.
+--add-to-set and --remove-from-set change your documentation set, the help files shown together in
+one window; --list-set lists them. Use -- before a FILE whose name begins with &apos;-&apos;.
 </source>
         <translation type="unfinished"></translation>
     </message>

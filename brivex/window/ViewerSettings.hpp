@@ -57,6 +57,8 @@ inline constexpr const char* ExportFolder = "export/folder";
 // holding an array; by its encoded path, as the viewer kept them before.
 inline constexpr const char* FileBookmarks = "fileBookmarks";
 inline constexpr const char* BookmarksByPath = "bookmarks";
+// An array of the documentation set's files (DocumentationSet.hpp).
+inline constexpr const char* DocumentationSet = "documentationSet";
 }  // namespace SettingKey
 
 // `value` as a T where it holds one as the viewer writes it, with nothing
