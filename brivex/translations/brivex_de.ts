@@ -809,6 +809,62 @@ sie auf. Vor einer DATEI, deren Name mit „-“ beginnt, steht --.
         <source>&amp;Restore Defaults</source>
         <translation>&amp;Voreinstellungen</translation>
     </message>
+    <message>
+        <source>Preferences pages</source>
+        <translation>Seiten der Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Page</source>
+        <translation>Sei&amp;te</translation>
+    </message>
+    <message>
+        <source>&amp;Documentation</source>
+        <translation>&amp;Dokumentation</translation>
+    </message>
+    <message>
+        <source>&amp;Help files shown together in one window:</source>
+        <translation>&amp;Hilfedateien, zusammen in einem Fenster gezeigt:</translation>
+    </message>
+    <message>
+        <source>Documentation set</source>
+        <translation>Dokumentationssammlung</translation>
+    </message>
+    <message>
+        <source>Their contents side by side, their index and search as one, and links between them followed</source>
+        <translation>Ihre Inhalte nebeneinander, ihr Index und ihre Suche in einem, und Verweise zwischen ihnen verfolgt</translation>
+    </message>
+    <message>
+        <source>&amp;Add…</source>
+        <translation>Hin&amp;zufügen…</translation>
+    </message>
+    <message>
+        <source>Adds help files to the documentation set</source>
+        <translation>Fügt der Dokumentationssammlung Hilfedateien hinzu</translation>
+    </message>
+    <message>
+        <source>Remo&amp;ve</source>
+        <translation>Entfe&amp;rnen</translation>
+    </message>
+    <message>
+        <source>Takes the selected help files out of the documentation set</source>
+        <translation>Nimmt die gewählten Hilfedateien aus der Dokumentationssammlung</translation>
+    </message>
+    <message>
+        <source>Documentation set notice</source>
+        <translation>Hinweis zur Dokumentationssammlung</translation>
+    </message>
+    <message>
+        <source>Add Help Files</source>
+        <translation>Hilfedateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Varnel help files (*.varnel);;All files (*)</source>
+        <translation>Varnel-Hilfedateien (*.varnel);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Not added, as no help file that can be read: %1</source>
+        <translation>Nicht hinzugefügt, da keine lesbare Hilfedatei: %1</translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TRequestListener</name>

@@ -798,6 +798,62 @@ one window; --list-set lists them. Use -- before a FILE whose name begins with &
         <source>&amp;Restore Defaults</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Preferences pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Documentation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Help files shown together in one window:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Documentation set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Their contents side by side, their index and search as one, and links between them followed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adds help files to the documentation set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remo&amp;ve</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Takes the selected help files out of the documentation set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Documentation set notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Help Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Varnel help files (*.varnel);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not added, as no help file that can be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TRequestListener</name>

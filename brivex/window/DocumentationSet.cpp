@@ -20,18 +20,6 @@ QString Resolved(const QString& path)
     return QFile::decodeName(WindowKey(QFile::encodeName(path).toStdString()).c_str());
 }
 
-// Whether the file at `path` opens as a help file: a set of files that do
-// not would show nothing of them.
-bool OpensAsHelp(const QString& path)
-{
-    try {
-        Varnel::HelpFile::THelpFile help(QFile::encodeName(path).toStdString(), Varnel::HelpFile::TOpen::Essentials);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 bool Acceptable(const QString& path)
 {
     return path.startsWith('/') && QFile::encodeName(path).size() <= MaxSetPathBytes && !path.contains(QChar(0));
@@ -82,6 +70,20 @@ QStringList DocumentationSet()
     return set;
 }
 
+bool OpensAsHelpFile(const QString& path)
+{
+    // A FIFO or a device is never opened: it could hold the window up.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    try {
+        Varnel::HelpFile::THelpFile help(QFile::encodeName(path).toStdString(), Varnel::HelpFile::TOpen::Essentials);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool InSet(const QStringList& set, const QString& helpFile)
 {
     return set.contains(helpFile) || set.contains(Resolved(helpFile));
@@ -90,9 +92,7 @@ bool InSet(const QStringList& set, const QString& helpFile)
 TSetChange AddToDocumentationSet(const QString& path)
 {
     const QString file = Resolved(QFileInfo(path).absoluteFilePath());
-    struct stat st {};
-    if (!Acceptable(file) || ::stat(QFile::encodeName(file).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        !OpensAsHelp(file))
+    if (!Acceptable(file) || !OpensAsHelpFile(file))
         return TSetChange::Unusable;
     return Change([&](QStringList& set) {
         if (set.contains(file))
@@ -114,6 +114,16 @@ TSetChange RemoveFromDocumentationSet(const QString& path)
                    ? TSetChange::Done
                    : TSetChange::AlreadySo;
     });
+}
+
+void KeepSetChanges(const QStringList& before, const QStringList& after)
+{
+    for (const QString& file : before)
+        if (!after.contains(file))
+            RemoveFromDocumentationSet(file);
+    for (const QString& file : after)
+        if (!before.contains(file))
+            AddToDocumentationSet(file);
 }
 
 }  // namespace Brivex

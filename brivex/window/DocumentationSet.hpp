@@ -23,6 +23,10 @@ QStringList DocumentationSet();
 // Whether `helpFile` is in `set`: one file reached by different paths is one.
 bool InSet(const QStringList& set, const QString& helpFile);
 
+// Whether the file at `path` is a regular file that opens as a help file: a
+// set of files that do not would show nothing of them.
+bool OpensAsHelpFile(const QString& path);
+
 enum class TSetChange { Done, AlreadySo, Full, Unusable };
 
 // Adds the help file at `path` at the end of the set, by its resolved path.
@@ -31,5 +35,9 @@ enum class TSetChange { Done, AlreadySo, Full, Unusable };
 TSetChange AddToDocumentationSet(const QString& path);
 // AlreadySo when it was not in the set.
 TSetChange RemoveFromDocumentationSet(const QString& path);
+
+// Makes the changes the reader made from `before` to `after` (the Documentation
+// page) to the set as kept now, so that what another viewer changed meanwhile stays.
+void KeepSetChanges(const QStringList& before, const QStringList& after);
 
 }  // namespace Brivex

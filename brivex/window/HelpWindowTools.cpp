@@ -6,6 +6,7 @@
 #include "ArchiveNavigation.hpp"
 #include "Bookmarks.hpp"
 #include "BookmarksDialog.hpp"
+#include "DocumentationSet.hpp"
 #include "ErrorText.hpp"
 #include "FindBar.hpp"
 #include "HelpWindow.hpp"
@@ -156,9 +157,11 @@ void THelpWindow::ManageBookmarks()
 
 void THelpWindow::EditPreferences()
 {
-    TPreferencesDialog dialog(LoadPreferences(), FDesktopPageFont, this);
+    const QStringList set = DocumentationSet();
+    TPreferencesDialog dialog(LoadPreferences(), FDesktopPageFont, this, set);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    KeepSetChanges(set, dialog.ChosenSet());
     const TPreferences chosen = dialog.Chosen();
     SavePreferences(chosen);
     // Every window of the viewer shows pages the same way.

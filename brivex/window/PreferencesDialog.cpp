@@ -1,26 +1,37 @@
 #include "PreferencesDialog.hpp"
 
+#include "DocumentationSet.hpp"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace Brivex {
 
-TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QFont& pageFont, QWidget* parent)
+TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QFont& pageFont, QWidget* parent,
+                                       const QStringList& set)
     : QDialog(parent), FPageFont(pageFont)
 {
     setWindowTitle(tr("Preferences"));
     auto* layout = new QVBoxLayout(this);
+    FPages = new QTabWidget(this);
+    FPages->setAccessibleName(tr("Preferences pages"));
+    auto* reading = new QWidget(FPages);
+    auto* readingLayout = new QVBoxLayout(reading);
 
-    auto* page = new QGroupBox(tr("Page"), this);
+    auto* page = new QGroupBox(tr("Page"), reading);
     auto* pageForm = new QFormLayout(page);
     const auto family = [page](const QString& name, const QString& description, bool* chosen) {
         auto* box = new QFontComboBox(page);
@@ -62,7 +73,7 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QF
     pageForm->addRow(tr("Font &size:"), FSize);
     pageForm->addRow(tr("Smalles&t size:"), FMinimum);
 
-    auto* look = new QGroupBox(tr("Appearance"), this);
+    auto* look = new QGroupBox(tr("Appearance"), reading);
     auto* lookForm = new QFormLayout(look);
     FAppearance = new QComboBox(look);
     FAppearance->addItem(tr("Follow the system"));  // as TAppearance
@@ -83,11 +94,85 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QF
     QPushButton* restore = buttons->button(QDialogButtonBox::RestoreDefaults);
     restore->setText(tr("&Restore Defaults"));
     connect(restore, &QPushButton::clicked, this, [this] { Show(TPreferences{}); });
-    layout->addWidget(page);
-    layout->addWidget(look);
-    layout->addStretch();
+    readingLayout->addWidget(page);
+    readingLayout->addWidget(look);
+    readingLayout->addStretch();
+    FPages->addTab(reading, tr("&Page"));
+    FPages->addTab(DocumentationPage(set), tr("&Documentation"));
+    layout->addWidget(FPages);
     layout->addWidget(buttons);
     Show(preferences);
+}
+
+QWidget* TPreferencesDialog::DocumentationPage(const QStringList& set)
+{
+    auto* documentation = new QWidget(FPages);
+    auto* column = new QVBoxLayout(documentation);
+    auto* label = new QLabel(tr("&Help files shown together in one window:"), documentation);
+    FSetList = new QListWidget(documentation);
+    FSetList->setAccessibleName(tr("Documentation set"));
+    FSetList->setAccessibleDescription(
+        tr("Their contents side by side, their index and search as one, and links between them followed"));
+    FSetList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    label->setBuddy(FSetList);
+    for (const QString& file : set)
+        FSetList->addItem(file);
+    auto* add = new QPushButton(tr("&Add\u2026"), documentation);
+    add->setAccessibleDescription(tr("Adds help files to the documentation set"));
+    FRemove = new QPushButton(tr("Remo&ve"), documentation);
+    FRemove->setAccessibleDescription(tr("Takes the selected help files out of the documentation set"));
+    FRemove->setEnabled(false);
+    FSetNotice = new QLabel(documentation);
+    FSetNotice->setWordWrap(true);
+    FSetNotice->setAccessibleName(tr("Documentation set notice"));
+    FSetNotice->hide();
+    connect(FSetList, &QListWidget::itemSelectionChanged, this,
+            [this] { FRemove->setEnabled(!FSetList->selectedItems().isEmpty()); });
+    connect(FRemove, &QPushButton::clicked, this, [this] { qDeleteAll(FSetList->selectedItems()); });
+    connect(add, &QPushButton::clicked, this, [this] {
+        AddToSet(QFileDialog::getOpenFileNames(this, tr("Add Help Files"), QDir::homePath(),
+                                               tr("Varnel help files (*.varnel);;All files (*)")));
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(FRemove);
+    buttons->addStretch();
+    column->addWidget(label);
+    column->addWidget(FSetList);
+    column->addLayout(buttons);
+    column->addWidget(FSetNotice);
+    return documentation;
+}
+
+void TPreferencesDialog::AddToSet(const QStringList& files)
+{
+    QStringList refused;
+    for (const QString& picked : files) {
+        const QString file = QFileInfo(picked).canonicalFilePath();
+        if (file.isEmpty() || !OpensAsHelpFile(file)) {
+            refused.append(QFileInfo(picked).fileName());
+            continue;
+        }
+        if (InSet(ChosenSet(), file))
+            continue;
+        if (FSetList->count() >= MaxSetFiles) {
+            refused.append(QFileInfo(picked).fileName());
+            continue;
+        }
+        FSetList->addItem(file);
+    }
+    FSetNotice->setText(refused.isEmpty() ? QString()
+                                          : tr("Not added, as no help file that can be read: %1")
+                                                .arg(QLocale().createSeparatedList(refused)));
+    FSetNotice->setVisible(!refused.isEmpty());
+}
+
+QStringList TPreferencesDialog::ChosenSet() const
+{
+    QStringList set;
+    for (int row = 0; row < FSetList->count(); ++row)
+        set.append(FSetList->item(row)->text());
+    return set;
 }
 
 void TPreferencesDialog::Show(const TPreferences& preferences)

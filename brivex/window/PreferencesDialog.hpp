@@ -1,6 +1,7 @@
 // The preferences dialog: the page's fonts (a family for each kind, the size,
-// the smallest size) and the viewer's appearance. OK keeps and applies them;
-// Cancel leaves them as they were.
+// the smallest size) and the viewer's appearance on one page, the
+// documentation set on another. OK keeps and applies them; Cancel leaves them
+// as they were.
 #pragma once
 
 #include "Preferences.hpp"
@@ -10,6 +11,10 @@
 class QComboBox;
 class QDoubleSpinBox;
 class QFontComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
 
 namespace Brivex {
 
@@ -17,10 +22,17 @@ class TPreferencesDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // `pageFont` is the font a page has without preferences.
-    TPreferencesDialog(const TPreferences& preferences, const QFont& pageFont, QWidget* parent);
+    // `pageFont` is the font a page has without preferences; `set`, the
+    // documentation set's files as kept now.
+    TPreferencesDialog(const TPreferences& preferences, const QFont& pageFont, QWidget* parent,
+                       const QStringList& set = {});
 
     TPreferences Chosen() const;
+    // The set's files as the reader left them in the dialog.
+    QStringList ChosenSet() const;
+    // What Add does with the files the reader picked: those that open as
+    // help files join the list, the others are named beside it.
+    void AddToSet(const QStringList& files);
 
     QFontComboBox* FontFamily() const { return FFamily; }
     QFontComboBox* SerifFamily() const { return FSerif; }
@@ -28,9 +40,14 @@ public:
     QDoubleSpinBox* FontSize() const { return FSize; }
     QDoubleSpinBox* MinimumFontSize() const { return FMinimum; }
     QComboBox* Appearance() const { return FAppearance; }
+    QTabWidget* Pages() const { return FPages; }
+    QListWidget* SetList() const { return FSetList; }
+    QPushButton* RemoveFromSet() const { return FRemove; }
+    QLabel* SetNotice() const { return FSetNotice; }
 
 private:
     void Show(const TPreferences& preferences);
+    QWidget* DocumentationPage(const QStringList& set);
 
     QFont FPageFont;
     bool FFamilyChosen = false;
@@ -43,6 +60,10 @@ private:
     QDoubleSpinBox* FSize;
     QDoubleSpinBox* FMinimum;
     QComboBox* FAppearance;
+    QTabWidget* FPages;
+    QListWidget* FSetList = nullptr;
+    QPushButton* FRemove = nullptr;
+    QLabel* FSetNotice = nullptr;
 };
 
 }  // namespace Brivex
