@@ -181,7 +181,7 @@ private:
         const Format::SearchIndex::TPageInfo page = FSearchIndex->Page(result.Page);
         const QString address = Text(page.Address);
         const QString title = page.Title.empty() ? FTitles.value(address, address) : Text(page.Title);
-        return {title, address, {}, {}};
+        return {title, address, {}, {}, result.TitleHoldsAll, result.Score};
     }
 
     std::vector<TContentsEntry> Convert(const std::vector<Format::Manifest::TContentsEntry>& entries)

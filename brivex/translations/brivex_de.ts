@@ -242,6 +242,13 @@ sie auf. Vor einer DATEI, deren Name mit „-“ beginnt, steht --.
     </message>
 </context>
 <context>
+    <name>Brivex::SetNavigation</name>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+</context>
+<context>
     <name>Brivex::Start</name>
     <message>
         <source>The program was started without a program name to hold its presence under</source>
@@ -621,6 +628,10 @@ sie auf. Vor einer DATEI, deren Name mit „-“ beginnt, steht --.
     <message>
         <source>The contents does not list this page</source>
         <translation>Das Inhaltsverzeichnis führt diese Seite nicht auf</translation>
+    </message>
+    <message>
+        <source>Help files of the documentation set that cannot be read are left out: %1</source>
+        <translation>Hilfedateien der Dokumentationssammlung, die sich nicht lesen lassen, fehlen: %1</translation>
     </message>
 </context>
 <context>

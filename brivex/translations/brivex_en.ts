@@ -231,6 +231,13 @@ one window; --list-set lists them. Use -- before a FILE whose name begins with &
     </message>
 </context>
 <context>
+    <name>Brivex::SetNavigation</name>
+    <message>
+        <source>%1 — %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Brivex::Start</name>
     <message>
         <source>The program was started without a program name to hold its presence under</source>
@@ -609,6 +616,10 @@ one window; --list-set lists them. Use -- before a FILE whose name begins with &
     </message>
     <message>
         <source>The contents does not list this page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help files of the documentation set that cannot be read are left out: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

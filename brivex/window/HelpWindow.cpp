@@ -13,6 +13,7 @@
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.PageBounds.hpp"
 #include "ViewerSettings.hpp"
+#include "WindowKey.hpp"
 #include "WindowIcon.hpp"
 
 #include <QCloseEvent>
@@ -63,12 +64,18 @@ public:
 
     QVariant loadResource(int type, const QUrl& name) override
     {
-        return FResources.Load(type, name.scheme().isEmpty() ? source().resolved(name) : name);
+        const QUrl url = name.scheme().isEmpty() ? source().resolved(name) : name;
+        if (type == QTextDocument::HtmlResource && BeforeShowing)
+            BeforeShowing(url);
+        return FResources.Load(type, url);
     }
 
     TPageResources& Resources() { return FResources; }
+    // Told of every page about to be read, the history's too.
+    std::function<void(const QUrl&)> BeforeShowing;
 
 protected:
+
     bool viewportEvent(QEvent* event) override
     {
         // Narrower than the bounds allow for, a page's paragraphs would be
@@ -154,6 +161,66 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     connect(FWatch, &QFileSystemWatcher::fileChanged, FSettle, qOverload<>(&QTimer::start));
 }
 
+THelpWindow::THelpWindow(const std::vector<std::string>& set, std::size_t shown)
+    : THelpWindow(set.at(shown))
+{
+    FSet = set;
+    FMember = int(shown);
+    // Back and forward lead into the file each page is of.
+    static_cast<TArchiveBrowser*>(FBrowser)->BeforeShowing = [this](const QUrl& url) {
+        bool ok = false;
+        const int member = url.host().mid(1).toInt(&ok);
+        if (!ok || member == FMember)
+            return;
+        try {
+            SwitchToMember(member);
+        } catch (const std::exception& e) {
+            FNotice->Show(ErrorText(e));
+        }
+    };
+}
+
+void THelpWindow::SwitchToMember(int member)
+{
+    if (member == FMember || member < 0 || member >= int(FSet.size()))
+        return;
+    auto file = std::make_unique<Varnel::HelpFile::THelpFile>(FSet[std::size_t(member)],
+                                                              Varnel::HelpFile::TOpen::Essentials);
+    FResources->SetArchive(file->Archive());
+    FWatch->removePath(QFile::decodeName(FPath.c_str()));
+    FPath = FSet[std::size_t(member)];
+    FWatch->addPath(QFile::decodeName(FPath.c_str()));
+    FFile = std::move(file);
+    FMember = member;
+    FBookmarks.reset();  // kept per help file
+    setWindowTitle(FileTitle());
+}
+
+bool THelpWindow::ShowFileOfSet(const std::string& helpFile)
+{
+    const std::string key = WindowKey(helpFile);
+    for (std::size_t member = 0; member < FSet.size(); ++member)
+        if (WindowKey(FSet[member]) == key) {
+            SwitchToMember(int(member));
+            return true;
+        }
+    return false;
+}
+
+QString THelpWindow::PaneAddress(const QUrl& source) const
+{
+    const QString page = EntryOf(source);
+    return FMember >= 0 ? SetAddress(FMember, page) : page;
+}
+
+QUrl THelpWindow::PageUrlHere(const QString& page, const QString& place) const
+{
+    QUrl url = PageUrl(page, place);
+    if (FMember >= 0)
+        url.setHost("m" + QString::number(FMember));
+    return url;
+}
+
 void THelpWindow::ReopenChangedFile()
 {
     // Replaced by another file, the name is no longer watched.
@@ -198,6 +265,9 @@ THelpWindow::~THelpWindow()
     // Before the navigation it searches, which the window's members hold:
     // the pane's search may be running on it.
     delete FPane;
+    // Before the set's files it reads.
+    FContentsOrder.reset();
+    FNavigation.reset();
 }
 
 QString THelpWindow::FileTitle() const { return QString::fromStdString(FFile->Title()); }
@@ -210,8 +280,13 @@ QString THelpWindow::PageTitle() const
 
 bool THelpWindow::Holds(const QString& entry) const { return FFile->Archive().Contains(entry.toStdString()); }
 
-void THelpWindow::ShowAddress(const QString& address)
+void THelpWindow::ShowAddress(const QString& requested)
 {
+    QString address = requested;
+    if (const auto inSet = MemberAddress(requested); inSet && !FSet.empty()) {
+        SwitchToMember(inSet->Member);
+        address = inSet->Address;
+    }
     const TPageAddress parts = SplitAddress(address);
     if (!Holds(parts.Page)) {
         ShowStartPageWithNotice(
@@ -227,7 +302,7 @@ void THelpWindow::Open(const QString& page, const QString& place)
 {
     FResources->ReadAhead(page);  // a page that cannot be read is an error, not an empty view
     FNotice->hide();
-    FBrowser->setSource(PageUrl(page, place));
+    FBrowser->setSource(PageUrlHere(page, place));
     FResources->DropReadAhead();
 }
 
@@ -248,7 +323,7 @@ void THelpWindow::ShowStartPageWithNotice(const QString& notice)
     FNotice->Show(notice);
 }
 
-void THelpWindow::GoToStartPage() { FollowLink(PageUrl(QString::fromStdString(FFile->Start()), {})); }
+void THelpWindow::GoToStartPage() { FollowLink(PageUrlHere(QString::fromStdString(FFile->Start()), {})); }
 
 QString THelpWindow::Notice() const { return FNotice->isVisibleTo(this) ? FNotice->Text() : QString(); }
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Varnel::HelpFile {
 class THelpFile;
@@ -52,7 +53,17 @@ public:
     // reader of it; raises EHelpFileError when the file cannot be shown. The
     // navigation data is the file's own unless given.
     explicit THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavigation> navigation = {});
+    // The window of a documentation set, the help files `set` (paths in the
+    // system's bytes) side by side in its pane, showing the one at `shown`.
+    THelpWindow(const std::vector<std::string>& set, std::size_t shown);
     ~THelpWindow() override;
+
+    // A set's files, in its order; none for a window of one help file.
+    const std::vector<std::string>& SetFiles() const { return FSet; }
+    // A set's window shows its file `helpFile` (by WindowKey) from now on;
+    // false when the file is not of the set. Raises EHelpFileError when it
+    // cannot be read.
+    bool ShowFileOfSet(const std::string& helpFile);
 
     // Shows the page an address names: "page", "frame?page" (the page shown
     // inside the frame page) and either with "#place". An address that names
@@ -151,6 +162,13 @@ private:
     // opened again as it is now, on the page shown where it still has it,
     // or, while it cannot be read, said so, the page shown staying as it is.
     void ReopenChangedFile();
+    // The navigation data, the set's or the file's, read on first use.
+    IHelpNavigation& Navigation();
+    // The set's file `member` becomes the one shown; raises EHelpFileError.
+    void SwitchToMember(int member);
+    // The page shown as the pane's entries name it: with its file in a set.
+    QString PaneAddress(const QUrl& source) const;
+    QUrl PageUrlHere(const QString& page, const QString& place) const;
 
     std::string FPath;
     std::unique_ptr<Varnel::HelpFile::THelpFile> FFile;
@@ -180,6 +198,11 @@ private:
     std::unique_ptr<TBookmarks> FBookmarks;
     QFont FDesktopPageFont;  // the page's font without preferences
     TPreferences FPreferences;
+    // A documentation set's files, the one shown, and the files its
+    // navigation reads (each its own reader, as the pane searches on a thread).
+    std::vector<std::string> FSet;
+    int FMember = -1;
+    std::vector<std::unique_ptr<Varnel::HelpFile::THelpFile>> FSetFiles;
 };
 
 }  // namespace Brivex

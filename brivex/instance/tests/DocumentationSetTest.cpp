@@ -1,0 +1,219 @@
+// The reader's documentation set, offscreen with real widgets: requests for
+// its files meet in one window, its contents, index and search covering
+// every file, back and forward and next page crossing between them, and each
+// file's close closing only what its own requests opened.
+#include "DocumentationSet.hpp"
+#include "HelpWindow.hpp"
+#include "NavigationPane.hpp"
+#include "SetNavigation.hpp"
+#include "ArchiveNavigation.hpp"
+#include "ViewerInstance.hpp"
+#include "WindowKey.hpp"
+#include "WindowTestSupport.hpp"
+
+#include "Varnel.Checks.hpp"
+#include "Varnel.HelpFile.hpp"
+#include "Varnel.Page.hpp"
+#include "Varnel.SearchIndex.hpp"
+
+#include <QTreeWidget>
+
+#include <map>
+
+namespace Brivex {
+
+using namespace Testing;
+
+namespace {
+
+// A help file titled `title`: its pages, contents listing them in order, a
+// keyword index and the search index the authoring tool builds.
+TEntries SetFile(const std::string& title, const TEntries& pages, const std::string& keyword)
+{
+    std::string contents, targets;
+    std::map<std::string, Varnel::Page::TScan> scans;
+    TEntries entries;
+    const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+    for (const auto& [name, html] : pages) {
+        contents += (contents.empty() ? "" : ", ") + ("{\"title\": " + quoted(name) + ", \"page\": " + quoted(name) + "}");
+        targets += (targets.empty() ? "" : ", ") + quoted(name);
+        scans.emplace(name, Varnel::Page::Scan(html));
+        entries.emplace_back(name, html);
+    }
+    entries.insert(entries.begin(), {"varnel.json", "{\"version\": 2, \"title\": " + quoted(title) +
+                                                        ", \"start\": \"index.html\", \"contents\": [" + contents +
+                                                        "], \"index\": [{\"keyword\": " + quoted(keyword) +
+                                                        ", \"pages\": [" + targets + "]}]}"});
+    entries.emplace_back(std::string(Varnel::SearchIndex::SearchEntry), Varnel::Checks::BuildSearchIndex(scans));
+    return entries;
+}
+
+QString Shown(const THelpWindow& window) { return window.Browser()->source().path().mid(1); }
+
+// The file's entry the contents' current entry is under, or is.
+int FileOfCurrentEntry(const QTreeWidget& contents)
+{
+    QTreeWidgetItem* item = contents.currentItem();
+    while (item && item->parent())
+        item = item->parent();
+    return item ? contents.indexOfTopLevelItem(item) : -1;
+}
+
+}  // namespace
+
+class DocumentationSetTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir FFolder;
+    std::vector<std::string> FSet;
+    std::string FAlone;
+    std::unique_ptr<TViewerInstance> FInstance;
+    int FLastWindowClosed = 0;
+
+    std::string Write(const std::string& name, const TEntries& entries)
+    {
+        const std::string path = FFolder.filePath(QString::fromStdString(name)).toStdString();
+        WriteArchive(path, entries);
+        return WindowKey(path);
+    }
+    TReply Ask(TRequestAction action, const std::string& file, const std::string& page = {})
+    {
+        return FInstance->Handle(TViewerRequest{action, file, 0, page, {}}, false);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FSet = {Write("alpha.varnel", SetFile("Alpha Help",
+                                              {{"index.html", Page("Alpha Start", "<p>alpha</p>")},
+                                               {"signals.html", Page("Signals", "<p>A signal, a slot.</p>")}},
+                                              "signal")),
+                Write("beta.varnel", SetFile("Beta Help",
+                                             {{"index.html", Page("Beta Start", "<p>beta</p>")},
+                                              {"mapper.html", Page("Mapper", "<p>The mapper maps a signal.</p>")}},
+                                             "signal")),
+                Write("gamma.varnel",
+                      SetFile("Gamma Help", {{"index.html", Page("Gamma Start", "<p>gamma</p>")}}, "gamma"))};
+        FAlone = Write("alone.varnel", SetFile("Alone Help", {{"index.html", Page("Alone", "<p>alone</p>")}}, "x"));
+    }
+    void init()
+    {
+        TWindowFixture::ForgetUserSettings();
+        for (const std::string& file : FSet)
+            QCOMPARE(AddToDocumentationSet(QString::fromStdString(file)), TSetChange::Done);
+        FLastWindowClosed = 0;
+        FInstance = std::make_unique<TViewerInstance>([this] { ++FLastWindowClosed; });
+    }
+    void cleanup() { FInstance.reset(); }
+
+    void requestsForTheSetsFilesMeetInOneWindow()
+    {
+        QVERIFY(Ask(TRequestAction::Contents, FSet[1]).Succeeded);
+        THelpWindow* set = FInstance->SetWindow();
+        QVERIFY(set);
+        QCOMPARE(Shown(*set), QString("index.html"));
+        QVERIFY(set->windowTitle().contains("Beta Help"));
+        QVERIFY(Ask(TRequestAction::Page, FSet[0], "signals.html").Succeeded);
+        QCOMPARE(FInstance->SetWindow(), set);
+        QCOMPARE(Shown(*set), QString("signals.html"));
+        QVERIFY(set->windowTitle().contains("Alpha Help"));
+        // A file of no set has its own window, as ever.
+        QVERIFY(Ask(TRequestAction::Contents, FAlone).Succeeded);
+        QVERIFY(FInstance->WindowOf(FAlone));
+        QVERIFY(FInstance->WindowOf(FAlone) != set);
+
+        // Each close takes back what its file's requests opened.
+        QVERIFY(Ask(TRequestAction::Close, FSet[2]).Succeeded);  // never asked for
+        QVERIFY(FInstance->SetWindow());
+        QVERIFY(Ask(TRequestAction::Close, FSet[1]).Succeeded);
+        QVERIFY(FInstance->SetWindow());
+        QVERIFY(Ask(TRequestAction::Close, FSet[0]).Succeeded);
+        QTRY_VERIFY(!FInstance->SetWindow());
+        QCOMPARE(FLastWindowClosed, 0);
+        QVERIFY(Ask(TRequestAction::Close, FAlone).Succeeded);
+        QTRY_COMPARE(FLastWindowClosed, 1);
+    }
+
+    void theContentsShowsEachFileAndReadingCrossesBetweenThem()
+    {
+        QVERIFY(Ask(TRequestAction::Contents, FSet[0]).Succeeded);
+        THelpWindow& set = *FInstance->SetWindow();
+        QTreeWidget* contents = set.Pane()->Contents();
+        QCOMPARE(contents->topLevelItemCount(), 3);
+        QStringList files;
+        for (int i = 0; i < 3; ++i)
+            files.append(contents->topLevelItem(i)->text(0));
+        QCOMPARE(files, QStringList({"Alpha Help", "Beta Help", "Gamma Help"}));
+
+        // Next page from Alpha's last page is Beta's first; back returns into Alpha.
+        set.ShowAddress("signals.html");
+        set.ShowNextPage();
+        QVERIFY(set.windowTitle().contains("Beta Help"));
+        QCOMPARE(Shown(set), QString("index.html"));
+        QVERIFY(set.Browser()->toPlainText().contains("beta"));
+        QCOMPARE(FileOfCurrentEntry(*contents), 1);
+        set.Browser()->backward();
+        QVERIFY(set.windowTitle().contains("Alpha Help"));
+        QVERIFY(set.Browser()->toPlainText().contains("A signal, a slot."));
+        QCOMPARE(FileOfCurrentEntry(*contents), 0);
+        set.Browser()->forward();
+        QVERIFY(set.Browser()->toPlainText().contains("beta"));
+    }
+
+    // The set's index merges its files' keywords; its search ranks their pages
+    // together, each named with its file.
+    void theIndexAndTheSearchCoverEveryFile()
+    {
+        std::vector<std::unique_ptr<Varnel::HelpFile::THelpFile>> files;
+        std::vector<TSetMember> members;
+        for (int member = 0; member < int(FSet.size()); ++member) {
+            files.push_back(std::make_unique<Varnel::HelpFile::THelpFile>(FSet[std::size_t(member)]));
+            members.push_back({member, QString::fromStdString(files.back()->Title()), "index.html",
+                               NavigationOf(*files.back())});
+        }
+        const TSetNavigation set(std::move(members));
+        QStringList keywords;
+        for (const TIndexEntry& entry : set.Index())
+            keywords.append(entry.Keyword);
+        QCOMPARE(keywords, QStringList({"gamma", "signal"}));
+        QStringList targets;
+        for (const TIndexTarget& target : set.Index()[1].Targets)
+            targets.append(target.Title);
+        QCOMPARE(targets, QStringList({"index.html \u2014 Alpha Help", "signals.html \u2014 Alpha Help",
+                                       "index.html \u2014 Beta Help", "mapper.html \u2014 Beta Help"}));
+
+        const TSearchResults found = set.Search("signal", 200);
+        QStringList titles;
+        for (const auto* hits : {&found.Suggestions, &found.Hits})
+            for (const TSearchHit& hit : *hits)
+                titles.append(hit.Title);
+        // The page titled with the word first, in whichever file; then by score.
+        QCOMPARE(titles, QStringList({"Signals \u2014 Alpha Help", "Mapper \u2014 Beta Help"}));
+        const auto inSet = MemberAddress(found.Suggestions.empty() ? found.Hits[0].Address
+                                                                   : found.Suggestions[0].Address);
+        QVERIFY(inSet);
+        QCOMPARE(inSet->Member, 0);
+        QCOMPARE(inSet->Address, QString("signals.html"));
+        QVERIFY(set.Search("nothingsuch", 200).Hits.empty());
+        // Cut at the limit, and said so.
+        const TSearchResults one = set.Search("signal", 1);
+        QCOMPARE(one.Suggestions.size() + one.Hits.size(), std::size_t(1));
+        QVERIFY(one.More);
+    }
+
+    void aSetsWindowOpensAHitOfAnotherFile()
+    {
+        QVERIFY(Ask(TRequestAction::Contents, FSet[2]).Succeeded);
+        THelpWindow& set = *FInstance->SetWindow();
+        set.OpenChosen(SetAddress(1, "mapper.html"), {"signal"});
+        QVERIFY(set.windowTitle().contains("Beta Help"));
+        QCOMPARE(Shown(set), QString("mapper.html"));
+        QVERIFY(set.Notice().isEmpty());
+    }
+};
+
+}  // namespace Brivex
+
+QTEST_MAIN(Brivex::DocumentationSetTest)
+#include "DocumentationSetTest.moc"
