@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <future>
 #include <map>
 
 namespace Brivex {
@@ -71,13 +72,27 @@ void TSetNavigation::PrepareSearch() const
 
 TSearchResults TSetNavigation::Search(const QString& query, std::size_t limit) const
 {
+    // Each file on a thread of its own: a file is searched by one thread at a
+    // time, and the window reads its pages through readers of its own.
+    std::vector<std::future<TSearchResults>> asked;
+    asked.reserve(FMembers.size());
+    for (const TSetMember& file : FMembers)
+        asked.push_back(file.Navigation->CanSearch()
+                            ? std::async(std::launch::async,
+                                         [&file, &query, limit] { return file.Navigation->Search(query, limit); })
+                            : std::future<TSearchResults>());
+    std::vector<TSearchResults> answers;
+    answers.reserve(asked.size());
+    for (std::future<TSearchResults>& answer : asked)
+        answers.push_back(answer.valid() ? answer.get() : TSearchResults{});
     TSearchResults all;
     QStringList problems;
-    for (const TSetMember& file : FMembers) {
+    for (std::size_t at = 0; at < FMembers.size(); ++at) {
+        const TSetMember& file = FMembers[at];
         const int member = file.Number;
         if (!file.Navigation->CanSearch())
             continue;
-        TSearchResults found = file.Navigation->Search(query, limit);
+        TSearchResults& found = answers[at];
         if (!found.Refusal.isEmpty())
             return found;  // the query's own fault: the same in every file
         if (!found.Problem.isEmpty()) {
