@@ -633,6 +633,10 @@ sie auf. Vor einer DATEI, deren Name mit „-“ beginnt, steht --.
         <source>Help files of the documentation set that cannot be read are left out: %1</source>
         <translation>Hilfedateien der Dokumentationssammlung, die sich nicht lesen lassen, fehlen: %1</translation>
     </message>
+    <message>
+        <source>The link leads into the help file &quot;%1&quot;, which is not in your documentation set: %2</source>
+        <translation>Der Verweis führt in die Hilfedatei „%1“, die nicht in Ihrer Dokumentationssammlung ist: %2</translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TIndexTab</name>

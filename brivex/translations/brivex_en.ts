@@ -622,6 +622,10 @@ one window; --list-set lists them. Use -- before a FILE whose name begins with &
         <source>Help files of the documentation set that cannot be read are left out: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The link leads into the help file &quot;%1&quot;, which is not in your documentation set: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TIndexTab</name>

@@ -340,7 +340,8 @@ void THelpWindow::FollowLink(const QUrl& link)
     }
     // A link to a page the file does not hold leads out of it, like any other scheme.
     if (url.scheme() != PageScheme || !Holds(EntryOf(url))) {
-        FNotice->Show(tr("Links that lead outside the help file are not followed: %1").arg(link.toString()));
+        if (!FollowIntoSet(link))
+            FNotice->Show(tr("Links that lead outside the help file are not followed: %1").arg(link.toString()));
         return;
     }
     try {

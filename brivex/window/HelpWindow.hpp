@@ -169,6 +169,10 @@ private:
     // The page shown as the pane's entries name it: with its file in a set.
     QString PaneAddress(const QUrl& source) const;
     QUrl PageUrlHere(const QString& page, const QString& place) const;
+    // Follows a link that leaves the help file into another the manifest's
+    // `links` declares, where that one is of the set; says so where it is
+    // not. False for a link into no declared file.
+    bool FollowIntoSet(const QUrl& link);
 
     std::string FPath;
     std::unique_ptr<Varnel::HelpFile::THelpFile> FFile;

@@ -27,8 +27,10 @@ using namespace Testing;
 namespace {
 
 // A help file titled `title`: its pages, contents listing them in order, a
-// keyword index and the search index the authoring tool builds.
-TEntries SetFile(const std::string& title, const TEntries& pages, const std::string& keyword)
+// keyword index, the search index the authoring tool builds, and the `links`
+// (a JSON object) it declares.
+TEntries SetFile(const std::string& title, const TEntries& pages, const std::string& keyword,
+                 const std::string& links = {})
 {
     std::string contents, targets;
     std::map<std::string, Varnel::Page::TScan> scans;
@@ -40,7 +42,8 @@ TEntries SetFile(const std::string& title, const TEntries& pages, const std::str
         scans.emplace(name, Varnel::Page::Scan(html));
         entries.emplace_back(name, html);
     }
-    entries.insert(entries.begin(), {"varnel.json", "{\"version\": 2, \"title\": " + quoted(title) +
+    entries.insert(entries.begin(), {"varnel.json", "{\"version\": " + (links.empty() ? "2" : "6, \"links\": " + links) +
+                                                        ", \"title\": " + quoted(title) +
                                                         ", \"start\": \"index.html\", \"contents\": [" + contents +
                                                         "], \"index\": [{\"keyword\": " + quoted(keyword) +
                                                         ", \"pages\": [" + targets + "]}]}"});
@@ -94,7 +97,12 @@ private slots:
                                               {"mapper.html", Page("Mapper", "<p>The mapper maps a signal.</p>")}},
                                              "signal")),
                 Write("gamma.varnel",
-                      SetFile("Gamma Help", {{"index.html", Page("Gamma Start", "<p>gamma</p>")}}, "gamma"))};
+                      SetFile("Gamma Help",
+                              {{"index.html", Page("Gamma Start", "<p>gamma</p>")},
+                               {"links.html", Page("Links", "<p><a href=\"../beta/mapper.html#top\">mapper</a> "
+                                                            "<a href=\"../delta/d.html\">delta</a> "
+                                                            "<a href=\"../nowhere/n.html\">nowhere</a></p>")}},
+                              "gamma", R"-({"../beta": "beta.varnel", "../delta": "delta.varnel"})-"))};
         FAlone = Write("alone.varnel", SetFile("Alone Help", {{"index.html", Page("Alone", "<p>alone</p>")}}, "x"));
     }
     void init()
@@ -210,6 +218,26 @@ private slots:
         QVERIFY(set.windowTitle().contains("Beta Help"));
         QCOMPARE(Shown(set), QString("mapper.html"));
         QVERIFY(set.Notice().isEmpty());
+    }
+
+    // A link into a file the manifest's `links` declares is followed where the
+    // file is of the set, and said where it is not.
+    void linksLeadIntoTheSetsOtherFiles()
+    {
+        QVERIFY(Ask(TRequestAction::Page, FSet[2], "links.html").Succeeded);
+        THelpWindow& set = *FInstance->SetWindow();
+        emit set.Browser()->anchorClicked(QUrl("../delta/d.html"));
+        QVERIFY(set.Notice().contains("delta.varnel"));
+        QVERIFY(set.Notice().contains("not in your documentation set"));
+        QCOMPARE(Shown(set), QString("links.html"));
+        emit set.Browser()->anchorClicked(QUrl("../nowhere/n.html"));
+        QVERIFY(set.Notice().contains("outside the help file"));
+        emit set.Browser()->anchorClicked(QUrl("../beta/mapper.html#top"));
+        QVERIFY(set.windowTitle().contains("Beta Help"));
+        QCOMPARE(Shown(set), QString("mapper.html"));
+        set.Browser()->backward();
+        QVERIFY(set.windowTitle().contains("Gamma Help"));
+        QCOMPARE(Shown(set), QString("links.html"));
     }
 };
 
