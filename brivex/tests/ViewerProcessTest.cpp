@@ -855,6 +855,26 @@ TEST_F(ViewerProcess, TheDocumentationSetIsChangedFromTheCommandLine)
     EXPECT_TRUE(fs::is_empty(FDirectory / "run"));
 }
 
+// Requests for two files of the reader's set meet in one window of the real
+// instance; the presence object holds until each file's close has come.
+TEST_F(ViewerProcess, TheSetsFilesShareAWindowUntilEachIsClosed)
+{
+    const std::string first = HelpFile("first.varnel", Testing::ValidHelp("First")),
+                      second = HelpFile("second.varnel", Testing::ValidHelp("Second"));
+    for (const std::string& file : {first, second})
+        ASSERT_EQ(TestSupport::Run(Program, {"--add-to-set", file}).Status, 0);
+    TViewerProcess instance(Quoted(first));
+    ASSERT_TRUE(PresenceBecomes(true)) << instance.ErrorOutput();
+    TViewerProcess shown(Quoted(second) + " " + Quoted("index.html"));
+    EXPECT_EQ(shown.Wait(10s), 0) << shown.ErrorOutput();
+    TViewerProcess closeFirst(Quoted(first) + " close");
+    EXPECT_EQ(closeFirst.Wait(10s), 0);
+    EXPECT_TRUE(System::Presence::Exists(PresenceName));
+    EXPECT_TRUE(StillServes(second));
+    CloseLastWindow(second, instance);
+    EXPECT_TRUE(PresenceBecomes(false));
+}
+
 // The bridge quotes the help file, in one argument: a file named "--help"
 // given that way is shown like any other, as is one typed after "--".
 TEST_F(ViewerProcess, AHelpFileNamedLikeAnOptionIsShown)
