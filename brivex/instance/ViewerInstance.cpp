@@ -151,8 +151,8 @@ TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, s
         qCDebug(InstanceLog) << "overtaken by a later request for the same file";
         return {};  // a later request for this file was handled already; it stands
     }
-    const std::string shownUnder = ShownUnder(key);
-    const bool ofSet = shownUnder == SetWindowKey;
+    std::string shownUnder = ShownUnder(key);
+    bool ofSet = shownUnder == SetWindowKey;
     const auto found = FWindows.find(shownUnder);
     THelpWindow* window = found == FWindows.end() ? nullptr : found->second.data();
     if (request.Action == TRequestAction::Close) {
@@ -164,10 +164,15 @@ TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, s
     }
     const bool opened = window == nullptr;
     try {
+        const std::vector<std::string> set = opened && ofSet ? KeptSet() : std::vector<std::string>();
+        const auto shown = std::find_if(set.begin(), set.end(),
+                                        [&](const std::string& file) { return WindowKey(file) == key; });
+        if (opened && ofSet && shown == set.end()) {
+            // Taken out of the set this moment: a window of its own after all.
+            ofSet = false;
+            shownUnder = key;
+        }
         if (opened && ofSet) {
-            const std::vector<std::string> set = KeptSet();
-            const auto shown = std::find_if(set.begin(), set.end(),
-                                            [&](const std::string& file) { return WindowKey(file) == key; });
             auto* made = new THelpWindow(set, std::size_t(shown - set.begin()));
             FWindows[SetWindowKey] = made;
             connect(made, &QObject::destroyed, this, [this] { Forget(SetWindowKey); });

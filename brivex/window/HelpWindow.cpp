@@ -13,8 +13,8 @@
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.PageBounds.hpp"
 #include "ViewerSettings.hpp"
-#include "WindowKey.hpp"
 #include "WindowIcon.hpp"
+#include "WindowKey.hpp"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -75,7 +75,6 @@ public:
     std::function<void(const QUrl&)> BeforeShowing;
 
 protected:
-
     bool viewportEvent(QEvent* event) override
     {
         // Narrower than the bounds allow for, a page's paragraphs would be
