@@ -16,7 +16,10 @@
 #include "Varnel.Page.hpp"
 #include "Varnel.SearchIndex.hpp"
 
+#include <QScopeGuard>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 #include <map>
 
@@ -218,6 +221,32 @@ private slots:
         QVERIFY(set.windowTitle().contains("Beta Help"));
         QCOMPARE(Shown(set), QString("mapper.html"));
         QVERIFY(set.Notice().isEmpty());
+    }
+
+    // A set edited by hand, or files changed since they were added: those that
+    // cannot be read, a FIFO among them, are left out, and the window says so.
+    void filesOfTheSetThatCannotBeReadAreLeftOut()
+    {
+        const QString fifo = FFolder.filePath("fifo.varnel");
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const auto remove = qScopeGuard([&] { QFile::remove(fifo); });
+        {
+            const auto settings = UserSettings();
+            settings->remove(SettingKey::DocumentationSet);
+            settings->beginWriteArray(SettingKey::DocumentationSet);
+            const QStringList files{fifo, QString::fromStdString(FSet[0]), FFolder.filePath("gone.varnel")};
+            for (int i = 0; i < files.size(); ++i) {
+                settings->setArrayIndex(i);
+                settings->setValue("file", files[i]);
+            }
+            settings->endArray();
+        }
+        QVERIFY(Ask(TRequestAction::Contents, FSet[0]).Succeeded);
+        THelpWindow& set = *FInstance->SetWindow();
+        QCOMPARE(set.Pane()->Contents()->topLevelItemCount(), 1);
+        QVERIFY(set.Notice().contains("left out"));
+        QVERIFY(set.Notice().contains("fifo.varnel"));
+        QVERIFY(set.Notice().contains("gone.varnel"));
     }
 
     // A link into a file the manifest's `links` declares is followed where the
