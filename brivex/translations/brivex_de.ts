@@ -880,6 +880,10 @@ sie auf. Vor einer DATEI, deren Name mit „-“ beginnt, steht --.
         <source>Not added, as no help file that can be read: %1</source>
         <translation>Nicht hinzugefügt, da keine lesbare Hilfedatei: %1</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TRequestListener</name>

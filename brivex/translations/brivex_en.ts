@@ -869,6 +869,10 @@ one window; --list-set lists them. Use -- before a FILE whose name begins with &
         <source>Not added, as no help file that can be read: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TRequestListener</name>

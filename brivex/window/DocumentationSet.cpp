@@ -70,17 +70,18 @@ QStringList DocumentationSet()
     return set;
 }
 
-bool OpensAsHelpFile(const QString& path)
+std::optional<QString> HelpFileTitle(const QString& path)
 {
     // A FIFO or a device is never opened: it could hold the window up.
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
+        return std::nullopt;
     try {
-        Varnel::HelpFile::THelpFile help(QFile::encodeName(path).toStdString(), Varnel::HelpFile::TOpen::Essentials);
-        return true;
+        const Varnel::HelpFile::THelpFile help(QFile::encodeName(path).toStdString(),
+                                               Varnel::HelpFile::TOpen::Essentials);
+        return QString::fromStdString(help.Title());
     } catch (const std::exception&) {
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -92,7 +93,7 @@ bool InSet(const QStringList& set, const QString& helpFile)
 TSetChange AddToDocumentationSet(const QString& path)
 {
     const QString file = Resolved(QFileInfo(path).absoluteFilePath());
-    if (!Acceptable(file) || !OpensAsHelpFile(file))
+    if (!Acceptable(file) || !HelpFileTitle(file))
         return TSetChange::Unusable;
     return Change([&](QStringList& set) {
         if (set.contains(file))

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace Brivex {
 
 // A set holds at most this many files, and a path at most this many bytes.
@@ -23,9 +25,9 @@ QStringList DocumentationSet();
 // Whether `helpFile` is in `set`: one file reached by different paths is one.
 bool InSet(const QStringList& set, const QString& helpFile);
 
-// Whether the file at `path` is a regular file that opens as a help file: a
-// set of files that do not would show nothing of them.
-bool OpensAsHelpFile(const QString& path);
+// The title of the help file at `path`; none for what is no regular file
+// that opens as a help file: a set of those would show nothing of them.
+std::optional<QString> HelpFileTitle(const QString& path);
 
 enum class TSetChange { Done, AlreadySo, Full, Unusable };
 

@@ -116,7 +116,7 @@ QWidget* TPreferencesDialog::DocumentationPage(const QStringList& set)
     FSetList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     label->setBuddy(FSetList);
     for (const QString& file : set)
-        FSetList->addItem(file);
+        AddSetItem(file, HelpFileTitle(file).value_or(QString()));
     auto* add = new QPushButton(tr("&Add\u2026"), documentation);
     add->setAccessibleDescription(tr("Adds help files to the documentation set"));
     FRemove = new QPushButton(tr("Remo&ve"), documentation);
@@ -149,7 +149,8 @@ void TPreferencesDialog::AddToSet(const QStringList& files)
     QStringList refused;
     for (const QString& picked : files) {
         const QString file = QFileInfo(picked).canonicalFilePath();
-        if (file.isEmpty() || !OpensAsHelpFile(file)) {
+        const auto title = file.isEmpty() ? std::nullopt : HelpFileTitle(file);
+        if (!title) {
             refused.append(QFileInfo(picked).fileName());
             continue;
         }
@@ -159,7 +160,7 @@ void TPreferencesDialog::AddToSet(const QStringList& files)
             refused.append(QFileInfo(picked).fileName());
             continue;
         }
-        FSetList->addItem(file);
+        AddSetItem(file, *title);
     }
     FSetNotice->setText(refused.isEmpty() ? QString()
                                           : tr("Not added, as no help file that can be read: %1")
@@ -167,11 +168,19 @@ void TPreferencesDialog::AddToSet(const QStringList& files)
     FSetNotice->setVisible(!refused.isEmpty());
 }
 
+void TPreferencesDialog::AddSetItem(const QString& file, const QString& title)
+{
+    // Named as the reader knows it; where it lies, for two of one title.
+    auto* item = new QListWidgetItem(title.isEmpty() ? file : tr("%1 (%2)").arg(title, file), FSetList);
+    item->setData(Qt::UserRole, file);
+    item->setToolTip(file);
+}
+
 QStringList TPreferencesDialog::ChosenSet() const
 {
     QStringList set;
     for (int row = 0; row < FSetList->count(); ++row)
-        set.append(FSetList->item(row)->text());
+        set.append(FSetList->item(row)->data(Qt::UserRole).toString());
     return set;
 }
 

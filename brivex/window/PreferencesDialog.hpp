@@ -48,6 +48,7 @@ public:
 private:
     void Show(const TPreferences& preferences);
     QWidget* DocumentationPage(const QStringList& set);
+    void AddSetItem(const QString& file, const QString& title);
 
     QFont FPageFont;
     bool FFamilyChosen = false;

@@ -124,6 +124,7 @@ private slots:
             auto* dialog = qobject_cast<TPreferencesDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             QCOMPARE(dialog->ChosenSet(), QStringList({kept}));
+            QCOMPARE(dialog->SetList()->item(0)->text(), "Test Help (" + kept + ")");  // by its title
             dialog->AddToSet({added, plain, kept});
             QCOMPARE(dialog->ChosenSet(), QStringList({kept, added}));
             QVERIFY(dialog->SetNotice()->text().contains("plain.varnel"));
