@@ -52,8 +52,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> files(arguments.begin(), filesEnd);
     const std::vector<std::string> words(set ? dashes + 1 : filesEnd, arguments.end());
     if (files.empty() || words.empty()) {
-        std::fprintf(stderr, "usage: %s FILE.varnel WORD...\n       %s FILE.varnel... -- WORD...\n", argv[0],
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s FILE.varnel WORD...\n       %s FILE.varnel... -- WORD...\n", argv[0], argv[0]);
         return 2;
     }
     const std::string what = set ? "set of " + std::to_string(files.size()) + " files" : "large file";

@@ -44,7 +44,8 @@ TSetNavigation::TSetNavigation(std::vector<TSetMember> members) : FMembers(std::
     std::map<QString, TIndexEntry> keywords;
     for (const TSetMember& file : FMembers) {
         const int member = file.Number;
-        FContents.push_back({file.Title, SetAddress(member, file.Start), InMember(member, file.Navigation->Contents())});
+        FContents.push_back(
+            {file.Title, SetAddress(member, file.Start), InMember(member, file.Navigation->Contents())});
         for (const TIndexEntry& entry : file.Navigation->Index()) {
             TIndexEntry& merged = keywords[entry.Keyword.toCaseFolded()];
             if (merged.Keyword.isEmpty())
@@ -119,7 +120,8 @@ TSearchResults TSetNavigation::Search(const QString& query, std::size_t limit) c
         return QString::localeAwareCompare(a.Title, b.Title) < 0;
     });
     std::stable_sort(all.Hits.begin(), all.Hits.end(), Ahead);
-    const std::size_t suggested = std::min(all.Suggestions.size(), std::min(limit, Varnel::SearchIndex::SuggestionCount));
+    const std::size_t suggested = std::min(all.Suggestions.size(),
+                                           std::min(limit, Varnel::SearchIndex::SuggestionCount));
     if (all.Suggestions.size() > suggested) {
         // Those left out of the suggestions rank with the hits.
         for (auto left = all.Suggestions.begin() + std::ptrdiff_t(suggested); left != all.Suggestions.end(); ++left)

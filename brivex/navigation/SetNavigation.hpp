@@ -24,7 +24,7 @@ namespace Brivex {
 struct TSetMember {
     int Number = 0;  // its place in the set, as SetAddress names it
     QString Title;   // the file's
-    QString Start;  // its start page
+    QString Start;   // its start page
     std::unique_ptr<IHelpNavigation> Navigation;
 };
 

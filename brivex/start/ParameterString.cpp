@@ -247,8 +247,7 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments, const TF
                                            "Nothing may follow the documentation set's option: \"%1\""),
                        rest[static_cast<std::ptrdiff_t>(words)]);
             if (words == 2 && rest[1].empty())
-                Refuse(BRIVEX_TRANSLATABLE("Brivex::ParameterString", "The help file name is empty: \"%1\""),
-                       *rest);
+                Refuse(BRIVEX_TRANSLATABLE("Brivex::ParameterString", "The help file name is empty: \"%1\""), *rest);
             return {command, {}, words == 2 ? rest[1] : std::string()};
         };
         if (*rest == "--add-to-set")

@@ -160,8 +160,7 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     connect(FWatch, &QFileSystemWatcher::fileChanged, FSettle, qOverload<>(&QTimer::start));
 }
 
-THelpWindow::THelpWindow(const std::vector<std::string>& set, std::size_t shown)
-    : THelpWindow(set.at(shown))
+THelpWindow::THelpWindow(const std::vector<std::string>& set, std::size_t shown) : THelpWindow(set.at(shown))
 {
     FSet = set;
     FMember = int(shown);

@@ -125,8 +125,8 @@ IHelpNavigation& THelpWindow::Navigation()
         }
     }
     if (!unreadable.isEmpty())
-        FNotice->Show(tr("Help files of the documentation set that cannot be read are left out: %1")
-                          .arg(unreadable.join("; ")));
+        FNotice->Show(
+            tr("Help files of the documentation set that cannot be read are left out: %1").arg(unreadable.join("; ")));
     FNavigation = std::make_unique<TSetNavigation>(std::move(members));
     return *FNavigation;
 }

@@ -162,9 +162,10 @@ void TPreferencesDialog::AddToSet(const QStringList& files)
         }
         AddSetItem(file, *title);
     }
-    FSetNotice->setText(refused.isEmpty() ? QString()
-                                          : tr("Not added, as no help file that can be read: %1")
-                                                .arg(QLocale().createSeparatedList(refused)));
+    FSetNotice->setText(
+        refused.isEmpty()
+            ? QString()
+            : tr("Not added, as no help file that can be read: %1").arg(QLocale().createSeparatedList(refused)));
     FSetNotice->setVisible(!refused.isEmpty());
 }
 

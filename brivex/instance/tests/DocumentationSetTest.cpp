@@ -3,10 +3,10 @@
 // every file, back and forward and next page crossing between them, and each
 // file's close closing only what its own requests opened.
 #include "DocumentationSet.hpp"
+#include "ArchiveNavigation.hpp"
 #include "HelpWindow.hpp"
 #include "NavigationPane.hpp"
 #include "SetNavigation.hpp"
-#include "ArchiveNavigation.hpp"
 #include "ViewerInstance.hpp"
 #include "WindowKey.hpp"
 #include "WindowTestSupport.hpp"
@@ -40,16 +40,17 @@ TEntries SetFile(const std::string& title, const TEntries& pages, const std::str
     TEntries entries;
     const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
     for (const auto& [name, html] : pages) {
-        contents += (contents.empty() ? "" : ", ") + ("{\"title\": " + quoted(name) + ", \"page\": " + quoted(name) + "}");
+        contents += (contents.empty() ? "" : ", ") +
+                    ("{\"title\": " + quoted(name) + ", \"page\": " + quoted(name) + "}");
         targets += (targets.empty() ? "" : ", ") + quoted(name);
         scans.emplace(name, Varnel::Page::Scan(html));
         entries.emplace_back(name, html);
     }
-    entries.insert(entries.begin(), {"varnel.json", "{\"version\": " + (links.empty() ? "2" : "6, \"links\": " + links) +
-                                                        ", \"title\": " + quoted(title) +
-                                                        ", \"start\": \"index.html\", \"contents\": [" + contents +
-                                                        "], \"index\": [{\"keyword\": " + quoted(keyword) +
-                                                        ", \"pages\": [" + targets + "]}]}"});
+    entries.insert(entries.begin(),
+                   {"varnel.json",
+                    "{\"version\": " + (links.empty() ? "2" : "6, \"links\": " + links) +
+                        ", \"title\": " + quoted(title) + ", \"start\": \"index.html\", \"contents\": [" + contents +
+                        "], \"index\": [{\"keyword\": " + quoted(keyword) + ", \"pages\": [" + targets + "]}]}"});
     entries.emplace_back(std::string(Varnel::SearchIndex::SearchEntry), Varnel::Checks::BuildSearchIndex(scans));
     return entries;
 }
@@ -180,8 +181,8 @@ private slots:
         std::vector<TSetMember> members;
         for (int member = 0; member < int(FSet.size()); ++member) {
             files.push_back(std::make_unique<Varnel::HelpFile::THelpFile>(FSet[std::size_t(member)]));
-            members.push_back({member, QString::fromStdString(files.back()->Title()), "index.html",
-                               NavigationOf(*files.back())});
+            members.push_back(
+                {member, QString::fromStdString(files.back()->Title()), "index.html", NavigationOf(*files.back())});
         }
         const TSetNavigation set(std::move(members));
         QStringList keywords;

@@ -160,15 +160,17 @@ INSTANTIATE_TEST_SUITE_P(
         TCommandCase{
             "TypedOptionAfterTheFileIsAPage", {"a.varnel", "--help"}, TCommand::Request, Page("a.varnel", "--help")},
         TCommandCase{"AddToSet", {"--add-to-set", "a.varnel"}, TCommand::AddToSet, {}, "a.varnel"},
-        TCommandCase{"AddToSetAFileNamedLikeAnOption", {"--add-to-set", "--list-set"}, TCommand::AddToSet, {},
-                     "--list-set"},
-        TCommandCase{"RemoveFromSet", {"--remove-from-set", "/x/a b.varnel"}, TCommand::RemoveFromSet, {},
-                     "/x/a b.varnel"},
+        TCommandCase{
+            "AddToSetAFileNamedLikeAnOption", {"--add-to-set", "--list-set"}, TCommand::AddToSet, {}, "--list-set"},
+        TCommandCase{
+            "RemoveFromSet", {"--remove-from-set", "/x/a b.varnel"}, TCommand::RemoveFromSet, {}, "/x/a b.varnel"},
         TCommandCase{"ListSet", {"--list-set"}, TCommand::ListSet},
         // An application's request for a file of that name stays a request.
-        TCommandCase{"BridgeFileNamedLikeASetOption", {"\"--add-to-set\" 5"}, TCommand::Request,
-                     Context("--add-to-set", 5)},
-        TCommandCase{"TypedSetOptionAfterTheFileIsAPage", {"a.varnel", "--list-set"}, TCommand::Request,
+        TCommandCase{
+            "BridgeFileNamedLikeASetOption", {"\"--add-to-set\" 5"}, TCommand::Request, Context("--add-to-set", 5)},
+        TCommandCase{"TypedSetOptionAfterTheFileIsAPage",
+                     {"a.varnel", "--list-set"},
+                     TCommand::Request,
                      Page("a.varnel", "--list-set")}),
     [](const auto& shape) { return std::string(shape.param.Name); });
 
@@ -187,9 +189,13 @@ TEST(CommandLines, UnknownOptionsAreRefusedByName)
 
 TEST(CommandLines, SetCommandsTakeTheirFileAndNothingMore)
 {
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"--add-to-set"}, {"--remove-from-set"}, {"--add-to-set", ""}, {"--add-to-set", "a", "b"},
-             {"--list-set", "a.varnel"}, {"--remove-from-set", "a", "close"}}) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--add-to-set"},
+                                               {"--remove-from-set"},
+                                               {"--add-to-set", ""},
+                                               {"--add-to-set", "a", "b"},
+                                               {"--list-set", "a.varnel"},
+                                               {"--remove-from-set", "a", "close"}}) {
         try {
             ReadCommandLine(arguments, [](const std::string&) { return false; });
             ADD_FAILURE() << arguments.size() << " words after " << arguments[0] << " were taken";
