@@ -77,6 +77,14 @@ public:
     // thread of the search tab's own, one search at a time, while the window
     // goes on reading the file.
     virtual TSearchResults Search(const QString& query, std::size_t limit) const = 0;
+    // As Search, with a snippet for at most the first `snippets` pages it
+    // lists (the suggestions, then the hits): a documentation set makes them
+    // only for the pages it lists first, whichever file they are of.
+    virtual TSearchResults Search(const QString& query, std::size_t limit, std::size_t snippets) const
+    {
+        (void)snippets;
+        return Search(query, limit);
+    }
 };
 
 // A page address as the format library splits it: "frame?page#place" shows

@@ -1,6 +1,7 @@
 #include "SetNavigation.hpp"
 
 #include "Varnel.SearchIndex.hpp"
+#include "Varnel.Snippets.hpp"
 
 #include <QCoreApplication>
 
@@ -73,66 +74,111 @@ void TSetNavigation::PrepareSearch() const
 
 TSearchResults TSetNavigation::Search(const QString& query, std::size_t limit) const
 {
-    // Each file on a thread of its own: a file is searched by one thread at a
-    // time, and the window reads its pages through readers of its own.
-    std::vector<std::future<TSearchResults>> asked;
-    asked.reserve(FMembers.size());
-    for (const TSetMember& file : FMembers)
-        asked.push_back(file.Navigation->CanSearch()
-                            ? std::async(std::launch::async,
-                                         [&file, &query, limit] { return file.Navigation->Search(query, limit); })
-                            : std::future<TSearchResults>());
-    std::vector<TSearchResults> answers;
-    answers.reserve(asked.size());
-    for (std::future<TSearchResults>& answer : asked)
-        answers.push_back(answer.valid() ? answer.get() : TSearchResults{});
+    // First every file without snippets, then snippets for the pages listed
+    // first alone: made for every file's own first pages, they cost twenty
+    // times what the search does.
+    const std::vector<TSearchResults> found = AskEach(query, limit, std::vector<std::size_t>(FMembers.size(), 0), true);
+    struct TListed {
+        TSearchHit Hit;
+        std::size_t Member;    // in FMembers
+        std::size_t Position;  // in the file's own list, suggestions first
+    };
+    std::vector<TListed> suggestions, hits;
     TSearchResults all;
     QStringList problems;
     for (std::size_t at = 0; at < FMembers.size(); ++at) {
         const TSetMember& file = FMembers[at];
-        const int member = file.Number;
+        const TSearchResults& answer = found[at];
         if (!file.Navigation->CanSearch())
             continue;
-        TSearchResults& found = answers[at];
-        if (!found.Refusal.isEmpty())
-            return found;  // the query's own fault: the same in every file
-        if (!found.Problem.isEmpty()) {
-            problems.append(Named(found.Problem, file.Title));
+        if (!answer.Refusal.isEmpty())
+            return answer;  // the query's own fault: the same in every file
+        if (!answer.Problem.isEmpty()) {
+            problems.append(Named(answer.Problem, file.Title));
             continue;
         }
         if (all.Highlights.isEmpty())
-            all.Highlights = found.Highlights;
-        all.More = all.More || found.More;
-        for (const auto& [from, into] :
-             {std::pair{&found.Suggestions, &all.Suggestions}, std::pair{&found.Hits, &all.Hits}})
-            for (TSearchHit& hit : *from) {
-                hit.Title = Named(hit.Title, file.Title);
-                hit.Address = SetAddress(member, hit.Address);
-                into->push_back(std::move(hit));
+            all.Highlights = answer.Highlights;
+        all.More = all.More || answer.More;
+        std::size_t position = 0;
+        for (const auto& [from, into] : {std::pair{&answer.Suggestions, &suggestions}, std::pair{&answer.Hits, &hits}})
+            for (const TSearchHit& hit : *from) {
+                TListed listed{hit, at, position++};
+                listed.Hit.Title = Named(hit.Title, file.Title);
+                listed.Hit.Address = SetAddress(file.Number, hit.Address);
+                into->push_back(std::move(listed));
             }
     }
-    if (all.Suggestions.empty() && all.Hits.empty() && !problems.isEmpty()) {
+    if (suggestions.empty() && hits.empty() && !problems.isEmpty()) {
         all.Problem = problems.join('\n');
         return all;
     }
     // The suggestions stay in the order of their titles, the hits best first.
-    std::stable_sort(all.Suggestions.begin(), all.Suggestions.end(), [](const TSearchHit& a, const TSearchHit& b) {
-        return QString::localeAwareCompare(a.Title, b.Title) < 0;
+    const auto ahead = [](const TListed& a, const TListed& b) { return Ahead(a.Hit, b.Hit); };
+    std::stable_sort(suggestions.begin(), suggestions.end(), [](const TListed& a, const TListed& b) {
+        return QString::localeAwareCompare(a.Hit.Title, b.Hit.Title) < 0;
     });
-    std::stable_sort(all.Hits.begin(), all.Hits.end(), Ahead);
-    const std::size_t suggested = std::min(all.Suggestions.size(),
-                                           std::min(limit, Varnel::SearchIndex::SuggestionCount));
-    if (all.Suggestions.size() > suggested) {
-        // Those left out of the suggestions rank with the hits.
-        for (auto left = all.Suggestions.begin() + std::ptrdiff_t(suggested); left != all.Suggestions.end(); ++left)
-            all.Hits.insert(std::upper_bound(all.Hits.begin(), all.Hits.end(), *left, Ahead), std::move(*left));
-        all.Suggestions.resize(suggested);
-    }
-    if (all.Suggestions.size() + all.Hits.size() > limit) {
-        all.Hits.resize(limit - all.Suggestions.size());
+    std::stable_sort(hits.begin(), hits.end(), ahead);
+    const std::size_t suggested = std::min(suggestions.size(), std::min(limit, Varnel::SearchIndex::SuggestionCount));
+    // Those left out of the suggestions rank with the hits.
+    for (auto left = suggestions.begin() + std::ptrdiff_t(suggested); left != suggestions.end(); ++left)
+        hits.insert(std::upper_bound(hits.begin(), hits.end(), *left, ahead), std::move(*left));
+    suggestions.resize(suggested);
+    if (suggestions.size() + hits.size() > limit) {
+        hits.resize(limit - suggestions.size());
         all.More = true;
     }
+
+    // Each file's snippets as far down its own list as the first pages shown reach.
+    std::vector<std::size_t> snippets(FMembers.size(), 0);
+    std::size_t shown = 0;
+    for (const auto* listed : {&suggestions, &hits})
+        for (const TListed& page : *listed)
+            if (shown++ < Varnel::Snippets::SnippetsShown)
+                snippets[page.Member] = std::max(snippets[page.Member], page.Position + 1);
+    const std::vector<TSearchResults> again = AskEach(query, limit, snippets, false);
+    for (auto* listed : {&suggestions, &hits})
+        for (TListed& page : *listed) {
+            if (page.Position >= snippets[page.Member])
+                continue;
+            const TSearchResults& answer = again[page.Member];
+            const std::size_t own = answer.Suggestions.size();
+            const TSearchHit* same = page.Position < own                        ? &answer.Suggestions[page.Position]
+                                     : page.Position - own < answer.Hits.size() ? &answer.Hits[page.Position - own]
+                                                                                : nullptr;
+            // The same page, unless the file changed between the two.
+            if (same && SetAddress(FMembers[page.Member].Number, same->Address) == page.Hit.Address) {
+                page.Hit.Snippet = same->Snippet;
+                page.Hit.Marks = same->Marks;
+            }
+        }
+    for (auto& [from, into] : {std::pair{&suggestions, &all.Suggestions}, std::pair{&hits, &all.Hits}})
+        for (TListed& page : *from)
+            into->push_back(std::move(page.Hit));
     return all;
+}
+
+std::vector<TSearchResults> TSetNavigation::AskEach(const QString& query, std::size_t limit,
+                                                    const std::vector<std::size_t>& snippets, bool everyFile) const
+{
+    // Each file on a thread of its own: a file is searched by one thread at a
+    // time, and the window reads its pages through readers of its own.
+    std::vector<std::future<TSearchResults>> asked;
+    asked.reserve(FMembers.size());
+    for (std::size_t at = 0; at < FMembers.size(); ++at) {
+        const TSetMember& file = FMembers[at];
+        const std::size_t made = snippets[at];
+        const bool wanted = file.Navigation->CanSearch() && (everyFile || made > 0);
+        asked.push_back(
+            wanted ? std::async(std::launch::async,
+                                [&file, &query, limit, made] { return file.Navigation->Search(query, limit, made); })
+                   : std::future<TSearchResults>());
+    }
+    std::vector<TSearchResults> answers;
+    answers.reserve(asked.size());
+    for (std::future<TSearchResults>& answer : asked)
+        answers.push_back(answer.valid() ? answer.get() : TSearchResults{});
+    return answers;
 }
 
 }  // namespace Brivex

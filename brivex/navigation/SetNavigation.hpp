@@ -39,6 +39,12 @@ public:
     TSearchResults Search(const QString& query, std::size_t limit) const override;
 
 private:
+    // The answers of the files that can search, in FMembers' order, each
+    // with its first `snippets[file]` snippets: of every such file, or only
+    // of those that are to make some.
+    std::vector<TSearchResults> AskEach(const QString& query, std::size_t limit,
+                                        const std::vector<std::size_t>& snippets, bool everyFile) const;
+
     std::vector<TSetMember> FMembers;
     std::vector<TContentsEntry> FContents;
     std::vector<TIndexEntry> FIndex;

@@ -198,8 +198,12 @@ private slots:
         const TSearchResults found = set.Search("signal", 200);
         QStringList titles;
         for (const auto* hits : {&found.Suggestions, &found.Hits})
-            for (const TSearchHit& hit : *hits)
+            for (const TSearchHit& hit : *hits) {
                 titles.append(hit.Title);
+                // Snippets are made for the pages listed first, whichever file they are of.
+                QVERIFY2(hit.Snippet.contains("signal", Qt::CaseInsensitive), qPrintable(hit.Title));
+                QVERIFY(!hit.Marks.empty());
+            }
         // The page titled with the word first, in whichever file; then by score.
         QCOMPARE(titles, QStringList({"Signals \u2014 Alpha Help", "Mapper \u2014 Beta Help"}));
         const auto inSet = MemberAddress(found.Suggestions.empty() ? found.Hits[0].Address
