@@ -143,10 +143,10 @@ public:
 
     TSearchResults Search(const QString& query, std::size_t limit) const override
     {
-        return Search(query, limit, Format::Snippets::SnippetsShown);
+        return SearchWithSnippets(query, limit, Format::Snippets::SnippetsShown);
     }
 
-    TSearchResults Search(const QString& query, std::size_t limit, std::size_t snippets) const override
+    TSearchResults SearchWithSnippets(const QString& query, std::size_t limit, std::size_t snippets) const override
     {
         PrepareSearch();
         TSearchResults results;

@@ -80,7 +80,7 @@ public:
     // As Search, with a snippet for at most the first `snippets` pages it
     // lists (the suggestions, then the hits): a documentation set makes them
     // only for the pages it lists first, whichever file they are of.
-    virtual TSearchResults Search(const QString& query, std::size_t limit, std::size_t snippets) const
+    virtual TSearchResults SearchWithSnippets(const QString& query, std::size_t limit, std::size_t snippets) const
     {
         (void)snippets;
         return Search(query, limit);

@@ -169,10 +169,11 @@ std::vector<TSearchResults> TSetNavigation::AskEach(const QString& query, std::s
         const TSetMember& file = FMembers[at];
         const std::size_t made = snippets[at];
         const bool wanted = file.Navigation->CanSearch() && (everyFile || made > 0);
-        asked.push_back(
-            wanted ? std::async(std::launch::async,
-                                [&file, &query, limit, made] { return file.Navigation->Search(query, limit, made); })
-                   : std::future<TSearchResults>());
+        asked.push_back(wanted ? std::async(std::launch::async,
+                                            [&file, &query, limit, made] {
+                                                return file.Navigation->SearchWithSnippets(query, limit, made);
+                                            })
+                               : std::future<TSearchResults>());
     }
     std::vector<TSearchResults> answers;
     answers.reserve(asked.size());
