@@ -4,6 +4,7 @@
 #include "Varnel.Messages.hpp"
 #include "Varnel.PageBounds.hpp"
 #include "Varnel.PageGroups.hpp"
+#include "Varnel.Parallel.hpp"
 #include "Varnel.SearchIndex.hpp"
 
 #include <unicode/utf8.h>
@@ -204,6 +205,10 @@ public:
         for (const TEntry& entry : entries)
             if (!FEntries.emplace(entry.Name, &entry).second)
                 FRepeated.insert(entry.Name);
+        // The index a built file holds is compared with the one its pages
+        // make, built as they are scanned: their text is not kept for it.
+        if (FMode == TMode::Built && Find(std::string(SearchIndex::SearchEntry)))
+            FRebuild = true;
     }
 
     TFindings Run()
@@ -326,34 +331,83 @@ private:
         return {std::string(entry), &FPartLines.try_emplace(std::string(entry), own->Data).first->second};
     }
 
-    // Before the manifest: its addresses need the pages' anchors.
+    // Before the manifest: its addresses need the pages' anchors. Streamed,
+    // the pages are read and scanned on every processor at once, a bounded
+    // number ahead, and taken up in the order of their names.
     void ScanPages()
     {
-        std::string streamed;
-        for (const auto& [entry, data] : FEntries)
-            if (IsPage(entry) && data->Fault.empty() && NameFault(entry).empty()) {
-                std::string_view bytes = data->Data;
-                if (FStream && bytes.empty()) {
-                    if (const std::string fault = FStream->Read(*data, streamed); !fault.empty()) {
-                        Report(TSeverity::Error, entry, 0, fault);
-                        continue;
-                    }
-                    bytes = streamed;
-                }
-                if (const int line = InvalidUtf8Line(bytes); line > 0) {
-                    Report(TSeverity::Error, entry, line, "is not valid UTF-8");
-                    continue;
-                }
-                // The viewer's own rule: a page it would not show is no page to ship.
-                if (const auto beyond = PageBounds::PageBeyond(bytes))
-                    Report(TSeverity::Error, entry, LineAt(bytes, beyond->At),
-                           "the viewer does not show this page: " + beyond->Why);
-                Page::TScan& scan = FFindings.Pages.emplace(entry, Page::Scan(bytes)).first->second;
-                if (FStream) {
-                    FStream->Scanned(entry, bytes, scan);
-                    std::string().swap(scan.Text);
-                }
+        std::vector<std::pair<const std::string*, const TEntry*>> pages;
+        for (const auto& [name, entry] : FEntries)
+            if (IsPage(name) && entry->Fault.empty() && NameFault(name).empty())
+                pages.emplace_back(&name, entry);
+        if (FRebuild)
+            FRebuilt.emplace(FirstLanguage());
+        struct TMade {
+            std::string Fault;  // unreadable, or not UTF-8 at FaultLine
+            int FaultLine = 0;
+            std::optional<PageBounds::TBeyond> Beyond;
+            int BeyondLine = 0;
+            std::optional<Page::TScan> Scan;
+            std::optional<SearchIndex::TPageWords> Words;  // for the search index built again
+            std::function<void()> Then;
+        };
+        const auto make = [&](std::size_t item) {
+            const auto& [name, entry] = pages[item];
+            TMade made;
+            std::string streamed;
+            std::string_view bytes = entry->Data;
+            if (FStream && bytes.empty()) {
+                made.Fault = FStream->Read(*entry, streamed);
+                if (!made.Fault.empty())
+                    return made;
+                bytes = streamed;
             }
+            if (const int line = InvalidUtf8Line(bytes); line > 0) {
+                made.Fault = "is not valid UTF-8";
+                made.FaultLine = line;
+                return made;
+            }
+            // The viewer's own rule: a page it would not show is no page to ship.
+            if ((made.Beyond = PageBounds::PageBeyond(bytes)))
+                made.BeyondLine = LineAt(bytes, made.Beyond->At);
+            made.Scan = Page::Scan(bytes);
+            if (FRebuilt)
+                made.Words = SearchIndex::TSearchIndexBuilder::Split(made.Scan->Title, made.Scan->Text);
+            if (FStream) {
+                if (FStream->Scanned)
+                    made.Then = FStream->Scanned(*name, bytes, *made.Scan);
+                std::string().swap(made.Scan->Text);
+            }
+            return made;
+        };
+        const auto take = [&](std::size_t item, TMade made) {
+            const std::string& name = *pages[item].first;
+            if (!made.Fault.empty()) {
+                Report(TSeverity::Error, name, made.FaultLine, made.Fault);
+                return;
+            }
+            if (made.Beyond)
+                Report(TSeverity::Error, name, made.BeyondLine,
+                       "the viewer does not show this page: " + made.Beyond->Why);
+            if (made.Words)
+                FRebuilt->AddPage(name, made.Scan->Title, *made.Words);
+            FFindings.Pages.emplace(name, std::move(*made.Scan));
+            if (made.Then)
+                made.Then();
+        };
+        Parallel::InOrder<TMade>(pages.size(), FStream ? 4 * Parallel::Threads(pages.size()) : 1, make, take);
+    }
+
+    // The manifest's language, for the search index built again before the
+    // manifest is checked; none where it does not parse (the checks say why).
+    std::string FirstLanguage() const
+    {
+        const TEntry* manifest = Find(std::string(Manifest::ManifestEntry));
+        try {
+            return manifest ? Manifest::Parse(manifest->Data).Language : std::string();
+        } catch (const Manifest::EManifestError&) {
+            return {};
+        }
     }
 
     // From version 4, varnel pack keeps the pages under names of its own;
@@ -583,6 +637,8 @@ private:
 
     TMode FMode;
     const TPageStream* FStream;
+    bool FRebuild = false;
+    std::optional<SearchIndex::TSearchIndexBuilder> FRebuilt;
     std::optional<Manifest::TLineFinder> FManifestLines;
     std::map<std::string, Manifest::TLineFinder> FPartLines;  // of the entries a version-3 file keeps parts in
     std::map<std::string, const TEntry*> FEntries;
@@ -608,8 +664,7 @@ void TChecker::CheckSearchIndex()
         return;
     }
     // An index of an older layout is read as it is; only the current one is built again.
-    if (layout == SearchIndex::LayoutVersion &&
-        entry->Data != BuildSearchIndex(FFindings.Pages, FFindings.Manifest ? FFindings.Manifest->Language : ""))
+    if (layout == SearchIndex::LayoutVersion && FRebuilt && entry->Data != FRebuilt->Build())
         Report(TSeverity::Warning, name, 0, "does not match the pages: it was built from others, or by another tool");
 }
 
@@ -625,9 +680,9 @@ std::string BuildSearchIndex(const std::map<std::string, Page::TScan>& pages, st
 
 TFindings Check(const std::vector<TEntry>& entries, TMode mode) { return TChecker(entries, mode).Run(); }
 
-TFindings Check(const std::vector<TEntry>& entries, const TPageStream& pages)
+TFindings Check(const std::vector<TEntry>& entries, TMode mode, const TPageStream& pages)
 {
-    return TChecker(entries, TMode::Sources, &pages).Run();
+    return TChecker(entries, mode, &pages).Run();
 }
 
 std::string Format(const TProblem& problem)

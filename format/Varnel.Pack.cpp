@@ -127,7 +127,7 @@ std::vector<Checks::TEntry> ReadFolder(const std::string& folder, const TProgres
     return entries;
 }
 
-std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const TProgress& progress)
+std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const TProgress& progress, bool pagesLater)
 {
     std::vector<Checks::TEntry> entries;
     const std::vector<std::string> names = archive.Entries();
@@ -135,6 +135,10 @@ std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const
         if (names[i].ends_with('/'))
             continue;  // a folder entry: nothing to show or check
         Checks::TEntry entry{names[i], {}, {}};
+        if (pagesLater && Checks::IsPage(entry.Name)) {
+            entries.push_back(std::move(entry));
+            continue;
+        }
         const std::uint64_t limit = names[i] == SearchIndex::SearchEntry ? SearchIndex::MaxIndexSize
                                                                          : HelpFile::MaxEntrySize;
         try {
@@ -149,12 +153,25 @@ std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const
     return entries;
 }
 
+Checks::TPageStream ArchivePages(const HelpFile::TArchive& archive)
+{
+    return {[&archive](const Checks::TEntry& entry, std::string& data) {
+                try {
+                    data = archive.Read(entry.Name);
+                    return std::string();
+                } catch (const HelpFile::EHelpFileError& e) {
+                    return std::string(e.what());
+                }
+            },
+            {}};
+}
+
 struct TFolderPages::TState {
     TState(const std::string& folder, std::string_view language) : Folder(folder), Index(language) {}
 
     fs::path Folder;
     SearchIndex::TSearchIndexBuilder Index;
-    PageWords::TKeptRunCounts Runs;
+    PageWords::TSharedRunCounts Runs;
     struct TRead {
         std::uint64_t Size;
         std::size_t Hash;
@@ -174,10 +191,16 @@ Checks::TPageStream TFolderPages::Stream()
     return {[this](const Checks::TEntry& entry, std::string& data) {
                 return ReadFile(FState->Folder / entry.Name, HelpFile::MaxEntrySize, data);
             },
-            [this](const std::string& name, std::string_view data, const Page::TScan& scan) {
-                FState->Index.AddPage(name, scan.Title, scan.Text);
-                PageWords::CountRuns(data, FState->Runs);
-                FState->Read.emplace(name, TState::TRead{data.size(), std::hash<std::string_view>()(data)});
+            [this](const std::string& name, std::string_view data, const Page::TScan& scan) -> std::function<void()> {
+                // Split and counted on the thread that scanned the page; added in the order of names.
+                FState->Runs.Count(data);
+                auto words = std::make_shared<SearchIndex::TPageWords>(
+                    SearchIndex::TSearchIndexBuilder::Split(scan.Title, scan.Text));
+                const TState::TRead read{data.size(), std::hash<std::string_view>()(data)};
+                return [this, name, title = scan.Title, words, read] {
+                    FState->Index.AddPage(name, title, *words);
+                    FState->Read.emplace(name, read);
+                };
             }};
 }
 

@@ -283,7 +283,7 @@ int PackCommand(const std::string& folder, const std::string& output, bool stric
             }
     Pack::TFolderPages pages(folder, language);
     progress.Step("checking");
-    Checks::TFindings findings = Checks::Check(entries, pages.Stream());
+    Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Sources, pages.Stream());
     progress.Clear();
     std::string prefix = Printable(folder);
     if (!prefix.ends_with('/'))
@@ -304,9 +304,10 @@ int CheckCommand(const std::string& file, bool strict)
 {
     TProgressLine progress;
     const HelpFile::TArchive archive(file);
-    const std::vector<Checks::TEntry> entries = Pack::ReadArchive(archive, progress.Callback());
+    // The pages are read a few at a time as they are checked, not all held at once.
+    const std::vector<Checks::TEntry> entries = Pack::ReadArchive(archive, progress.Callback(), true);
     progress.Step("checking");
-    const Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Built);
+    const Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Built, Pack::ArchivePages(archive));
     progress.Clear();
     return Report(findings, Printable(file) + ": ", strict);
 }

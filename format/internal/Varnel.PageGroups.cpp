@@ -2,12 +2,11 @@
 
 #include "Varnel.BitCoding.hpp"
 #include "Varnel.PageWords.hpp"
+#include "Varnel.Parallel.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <zstd.h>
 
 namespace Varnel::PageGroups {
@@ -32,34 +31,6 @@ std::string Compressed(ZSTD_CCtx* compressor, std::string_view text, int level)
         throw EPageGroupError(std::string("the pages cannot be compressed: ") + ZSTD_getErrorName(size));
     out.resize(size);
     return out;
-}
-
-// Runs `work(thread, item)` for every item below `items` on every processor
-// at once, `thread` telling each its own; the first failure is raised once
-// all have stopped.
-template <class TWork>
-void InParallel(std::size_t items, std::size_t threads, const TWork& work)
-{
-    std::atomic<std::size_t> next = 0;
-    std::exception_ptr fault;
-    std::atomic<bool> failed = false;
-    const auto run = [&](std::size_t thread) {
-        for (std::size_t item = next++; item < items && !failed; item = next++) {
-            try {
-                work(thread, item);
-            } catch (...) {
-                if (!failed.exchange(true))
-                    fault = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::jthread> helpers;
-    for (std::size_t thread = 1; thread < threads; ++thread)
-        helpers.emplace_back(run, thread);
-    run(0);
-    helpers.clear();
-    if (fault)
-        std::rethrow_exception(fault);
 }
 
 std::uint64_t Decompressed(std::string_view frame, std::string& into)
@@ -170,11 +141,6 @@ namespace {
 using TTexts =
     std::function<std::vector<std::string_view>(std::size_t first, std::size_t last, std::vector<std::string>& kept)>;
 
-std::size_t Threads(std::size_t items)
-{
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(items, 1));
-}
-
 // Where each group's pages begin among `pages`, sorted by name, the last
 // the end: a group fills up to `target`, a larger page makes one alone.
 std::vector<std::size_t> Firsts(const std::vector<std::pair<std::string_view, std::uint64_t>>& pages,
@@ -218,12 +184,12 @@ TGrouped Grouped(const std::vector<std::pair<std::string_view, std::uint64_t>>& 
 
     // One compressor a thread, its tables set up once for all its groups.
     // The list of words first, the longest to compress.
-    const std::size_t threads = Threads(grouped.Groups.size());
+    const std::size_t threads = Parallel::Threads(grouped.Groups.size());
     std::vector<TCompressor> compressors;
     for (std::size_t thread = 0; thread < threads; ++thread)
         compressors.emplace_back(ZSTD_createCCtx(), ZSTD_freeCCtx);
     const std::size_t words = coder ? 1 : 0;
-    InParallel(words + grouped.Groups.size(), threads, [&](std::size_t thread, std::size_t item) {
+    Parallel::InParallel(words + grouped.Groups.size(), threads, [&](std::size_t thread, std::size_t item) {
         ZSTD_CCtx* compressor = compressors[thread].get();
         if (!compressor)
             throw EPageGroupError("the pages cannot be compressed: out of memory");
@@ -264,9 +230,9 @@ TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages,
     };
     if (coding == TCoding::Bytes)
         return Grouped(sizes, firsts, texts, nullptr);
-    const std::size_t threads = Threads(firsts.size() - 1);
+    const std::size_t threads = Parallel::Threads(firsts.size() - 1);
     std::vector<PageWords::TRunCounts> counts(threads);
-    InParallel(firsts.size() - 1, threads, [&](std::size_t thread, std::size_t group) {
+    Parallel::InParallel(firsts.size() - 1, threads, [&](std::size_t thread, std::size_t group) {
         for (std::size_t i = firsts[group]; i < firsts[group + 1]; ++i)
             PageWords::CountRuns(pages[i].second, counts[thread]);
     });
@@ -278,7 +244,7 @@ TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages,
 
 TGrouped Group(std::vector<std::pair<std::string_view, std::uint64_t>> pages,
                const std::function<std::string(std::string_view name)>& read, std::uint64_t target, TCoding coding,
-               const PageWords::TKeptRunCounts& runs)
+               const PageWords::TSharedRunCounts& runs)
 {
     std::sort(pages.begin(), pages.end());
     const TTexts texts = [&](std::size_t first, std::size_t last, std::vector<std::string>& kept) {
@@ -289,12 +255,7 @@ TGrouped Group(std::vector<std::pair<std::string_view, std::uint64_t>> pages,
         }
         return std::vector<std::string_view>(kept.begin(), kept.end());
     };
-    PageWords::TRunCounts views;
-    if (coding == TCoding::Words) {
-        views.reserve(runs.size());
-        for (const auto& [run, count] : runs)
-            views.emplace(run, count);
-    }
+    const PageWords::TRunCounts views = coding == TCoding::Words ? runs.Views() : PageWords::TRunCounts();
     return Grouped(pages, Firsts(pages, target), texts, coding == TCoding::Words ? &views : nullptr);
 }
 

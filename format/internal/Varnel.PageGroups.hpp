@@ -112,9 +112,9 @@ TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages,
 // The same bytes from pages not held at once: `pages` names each with its
 // size, `read` gives its text as the group that holds it is coded (from
 // several threads at once; a text of another size is refused), and `runs`
-// counts the runs of all of them (PageWords::CountRuns), for the words.
+// counts the runs of all of them, for the words.
 TGrouped Group(std::vector<std::pair<std::string_view, std::uint64_t>> pages,
                const std::function<std::string(std::string_view name)>& read, std::uint64_t target, TCoding coding,
-               const PageWords::TKeptRunCounts& runs);
+               const PageWords::TSharedRunCounts& runs);
 
 }  // namespace Varnel::PageGroups

@@ -53,15 +53,40 @@ void CountRuns(std::string_view page, TRunCounts& counts)
         ++counts[NextRun(page)];
 }
 
-void CountRuns(std::string_view page, TKeptRunCounts& counts)
+void TSharedRunCounts::Count(std::string_view page)
 {
-    while (!page.empty()) {
-        const std::string_view run = NextRun(page);
-        if (const auto found = counts.find(run); found != counts.end())
-            ++found->second;
-        else
-            counts.emplace(run, 1);
+    // Counted apart first: a page says its few hundred runs many times over.
+    thread_local TRunCounts own;
+    own.clear();
+    CountRuns(page, own);
+    thread_local std::array<std::vector<std::pair<std::string_view, std::uint64_t>>, Shards> sharded;
+    for (const auto& [run, count] : own)
+        sharded[std::hash<std::string_view>()(run) % Shards].emplace_back(run, count);
+    for (std::size_t shard = 0; shard < Shards; ++shard) {
+        if (sharded[shard].empty())
+            continue;
+        const std::lock_guard held(FShards[shard].Lock);
+        TKept& counts = FShards[shard].Counts;
+        for (const auto& [run, count] : sharded[shard])
+            if (const auto found = counts.find(run); found != counts.end())
+                found->second += count;
+            else
+                counts.emplace(run, count);
+        sharded[shard].clear();
     }
+}
+
+TRunCounts TSharedRunCounts::Views() const
+{
+    TRunCounts views;
+    std::size_t size = 0;
+    for (const TShard& shard : FShards)
+        size += shard.Counts.size();
+    views.reserve(size);
+    for (const TShard& shard : FShards)
+        for (const auto& [run, count] : shard.Counts)
+            views.emplace(run, count);
+    return views;
 }
 
 TCoder::TCoder(const TRunCounts& counts)

@@ -20,8 +20,10 @@
 // Number n is the n-th word of the list.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,13 +50,30 @@ constexpr std::uint64_t CodedBound(std::uint64_t size) { return 3 * size; }
 using TRunCounts = std::unordered_map<std::string_view, std::uint64_t>;
 void CountRuns(std::string_view page, TRunCounts& counts);
 
-// The same, the runs kept, for pages that are not all held at once.
-struct TRunHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view run) const { return std::hash<std::string_view>()(run); }
+// The same, the runs kept, for pages that are not all held at once, counted
+// on several threads at once: each page's runs counted apart, then added to
+// shards of the whole, each under a lock of its own, so that the threads
+// seldom wait for each other.
+class TSharedRunCounts {
+public:
+    // May be called from several threads at once.
+    void Count(std::string_view page);
+    // Every run with its count, the runs pointing into these counts.
+    TRunCounts Views() const;
+
+private:
+    struct TRunHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view run) const { return std::hash<std::string_view>()(run); }
+    };
+    using TKept = std::unordered_map<std::string, std::uint64_t, TRunHash, std::equal_to<>>;
+    struct TShard {
+        std::mutex Lock;
+        TKept Counts;
+    };
+    static constexpr std::size_t Shards = 64;
+    std::array<TShard, Shards> FShards;
 };
-using TKeptRunCounts = std::unordered_map<std::string, std::uint64_t, TRunHash, std::equal_to<>>;
-void CountRuns(std::string_view page, TKeptRunCounts& counts);
 
 // The list of words made from the runs of all a file's pages, and the coding
 // of their text. The runs must outlive it.

@@ -19,28 +19,46 @@ TIndexWriter::TIndexWriter(std::string_view language) : FLanguage(Words::TStemme
 
 std::uint32_t TIndexWriter::Intern(std::string_view word)
 {
-    auto [found, added] = FIds.try_emplace(std::string(word), static_cast<std::uint32_t>(FWords.size()));
-    if (added) {
-        FWords.emplace_back(word);
-        FPostings.emplace_back();
-    }
-    return found->second;
+    // Looked up before it is copied: most words on a page are known already.
+    if (const auto found = FIds.find(word); found != FIds.end())
+        return found->second;
+    const auto id = static_cast<std::uint32_t>(FWords.size());
+    FIds.emplace(word, id);
+    FWords.emplace_back(word);
+    FPostings.emplace_back();
+    return id;
 }
 
-void TIndexWriter::AddPage(const std::string& address, const std::string& title, std::string_view text)
+SearchIndex::TPageWords TIndexWriter::Split(const std::string& title, std::string_view text)
 {
-    TPage page{address, title, 0, 0};
-    std::vector<TOccurrence> occurrences;
+    SearchIndex::TPageWords page;
     std::uint32_t position = 0;
     Words::ForEachWord(text, [&](std::size_t, std::size_t end, std::string_view normal) {
         if (end <= title.size())
             ++page.TitleWords;
-        if (!normal.empty())
-            occurrences.emplace_back(Intern(normal), position);
+        if (!normal.empty()) {
+            page.Forms.push_back(static_cast<char>(normal.size()));
+            page.Forms += normal;
+            page.Positions.push_back(position);
+        }
         ++position;
     });
     page.Words = position;
-    AddPage(std::move(page), occurrences);
+    return page;
+}
+
+void TIndexWriter::AddPage(const std::string& address, const std::string& title, const SearchIndex::TPageWords& words)
+{
+    static_assert(Words::MaxWordBytes < 256, "a normal form's length takes a byte");
+    std::vector<TOccurrence> occurrences;
+    occurrences.reserve(words.Positions.size());
+    std::string_view forms = words.Forms;
+    for (const std::uint32_t position : words.Positions) {
+        const auto length = static_cast<unsigned char>(forms.front());
+        occurrences.emplace_back(Intern(forms.substr(1, length)), position);
+        forms.remove_prefix(1 + length);
+    }
+    AddPage(TPage{address, title, words.Words, words.TitleWords}, occurrences);
 }
 
 void TIndexWriter::AddPage(TPage page, std::vector<TOccurrence>& occurrences)

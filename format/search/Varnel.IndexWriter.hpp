@@ -3,6 +3,8 @@
 // in layout 2. A layout-1 index is read into one too.
 #pragma once
 
+#include "Varnel.SearchIndex.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,8 +26,9 @@ public:
     // `language`: a BCP 47 tag; its words get their stems where the stemmer knows it.
     explicit TIndexWriter(std::string_view language);
 
-    // `text` begins with `title`.
-    void AddPage(const std::string& address, const std::string& title, std::string_view text);
+    // `text` begins with `title`; from any thread.
+    static SearchIndex::TPageWords Split(const std::string& title, std::string_view text);
+    void AddPage(const std::string& address, const std::string& title, const SearchIndex::TPageWords& words);
     // A page whose words are numbered already (Intern): `occurrences` in any order.
     void AddPage(TPage page, std::vector<TOccurrence>& occurrences);
     // The number of a word, given it the first time.
@@ -53,7 +56,11 @@ private:
 
     std::string FLanguage;  // the stemmer's, or empty
     std::vector<TPage> FPages;
-    std::unordered_map<std::string, std::uint32_t> FIds;
+    struct TWordHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view word) const { return std::hash<std::string_view>()(word); }
+    };
+    std::unordered_map<std::string, std::uint32_t, TWordHash, std::equal_to<>> FIds;
     std::vector<std::string> FWords;
     std::vector<TWord> FPostings;
 };
