@@ -5,6 +5,7 @@
 #include "Varnel.Parallel.hpp"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <zstd.h>
@@ -136,11 +137,6 @@ std::string Decompress(std::string_view group, std::uint64_t size, const PageWor
 
 namespace {
 
-// The pages' text, group by group: the views of pages `first` to `last`
-// (less one), which `kept` may hold.
-using TTexts =
-    std::function<std::vector<std::string_view>(std::size_t first, std::size_t last, std::vector<std::string>& kept)>;
-
 // Where each group's pages begin among `pages`, sorted by name, the last
 // the end: a group fills up to `target`, a larger page makes one alone.
 std::vector<std::size_t> Firsts(const std::vector<std::pair<std::string_view, std::uint64_t>>& pages,
@@ -159,104 +155,129 @@ std::vector<std::size_t> Firsts(const std::vector<std::pair<std::string_view, st
     return firsts;
 }
 
-// The table and the groups of `pages`, sorted by name, their runs counted
-// in `runs` where they are coded word by word.
-TGrouped Grouped(const std::vector<std::pair<std::string_view, std::uint64_t>>& pages,
-                 const std::vector<std::size_t>& firsts, const TTexts& texts, const PageWords::TRunCounts* runs)
+// A compressor for each thread, its tables set up once for all its groups.
+ZSTD_CCtx* ThreadCompressor()
 {
-    TGrouped grouped;
-    grouped.Groups.resize(firsts.size() - 1);
-    std::optional<PageWords::TCoder> coder;
-    if (runs)
-        coder.emplace(*runs);
-    grouped.Table = coder ? WordsTableMagic : TableMagic;
-    BitCoding::PutVarint(grouped.Table, grouped.Groups.size());
-    BitCoding::PutVarint(grouped.Table, pages.size());
-    if (coder)
-        BitCoding::PutVarint(grouped.Table, coder->Words().size());
-    for (std::size_t group = 0; group < grouped.Groups.size(); ++group)
-        for (std::size_t i = firsts[group]; i < firsts[group + 1]; ++i) {
-            BitCoding::PutVarint(grouped.Table, pages[i].first.size());
-            grouped.Table += pages[i].first;
-            BitCoding::PutVarint(grouped.Table, group);
-            BitCoding::PutVarint(grouped.Table, pages[i].second);
-        }
+    thread_local const TCompressor compressor(ZSTD_createCCtx(), ZSTD_freeCCtx);
+    if (!compressor)
+        throw EPageGroupError("the pages cannot be compressed: out of memory");
+    return compressor.get();
+}
 
-    // One compressor a thread, its tables set up once for all its groups.
-    // The list of words first, the longest to compress.
-    const std::size_t threads = Parallel::Threads(grouped.Groups.size());
-    std::vector<TCompressor> compressors;
-    for (std::size_t thread = 0; thread < threads; ++thread)
-        compressors.emplace_back(ZSTD_createCCtx(), ZSTD_freeCCtx);
-    const std::size_t words = coder ? 1 : 0;
-    Parallel::InParallel(words + grouped.Groups.size(), threads, [&](std::size_t thread, std::size_t item) {
-        ZSTD_CCtx* compressor = compressors[thread].get();
-        if (!compressor)
-            throw EPageGroupError("the pages cannot be compressed: out of memory");
-        if (item < words) {
-            grouped.Words = Compressed(compressor, coder->Words(), Level);
-            return;
-        }
-        const std::size_t group = item - words;
-        std::vector<std::string> kept;
-        const std::vector<std::string_view> text = texts(firsts[group], firsts[group + 1], kept);
-        if (coder) {
-            grouped.Groups[group] = Compressed(compressor, coder->Code(text), WordsLevel);
-            return;
-        }
-        std::string joined;
-        for (std::string_view page : text)
-            joined += page;
-        grouped.Groups[group] = Compressed(compressor, joined, Level);
-    });
+// The groups held at once beyond those being written: a few for each processor.
+constexpr std::size_t GroupsAhead = 3;
+
+TGrouped Collected(TGroupStream& stream)
+{
+    TGrouped grouped{stream.Table(), {}, stream.Words()};
+    for (std::size_t group = 0; group < stream.Groups(); ++group)
+        grouped.Groups.push_back(stream.Next());
     return grouped;
 }
 
 }  // namespace
 
-TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages, std::uint64_t target, TCoding coding)
+struct TGroupStream::TState {
+    std::vector<std::pair<std::string_view, std::uint64_t>> Pages;  // sorted by name
+    std::vector<std::size_t> Firsts;
+    std::function<std::string(std::string_view name)> Read;
+    std::optional<PageWords::TCoder> Coder;
+    std::string Table;
+    std::optional<Parallel::TMadeAhead<std::string>> Groups;
+
+    std::string Make(std::size_t group) const
+    {
+        std::vector<std::string> texts;
+        for (std::size_t i = Firsts[group]; i < Firsts[group + 1]; ++i) {
+            texts.push_back(Read(Pages[i].first));
+            if (texts.back().size() != Pages[i].second)
+                throw EPageGroupError("the page " + std::string(Pages[i].first) + " changed while it was packed");
+        }
+        if (Coder)
+            return Compressed(ThreadCompressor(), Coder->Code({texts.begin(), texts.end()}), WordsLevel);
+        std::string joined;
+        for (const std::string& text : texts)
+            joined += text;
+        return Compressed(ThreadCompressor(), joined, Level);
+    }
+};
+
+TGroupStream::TGroupStream(std::vector<std::pair<std::string_view, std::uint64_t>> pages,
+                           std::function<std::string(std::string_view name)> read, std::uint64_t target,
+                           const PageWords::TRunCounts* runs)
+    : FState(std::make_unique<TState>())
 {
-    std::sort(pages.begin(), pages.end());
-    std::vector<std::pair<std::string_view, std::uint64_t>> sizes;
-    for (const auto& [name, text] : pages)
-        sizes.emplace_back(name, text.size());
-    const std::vector<std::size_t> firsts = Firsts(sizes, target);
-    // The pages where they are, not held twice.
-    const TTexts texts = [&](std::size_t first, std::size_t last, std::vector<std::string>&) {
-        std::vector<std::string_view> out;
-        for (std::size_t i = first; i < last; ++i)
-            out.push_back(pages[i].second);
-        return out;
-    };
-    if (coding == TCoding::Bytes)
-        return Grouped(sizes, firsts, texts, nullptr);
-    const std::size_t threads = Parallel::Threads(firsts.size() - 1);
+    TState& state = *FState;
+    state.Pages = std::move(pages);
+    std::sort(state.Pages.begin(), state.Pages.end());
+    state.Firsts = Firsts(state.Pages, target);
+    state.Read = std::move(read);
+    if (runs)
+        state.Coder.emplace(*runs);
+    const std::size_t groups = state.Firsts.size() - 1;
+    state.Table = state.Coder ? WordsTableMagic : TableMagic;
+    BitCoding::PutVarint(state.Table, groups);
+    BitCoding::PutVarint(state.Table, state.Pages.size());
+    if (state.Coder)
+        BitCoding::PutVarint(state.Table, state.Coder->Words().size());
+    for (std::size_t group = 0; group < groups; ++group)
+        for (std::size_t i = state.Firsts[group]; i < state.Firsts[group + 1]; ++i) {
+            BitCoding::PutVarint(state.Table, state.Pages[i].first.size());
+            state.Table += state.Pages[i].first;
+            BitCoding::PutVarint(state.Table, group);
+            BitCoding::PutVarint(state.Table, state.Pages[i].second);
+        }
+    // Started now, so that the first groups are made while the list of words is.
+    state.Groups.emplace(groups, GroupsAhead * Parallel::Threads(groups),
+                         [&state](std::size_t group) { return state.Make(group); });
+}
+
+TGroupStream::~TGroupStream() = default;
+
+const std::string& TGroupStream::Table() const { return FState->Table; }
+
+std::string TGroupStream::Words() const
+{
+    return FState->Coder ? Compressed(ThreadCompressor(), FState->Coder->Words(), Level) : std::string();
+}
+
+std::size_t TGroupStream::Groups() const { return FState->Firsts.size() - 1; }
+
+std::string TGroupStream::Next() { return FState->Groups->Next(); }
+
+PageWords::TRunCounts RunsOf(const std::vector<std::pair<std::string_view, std::string_view>>& pages)
+{
+    const std::size_t threads = Parallel::Threads(pages.size());
     std::vector<PageWords::TRunCounts> counts(threads);
-    Parallel::InParallel(firsts.size() - 1, threads, [&](std::size_t thread, std::size_t group) {
-        for (std::size_t i = firsts[group]; i < firsts[group + 1]; ++i)
-            PageWords::CountRuns(pages[i].second, counts[thread]);
+    Parallel::InParallel(pages.size(), threads, [&](std::size_t thread, std::size_t page) {
+        PageWords::CountRuns(pages[page].second, counts[thread]);
     });
     for (std::size_t thread = 1; thread < threads; ++thread)
         for (const auto& [run, count] : counts[thread])
             counts[0][run] += count;
-    return Grouped(sizes, firsts, texts, &counts[0]);
+    return std::move(counts[0]);
+}
+
+TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages, std::uint64_t target, TCoding coding)
+{
+    std::map<std::string_view, std::string_view> texts(pages.begin(), pages.end());
+    std::vector<std::pair<std::string_view, std::uint64_t>> sizes;
+    for (const auto& [name, text] : pages)
+        sizes.emplace_back(name, text.size());
+    const PageWords::TRunCounts runs = coding == TCoding::Words ? RunsOf(pages) : PageWords::TRunCounts();
+    TGroupStream stream(
+        std::move(sizes), [&texts](std::string_view name) { return std::string(texts.at(name)); }, target,
+        coding == TCoding::Words ? &runs : nullptr);
+    return Collected(stream);
 }
 
 TGrouped Group(std::vector<std::pair<std::string_view, std::uint64_t>> pages,
                const std::function<std::string(std::string_view name)>& read, std::uint64_t target, TCoding coding,
                const PageWords::TSharedRunCounts& runs)
 {
-    std::sort(pages.begin(), pages.end());
-    const TTexts texts = [&](std::size_t first, std::size_t last, std::vector<std::string>& kept) {
-        for (std::size_t i = first; i < last; ++i) {
-            kept.push_back(read(pages[i].first));
-            if (kept.back().size() != pages[i].second)
-                throw EPageGroupError("the page " + std::string(pages[i].first) + " changed while it was packed");
-        }
-        return std::vector<std::string_view>(kept.begin(), kept.end());
-    };
     const PageWords::TRunCounts views = coding == TCoding::Words ? runs.Views() : PageWords::TRunCounts();
-    return Grouped(pages, Firsts(pages, target), texts, coding == TCoding::Words ? &views : nullptr);
+    TGroupStream stream(std::move(pages), read, target, coding == TCoding::Words ? &views : nullptr);
+    return Collected(stream);
 }
 
 }  // namespace Varnel::PageGroups

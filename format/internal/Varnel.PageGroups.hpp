@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -101,6 +102,37 @@ struct TGrouped {
     std::vector<std::string> Groups;  // compressed, group 0 first
     std::string Words;                // compressed; empty for groups of bytes
 };
+
+// The table and the groups of pages, the groups made as they are asked for,
+// in order, each on one of the processors, a few for each ahead of the one
+// asked for: what a large file's groups take together is never held at
+// once. The bytes are those of Group.
+class TGroupStream {
+public:
+    // `pages` names each page with its size, in any order; `read` gives its
+    // text as the group that holds it is made (from several threads at once;
+    // a text of another size is refused); with `runs`, the runs of all their
+    // text, the groups are coded word by word. `runs` must outlive it.
+    TGroupStream(std::vector<std::pair<std::string_view, std::uint64_t>> pages,
+                 std::function<std::string(std::string_view name)> read, std::uint64_t target,
+                 const PageWords::TRunCounts* runs);
+    ~TGroupStream();
+
+    const std::string& Table() const;
+    // The list of words, compressed; empty for groups of bytes.
+    std::string Words() const;
+    std::size_t Groups() const;
+    // The next group, compressed, group 0 first; raises EPageGroupError, or
+    // what `read` raised, for the group it could not make.
+    std::string Next();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> FState;
+};
+
+// How often each run occurs in `pages` (name and text), counted on every processor.
+PageWords::TRunCounts RunsOf(const std::vector<std::pair<std::string_view, std::string_view>>& pages);
 
 // The table and the groups of `pages` (name and text, in any order), each
 // group about `target` bytes before compression; a larger page is a group of
