@@ -11,9 +11,10 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Varnel::Checks {
 
@@ -256,6 +257,9 @@ private:
         }
     }
 
+    // The name as FEntries keeps it, of an entry there is.
+    const std::string* Key(const std::string& name) const { return &FEntries.find(name)->first; }
+
     const TEntry* Find(const std::string& name) const
     {
         const auto found = FEntries.find(name);
@@ -281,9 +285,9 @@ private:
             if (scan != FFindings.Pages.end() && !scan->second.Anchors.contains(parts.Place))
                 return Quoted(parts.Page) + " has no element with the id or name " + Quoted(parts.Place);
         }
-        FRoots.push_back(parts.Page);
+        FRoots.push_back(Key(parts.Page));
         if (!parts.Frame.empty())
-            FRoots.push_back(parts.Frame);
+            FRoots.push_back(Key(parts.Frame));
         return {};
     }
 
@@ -448,7 +452,7 @@ private:
             Report(TSeverity::Error, name, FManifestLines->LineOf("start"),
                    "\"start\" names " + Quoted(m.Start) + ", which is not a page in the help file");
         else
-            FRoots.push_back(m.Start);
+            FRoots.push_back(Key(m.Start));
         const TSource manifestSource{name, &*FManifestLines};
         for (const auto& [context, address] : m.Contexts)
             CheckAddress(manifestSource, "contexts." + std::to_string(context), address);
@@ -502,7 +506,7 @@ private:
                            what + " leads nowhere: " + Quoted(target.Entry) + " has no element with the id or name " +
                                Quoted(target.Place));
             }
-            FLinks[name].push_back(target.Entry);
+            FLinks[Key(name)].push_back(Key(target.Entry));
         }
     }
 
@@ -615,20 +619,22 @@ private:
 
     void CheckReachable()
     {
-        std::set<std::string> reached;
-        std::deque<std::string> queue(FRoots.begin(), FRoots.end());
+        std::unordered_set<const std::string*> reached;
+        std::vector<const std::string*> queue(FRoots.begin(), FRoots.end());
         while (!queue.empty()) {
-            const std::string page = queue.front();
-            queue.pop_front();
+            const std::string* page = queue.back();
+            queue.pop_back();
             if (!reached.insert(page).second)
                 continue;
-            for (const std::string& next : FLinks[page])
-                queue.push_back(next);
+            if (const auto links = FLinks.find(page); links != FLinks.end())
+                for (const std::string* next : links->second)
+                    if (!reached.contains(next))
+                        queue.push_back(next);
         }
         if (!FFindings.Manifest)
             return;  // without a manifest, nothing is reachable, and that is said already
         for (const auto& [name, scan] : FFindings.Pages)
-            if (!reached.contains(name))
+            if (!reached.contains(Key(name)))
                 Report(TSeverity::Warning, name, 0,
                        "no link, contents entry, index keyword or context leads to this page");
     }
@@ -643,8 +649,10 @@ private:
     std::map<std::string, Manifest::TLineFinder> FPartLines;  // of the entries a version-3 file keeps parts in
     std::map<std::string, const TEntry*> FEntries;
     std::set<std::string> FRepeated;  // names of more than one entry
-    std::vector<std::string> FRoots;
-    std::map<std::string, std::vector<std::string>> FLinks;
+    // Entries as the names FEntries keeps: a large file's pages link to each
+    // other a million times over.
+    std::vector<const std::string*> FRoots;
+    std::unordered_map<const std::string*, std::vector<const std::string*>> FLinks;
     TFindings FFindings;
 };
 
