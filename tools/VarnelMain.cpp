@@ -17,6 +17,8 @@
 #include "Varnel.Sources.hpp"
 #include "VarnelReport.hpp"
 
+#include "System.Posix.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -712,6 +714,7 @@ int Run(std::vector<std::string> arguments)
 
 int main(int argc, char** argv)
 {
+    System::Posix::ReadTimeZoneOnce();  // before any thread: opening a help file asks for the local time
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const EUsage& e) {
