@@ -115,11 +115,16 @@ std::uint64_t CompressedBound(std::uint64_t size) { return ZSTD_COMPRESSBOUND(Pa
 
 std::string Decompress(std::string_view group, std::uint64_t size, const PageWords::TWords* words)
 {
+    return TGroupText(group, size, words).Whole();
+}
+
+TGroupText::TGroupText(std::string_view group, std::uint64_t size, const PageWords::TWords* words)
+{
     if (!words) {
-        std::string text(static_cast<std::size_t>(size), '\0');
-        if (Decompressed(group, text) != size)
+        FText.assign(static_cast<std::size_t>(size), '\0');
+        if (Decompressed(group, FText) != size)
             throw EPageGroupError("a group of pages holds less than the page table says");
-        return text;
+        return;
     }
     // The codes' size is the frame's to say, within what the text's size allows.
     const unsigned long long coded = ZSTD_getFrameContentSize(group.data(), group.size());
@@ -128,12 +133,36 @@ std::string Decompress(std::string_view group, std::uint64_t size, const PageWor
     std::string codes(static_cast<std::size_t>(coded), '\0');
     if (Decompressed(group, codes) != coded)
         throw EPageGroupError("a group of pages holds less than its frame says");
+    FDecoding = std::make_unique<PageWords::TDecoding>(*words, std::move(codes), size);
+}
+
+TGroupText::TGroupText(TGroupText&&) noexcept = default;
+TGroupText& TGroupText::operator=(TGroupText&&) noexcept = default;
+TGroupText::~TGroupText() = default;
+
+std::string_view TGroupText::Through(std::uint64_t end)
+{
+    if (!FDecoding)
+        return FText;
     try {
-        return words->Decode(codes, size);
+        return FDecoding->Through(end);
     } catch (const PageWords::EPageWordsError& e) {
         throw EPageGroupError(e.what());
     }
 }
+
+std::string TGroupText::Whole() &&
+{
+    if (!FDecoding)
+        return std::move(FText);
+    try {
+        return std::move(*FDecoding).Whole();
+    } catch (const PageWords::EPageWordsError& e) {
+        throw EPageGroupError(e.what());
+    }
+}
+
+std::uint64_t TGroupText::Held() const { return FDecoding ? FDecoding->Held() : FText.size(); }
 
 namespace {
 

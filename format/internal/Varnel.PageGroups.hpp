@@ -97,6 +97,28 @@ std::uint64_t CompressedBound(std::uint64_t size);
 // decoded: exactly `size` bytes, or EPageGroupError.
 std::string Decompress(std::string_view group, std::uint64_t size, const PageWords::TWords* words = nullptr);
 
+// The same, a group coded word by word decoded only as far as its pages are
+// read (PageWords::TDecoding); decompressed when made, where a damaged frame
+// is refused. Of no more use once it has raised EPageGroupError.
+class TGroupText {
+public:
+    TGroupText(std::string_view group, std::uint64_t size, const PageWords::TWords* words);
+    TGroupText(TGroupText&&) noexcept;
+    TGroupText& operator=(TGroupText&&) noexcept;
+    ~TGroupText();
+
+    // The text at least up to `end`, at most its size.
+    std::string_view Through(std::uint64_t end);
+    // What it takes of memory.
+    std::uint64_t Held() const;
+    // The whole text.
+    std::string Whole() &&;
+
+private:
+    std::string FText;  // coded byte by byte
+    std::unique_ptr<PageWords::TDecoding> FDecoding;
+};
+
 struct TGrouped {
     std::string Table;
     std::vector<std::string> Groups;  // compressed, group 0 first

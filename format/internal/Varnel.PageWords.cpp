@@ -181,16 +181,34 @@ TWords::TWords(std::string bytes) : FBytes(std::move(bytes))
 
 std::string TWords::Decode(std::string_view coded, std::uint64_t size) const
 {
-    std::string text(static_cast<std::size_t>(size), '\0');
-    std::size_t at = 0;
+    return TDecoding(*this, std::string(coded), size).Whole();
+}
+
+TDecoding::TDecoding(const TWords& words, std::string coded, std::uint64_t size)
+    : FWords(words), FCoded(std::move(coded)), FText(static_cast<std::size_t>(size), '\0')
+{
+}
+
+std::string TDecoding::Whole() &&
+{
+    Through(FText.size());
+    return std::move(FText);
+}
+
+std::string_view TDecoding::Through(std::uint64_t end)
+{
+    std::string& text = FText;
+    std::size_t& at = FAt;
     const auto put = [&](const char* bytes, std::size_t length) {
         if (length > text.size() - at)
             throw EPageWordsError("a group of pages holds more than the page table says");
         std::memcpy(text.data() + at, bytes, length);
         at += length;
     };
-    bool afterWord = false;
-    while (!coded.empty()) {
+    std::string_view coded = std::string_view(FCoded).substr(FUsed);
+    const std::vector<TWords::TRun>& runs = FWords.FRuns;
+    // Once the text is whole, what codes are left must make nothing more.
+    while (!coded.empty() && (at < end || at == text.size())) {
         std::uint32_t number = 0;
         std::size_t taken = 0;
         for (;;) {
@@ -216,13 +234,13 @@ std::string TWords::Decode(std::string_view coded, std::uint64_t size) const
             } catch (const BitCoding::EBitCodingError&) {
                 throw EPageWordsError("a group of pages ends inside a codeword");
             }
-            afterWord = false;
+            FAfterWord = false;
             continue;
         }
-        if (number > FRuns.size())
+        if (number > runs.size())
             throw EPageWordsError("a group of pages holds a codeword for a word the list lacks");
-        const TRun& run = FRuns[number - 1];
-        const std::size_t space = run.Word && afterWord;
+        const TWords::TRun& run = runs[number - 1];
+        const std::size_t space = run.Word && FAfterWord;
         if (space + run.Size > text.size() - at)
             throw EPageWordsError("a group of pages holds more than the page table says");
         char* out = text.data() + at;
@@ -230,15 +248,16 @@ std::string TWords::Decode(std::string_view coded, std::uint64_t size) const
         // Most runs are short: copied sixteen bytes at once, what lies past
         // the run written over by what follows it.
         if (run.Size <= Slack && text.size() - at - space >= Slack)
-            std::memcpy(out + space, FBytes.data() + run.Begin, Slack);
+            std::memcpy(out + space, FWords.FBytes.data() + run.Begin, Slack);
         else
-            std::memcpy(out + space, FBytes.data() + run.Begin, run.Size);
+            std::memcpy(out + space, FWords.FBytes.data() + run.Begin, run.Size);
         at += space + run.Size;
-        afterWord = run.Word;
+        FAfterWord = run.Word;
     }
-    if (at != text.size())
+    FUsed = FCoded.size() - coded.size();
+    if (coded.empty() && at != text.size())
         throw EPageWordsError("a group of pages holds less than the page table says");
-    return text;
+    return std::string_view(text).substr(0, at);
 }
 
 }  // namespace Varnel::PageWords

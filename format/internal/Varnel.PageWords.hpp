@@ -101,6 +101,7 @@ public:
     std::string Decode(std::string_view coded, std::uint64_t size) const;
 
 private:
+    friend class TDecoding;
     struct TRun {
         std::uint32_t Begin;  // in FBytes
         std::uint32_t Size : 31;
@@ -108,6 +109,32 @@ private:
     };
     std::string FBytes;  // the list as the file keeps it
     std::vector<TRun> FRuns;
+};
+
+// A group's text decoded only as far as it is read: a search's snippets
+// want a page or two from each of many groups, mostly not the last ones.
+// The words must outlive it.
+class TDecoding {
+public:
+    // `coded`, the group's codes, make `size` bytes of text.
+    TDecoding(const TWords& words, std::string coded, std::uint64_t size);
+
+    // The text decoded at least up to `end` (and at most to its size).
+    // Raises EPageWordsError where the codes before `end` are damaged, or,
+    // once all are decoded, do not make exactly the size given.
+    std::string_view Through(std::uint64_t end);
+    // What it takes of memory, the codes and the whole text's room.
+    std::uint64_t Held() const { return FCoded.size() + FText.size(); }
+    // The whole text, decoded to its end.
+    std::string Whole() &&;
+
+private:
+    const TWords& FWords;
+    std::string FCoded;
+    std::size_t FUsed = 0;  // of FCoded
+    std::string FText;
+    std::size_t FAt = 0;  // of FText, decoded
+    bool FAfterWord = false;
 };
 
 }  // namespace Varnel::PageWords
