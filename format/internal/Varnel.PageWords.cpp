@@ -185,30 +185,34 @@ std::string TWords::Decode(std::string_view coded, std::uint64_t size) const
 }
 
 TDecoding::TDecoding(const TWords& words, std::string coded, std::uint64_t size)
-    : FWords(words), FCoded(std::move(coded)), FText(static_cast<std::size_t>(size), '\0')
+    : FWords(words), FCoded(std::move(coded)), FSize(static_cast<std::size_t>(size))
 {
 }
 
 std::string TDecoding::Whole() &&
 {
-    Through(FText.size());
+    Through(FSize);
     return std::move(FText);
+}
+
+void TDecoding::Room(std::size_t length)
+{
+    if (length > FSize - FAt)
+        throw EPageWordsError("a group of pages holds more than the page table says");
+    // Grown by half at a time, and never past the group's size: a group
+    // read only near its start takes the room of what was read.
+    if (length > FText.size() - FAt)
+        FText.resize(std::min(FSize, std::max({FAt + length + Slack, FText.size() + FText.size() / 2, MinRoom})));
 }
 
 std::string_view TDecoding::Through(std::uint64_t end)
 {
     std::string& text = FText;
     std::size_t& at = FAt;
-    const auto put = [&](const char* bytes, std::size_t length) {
-        if (length > text.size() - at)
-            throw EPageWordsError("a group of pages holds more than the page table says");
-        std::memcpy(text.data() + at, bytes, length);
-        at += length;
-    };
     std::string_view coded = std::string_view(FCoded).substr(FUsed);
     const std::vector<TWords::TRun>& runs = FWords.FRuns;
     // Once the text is whole, what codes are left must make nothing more.
-    while (!coded.empty() && (at < end || at == text.size())) {
+    while (!coded.empty() && (at < end || at == FSize)) {
         std::uint32_t number = 0;
         std::size_t taken = 0;
         for (;;) {
@@ -229,8 +233,11 @@ std::string_view TDecoding::Through(std::uint64_t end)
                 const std::uint64_t runLength = BitCoding::GetVarint(coded);
                 if (runLength > coded.size())
                     throw EPageWordsError("a group of pages holds a run that runs past its end");
-                put(coded.data(), static_cast<std::size_t>(runLength));
-                coded.remove_prefix(static_cast<std::size_t>(runLength));
+                const auto length = static_cast<std::size_t>(runLength);
+                Room(length);
+                std::memcpy(text.data() + at, coded.data(), length);
+                at += length;
+                coded.remove_prefix(length);
             } catch (const BitCoding::EBitCodingError&) {
                 throw EPageWordsError("a group of pages ends inside a codeword");
             }
@@ -241,8 +248,7 @@ std::string_view TDecoding::Through(std::uint64_t end)
             throw EPageWordsError("a group of pages holds a codeword for a word the list lacks");
         const TWords::TRun& run = runs[number - 1];
         const std::size_t space = run.Word && FAfterWord;
-        if (space + run.Size > text.size() - at)
-            throw EPageWordsError("a group of pages holds more than the page table says");
+        Room(space + run.Size);
         char* out = text.data() + at;
         *out = ' ';  // where there is no space, the run's first byte
         // Most runs are short: copied sixteen bytes at once, what lies past
@@ -255,8 +261,13 @@ std::string_view TDecoding::Through(std::uint64_t end)
         FAfterWord = run.Word;
     }
     FUsed = FCoded.size() - coded.size();
-    if (coded.empty() && at != text.size())
-        throw EPageWordsError("a group of pages holds less than the page table says");
+    if (coded.empty()) {
+        if (at != FSize)
+            throw EPageWordsError("a group of pages holds less than the page table says");
+        std::string().swap(FCoded);  // all read
+        FUsed = 0;
+        text.resize(FSize);
+    }
     return std::string_view(text).substr(0, at);
 }
 

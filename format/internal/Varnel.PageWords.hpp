@@ -123,16 +123,22 @@ public:
     // Raises EPageWordsError where the codes before `end` are damaged, or,
     // once all are decoded, do not make exactly the size given.
     std::string_view Through(std::uint64_t end);
-    // What it takes of memory, the codes and the whole text's room.
+    // What it takes of memory: the codes, until all are decoded, and the
+    // text's room.
     std::uint64_t Held() const { return FCoded.size() + FText.size(); }
     // The whole text, decoded to its end.
     std::string Whole() &&;
 
 private:
+    // Room in the text for `length` bytes more, within its size.
+    void Room(std::size_t length);
+    static constexpr std::size_t MinRoom = 64 << 10;
+
     const TWords& FWords;
-    std::string FCoded;
+    std::string FCoded;     // what is left to decode: none once all is
     std::size_t FUsed = 0;  // of FCoded
-    std::string FText;
+    std::size_t FSize;
+    std::string FText;    // decoded up to FAt, and room after it
     std::size_t FAt = 0;  // of FText, decoded
     bool FAfterWord = false;
 };

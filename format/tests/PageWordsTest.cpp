@@ -28,11 +28,14 @@ std::string RoundTrip(const std::vector<std::string_view>& pages)
     // Decoded a little further at each step, as pages are read: each step's
     // text begins as the whole does.
     TDecoding steps(words, coded, whole.size());
+    std::size_t checked = 0;
     for (std::size_t end = 0; end <= whole.size(); ++end) {
         const std::string_view text = steps.Through(end);
         EXPECT_GE(text.size(), end);
-        EXPECT_EQ(text, std::string_view(whole).substr(0, text.size())) << end;
+        EXPECT_EQ(text.substr(checked), std::string_view(whole).substr(checked, text.size() - checked)) << end;
+        checked = text.size();
     }
+    EXPECT_EQ(steps.Through(whole.size()), whole);
     return words.Decode(coded, whole.size());
 }
 
