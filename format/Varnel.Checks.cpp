@@ -386,7 +386,10 @@ private:
             if (FStream) {
                 if (FStream->Scanned)
                     made.Then = FStream->Scanned(*name, bytes, *made.Scan);
+                // And where its main text lies in it: a large file's pages
+                // hold blocks by the million.
                 std::string().swap(made.Scan->Text);
+                decltype(made.Scan->MainText)().swap(made.Scan->MainText);
             }
             return made;
         };

@@ -65,8 +65,9 @@ TFindings Check(const std::vector<TEntry>& entries, TMode mode, std::map<std::st
 
 // Pages read a few at a time, so that a folder or a file of many is not
 // held at once (varnel pack, varnel check): a page entry without data is read
-// when it is scanned, and handed on with its scan, whose text is then dropped
-// from the findings. At most a few pages a processor are held at once.
+// when it is scanned, and handed on with its scan, whose text (and where its
+// main text lies in it) is then dropped from the findings. At most a few
+// pages a processor are held at once.
 struct TPageStream {
     // Fills `data` with the page's bytes; returns why they cannot be read, or
     // empty. Called from several threads at once.
