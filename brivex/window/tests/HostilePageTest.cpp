@@ -216,7 +216,8 @@ private slots:
 
         QCOMPARE(::truncate(path.c_str(), 100), 0);
         window.OpenChosen("b.html", {});
-        QVERIFY2(window.Notice().contains("Unable to read"), qPrintable(window.Notice()));
+        // The page the reader asked for, not the group it is kept in.
+        QVERIFY2(window.Notice().contains("Unable to read \"b.html\""), qPrintable(window.Notice()));
         QTRY_VERIFY2(window.Notice().contains("cannot be read as it is now"), qPrintable(window.Notice()));
 
         std::ofstream(path, std::ios::binary | std::ios::trunc) << second;
