@@ -101,9 +101,9 @@ std::vector<TPage> SlowPages()
         paragraph += "word" + std::to_string(i) + " ";
     pages.push_back({"an ordinary long page at the largest font",
                      Filled("<body style=\"" + font + "\">", paragraph + "</p>\n", "")});
-    pages.push_back({"paragraphs of the tallest pictures",
-                     Repeat("<p><img src=\"none.png\" height=\"" + std::to_string(int(limits.Length)) + "\">",
-                            elements / 2)});
+    pages.push_back(
+        {"paragraphs of the tallest pictures",
+         Repeat("<p><img src=\"none.png\" height=\"" + std::to_string(int(limits.Length)) + "\">", elements / 2)});
     return pages;
 }
 

@@ -88,9 +88,9 @@ TEST_F(InstanceKeepsAnswering, WhileAPageTallerThanTheRendererCanLayOutIsShown)
     const std::string other = HelpFile("other.varnel", Testing::ValidHelp("Other"));
     for (const auto& [name, page] : {std::pair{"text", text}, {"pictures", pictures}}) {
         SCOPED_TRACE(name);
-        const std::string help =
-            HelpFile(std::string(name) + ".varnel", {{"varnel.json", R"({"title": "Tall", "start": "index.html"})"},
-                                                     {"index.html", page + "<p><a name=\"end\">end</a>"}});
+        const std::string help = HelpFile(std::string(name) + ".varnel",
+                                          {{"varnel.json", R"({"title": "Tall", "start": "index.html"})"},
+                                           {"index.html", page + "<p><a name=\"end\">end</a>"}});
         ExpectAnswers(help, other, "end");
     }
 }

@@ -85,9 +85,9 @@ public:
                     const auto side = [&](QTextFormat::Property property) {
                         return cell.hasProperty(property) ? cell.doubleProperty(property) : grid.cellPadding();
                     };
-                    padding = std::max(padding, side(QTextFormat::TableCellTopPadding) +
-                                                    side(QTextFormat::TableCellBottomPadding) +
-                                                    std::max(0.0, cell.topBorder()) + std::max(0.0, cell.bottomBorder()));
+                    padding = std::max(
+                        padding, side(QTextFormat::TableCellTopPadding) + side(QTextFormat::TableCellBottomPadding) +
+                                     std::max(0.0, cell.topBorder()) + std::max(0.0, cell.bottomBorder()));
                 }
                 most += (between + std::max(0.0, padding)) * FScale;
             }
