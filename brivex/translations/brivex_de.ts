@@ -373,6 +373,10 @@
         <source>The help file changed on disk; it is shown as it is now.</source>
         <translation>Die Hilfedatei wurde auf der Festplatte geändert; sie wird so gezeigt, wie sie jetzt ist.</translation>
     </message>
+    <message>
+        <source>This page is too long to be shown whole at this text size and width: it ends early. Make the text smaller or the window wider to see more of it.</source>
+        <translation>Diese Seite ist zu lang, um in dieser Schriftgröße und Breite ganz gezeigt zu werden: Sie endet vorzeitig. Verkleinern Sie die Schrift oder verbreitern Sie das Fenster, um mehr von ihr zu sehen.</translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TIndexTab</name>

@@ -373,6 +373,10 @@
         <source>The help file changed on disk; it is shown as it is now.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>This page is too long to be shown whole at this text size and width: it ends early. Make the text smaller or the window wider to see more of it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TIndexTab</name>
