@@ -1,6 +1,7 @@
 #include "PageHeight.hpp"
 
 #include "PageResources.hpp"
+#include "Varnel.PageBounds.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -14,11 +15,15 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTextLayout>
+#include <QTextList>
 #include <QTextTable>
 #include <QTimer>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
 
 namespace Brivex {
 
@@ -63,7 +68,10 @@ public:
         default:
             break;
         }
-        return std::max(1, block.length()) * line + pictures +
+        // Lines kept whole break only where the text does.
+        const int lines = format.nonBreakableLines() ? int(block.text().count(QChar::LineSeparator)) + 1
+                                                     : std::max(1, block.length());
+        return lines * line + pictures +
                (std::max(0.0, format.topMargin()) + std::max(0.0, format.bottomMargin())) * FScale;
     }
 
@@ -185,13 +193,14 @@ bool TPageHeight::eventFilter(QObject* watched, QEvent* event)
 void TPageHeight::Measure(const QFont& font, bool newPage)
 {
     QTextDocument& page = *FPage.document();
+    FFont = font;
     TMost most(page, font, std::max(1.0, FPage.viewport()->logicalDpiY() / 96.0));
     FParts.clear();
     for (auto it = page.rootFrame()->begin(); !it.atEnd(); ++it) {
         if (QTextFrame* frame = it.currentFrame())
-            FParts.push_back({frame->firstPosition() - 1, frame, most.Of(*frame)});
+            FParts.push_back({frame->firstPosition() - 1, frame, most.Of(*frame), false});
         else
-            FParts.push_back({it.currentBlock().position(), nullptr, most.Of(it.currentBlock())});
+            FParts.push_back({it.currentBlock().position(), nullptr, most.Of(it.currentBlock()), false});
     }
     FMeasureQueued = false;
     if (newPage) {
@@ -204,9 +213,7 @@ void TPageHeight::Measure(const QFont& font, bool newPage)
 void TPageHeight::Restart()
 {
     ++FRun;
-    std::size_t shown = 0;
-    for (double height = 0; shown < FParts.size() && height + FParts[shown].Most <= Tallest; ++shown)
-        height += FParts[shown].Most;
+    const std::size_t shown = Fitting(0, 0, false);
     FLaidOut = 0;
     ShowUpTo(shown);
     FStopped = shown == FParts.size();
@@ -237,15 +244,75 @@ void TPageHeight::Step()
         if (FLaidOut < shownEnd)
             return QueueStep();
     }
-    std::size_t shown = FShown;
-    for (double height = Bottom(); shown < FParts.size() && height + FParts[shown].Most <= Tallest; ++shown)
-        height += FParts[shown].Most;
+    const std::size_t shown = Fitting(FShown, Bottom(), true);
     if (shown == FShown) {
         FStopped = true;
         return Settle();
     }
     ShowUpTo(shown);
     QueueStep();
+}
+
+std::size_t TPageHeight::Fitting(std::size_t from, double height, bool measure)
+{
+    std::size_t part = from;
+    for (; part < FParts.size(); ++part) {
+        TPart& next = FParts[part];
+        // A paragraph the count of its letters says may not fit, where
+        // nothing else would, laid out on its own as the page would lay it
+        // at its narrowest: the page's own layout of a step is cheaper.
+        if (measure && part == from && height + next.Most > Tallest && !next.Frame && !next.Laid) {
+            next.Laid = true;
+            next.Most = std::min(next.Most, LaidOut(FPage.document()->findBlock(next.Start), Tallest - height));
+        }
+        if (height + next.Most > Tallest)
+            break;
+        height += next.Most;
+    }
+    return part;
+}
+
+double TPageHeight::LaidOut(const QTextBlock& block, double room) const
+{
+    QTextDocument& page = *FPage.document();
+    const QTextBlockFormat format = block.blockFormat();
+    const QTextFrameFormat root = page.rootFrame()->frameFormat();
+    double width = Varnel::PageBounds::NarrowestLayout - 2 * page.documentMargin() - root.leftMargin() -
+                   root.rightMargin() - 2 * (root.border() + root.padding()) - format.leftMargin() -
+                   format.rightMargin() - std::max(0.0, format.textIndent()) - format.indent() * page.indentWidth();
+    if (const QTextList* list = block.textList())
+        width -= list->format().indent() * page.indentWidth();
+    constexpr double Unknown = std::numeric_limits<double>::infinity();
+    if (width < 100)
+        return Unknown;  // nothing to gain beside the count of its letters
+    QTextLayout layout(block.text(), FFont, FPage.viewport());
+    QList<QTextLayout::FormatRange> formats;
+    int pictures = 0;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid())
+            continue;
+        formats.append({fragment.position() - block.position(), fragment.length(), fragment.charFormat()});
+        pictures += fragment.charFormat().isImageFormat() ? fragment.length() : 0;
+    }
+    if (pictures > 0)
+        return Unknown;  // their sizes are the page layout's
+    layout.setFormats(formats);
+    QTextOption option = page.defaultTextOption();
+    if (format.nonBreakableLines())
+        option.setWrapMode(QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    const double scale = std::max(1.0, FPage.viewport()->logicalDpiY() / 96.0);
+    double height = (std::max(0.0, format.topMargin()) + std::max(0.0, format.bottomMargin())) * scale;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && height <= room; line = layout.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        // As tall as the page makes it, and a little more for its rounding.
+        height += format.lineHeight(std::ceil(line.height()), scale) * 1.1 + 2;
+    }
+    layout.endLayout();
+    return height <= room ? height : Unknown;
 }
 
 double TPageHeight::Bottom() const

@@ -3,8 +3,10 @@
 // it, and an ordinary long page reaches it at a large text size, as many
 // tall pictures do at any. The page is laid out a part at a time, each part
 // revealed only once the height laid out so far, measured, and the most the
-// part can add, counted from its letters and pictures, stay below that
-// coordinate; a part that could pass it is left out, and the page ends there.
+// part can add, counted from its letters and pictures (or, for a paragraph
+// where nothing else would fit, from laying it out on its own), stay below
+// that coordinate; a part that could pass it is left out, and the page ends
+// there.
 // Revealing goes on a step at a time from the event loop, so that the window
 // answers while a long page lays out. A larger font or a narrower page starts
 // it over; printing lays the whole page out in pages of its own.
@@ -53,6 +55,7 @@ private:
         int Start;
         QTextFrame* Frame;  // none for a block
         double Most;
+        bool Laid;  // Most is the block laid out on its own
     };
 
     // With `newPage`, the page's text changed: any block may be shown or hidden.
@@ -61,11 +64,17 @@ private:
     void QueueStep();
     void Step();
     void ShowUpTo(std::size_t parts);
+    // How many parts fit, from `from` on, below the height the parts before
+    // reach; with `measure`, the first laid out on its own if need be.
+    std::size_t Fitting(std::size_t from, double height, bool measure);
+    // How tall the block is laid out at the narrowest, if no taller than `room`.
+    double LaidOut(const QTextBlock& block, double room) const;
     double Bottom() const;
     void Settle();
 
     QTextEdit& FPage;
     std::vector<TPart> FParts;
+    QFont FFont;             // the page's, which its parts were measured in
     std::size_t FShown = 0;  // parts revealed, from the first
     int FLaidOut = 0;        // position up to which the shown parts are laid out
     int FHiddenFrom = -1;    // blocks from here on are hidden; -1: not known
