@@ -71,6 +71,8 @@ std::vector<TPage> SlowPages()
     pages.push_back({"the longest paragraph of short words", longest("ab ")});
     pages.push_back({"short words in paragraphs", Filled("", "<p>" + Repeat("ab ", 10000), "")});
     pages.push_back({"preformatted lines", "<pre>" + Repeat("ab ab ab\n", elements) + "</pre>"});
+    pages.push_back(
+        {"lines kept by a style", "<p style=\"white-space: pre-wrap\">" + Repeat("ab ab ab\n", elements) + "</p>"});
     pages.push_back({"unbroken lines", Filled("", "<p style=\"white-space: nowrap\">" + Repeat("ab ", 10000), "")});
     pages.push_back({"elements nested to the depth",
                      Repeat(Repeat("<span>", limits.Depth - 4) + "x" + Repeat("</span>", limits.Depth - 4),
