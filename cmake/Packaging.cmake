@@ -56,8 +56,10 @@ file.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libvarnel-help-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-  "brivex ${pellbrook_same_version}, libvarnel-help1 ${pellbrook_same_version}, libicu-dev, cmake (>= 3.25)")
+# varnel guesses a help file's language with libexttextcat's models, which no
+# shared object names.
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "brivex ${pellbrook_same_version}, libvarnel-help1 ${pellbrook_same_version}, \
+libicu-dev, cmake (>= 3.25), libexttextcat-data")
 set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "qt6-base-dev, libxcb1-dev")
 set(CPACK_DEBIAN_DEV_DESCRIPTION "Varnel help bridge for C++ applications (development files)
 The Varnel help bridge turns an application's help requests into command

@@ -108,13 +108,7 @@ std::string Directory(const std::string& entry)
     return slash == std::string::npos ? std::string() : entry.substr(0, slash + 1);
 }
 
-// Where a link in a page (or a url() in a style sheet) leads.
-struct TTarget {
-    bool External = false;
-    std::string Entry;
-    std::string Place;
-    std::string Fault;  // why it leads nowhere the viewer goes
-};
+}  // namespace
 
 TTarget Resolve(const std::string& from, std::string_view written)
 {
@@ -133,6 +127,7 @@ TTarget Resolve(const std::string& from, std::string_view written)
         if (isScheme) {
             target.Fault = "uses " + Quoted(scheme + ":") +
                            ", which the viewer does not open (only http, https and mailto lead outside the help file)";
+            target.UnknownScheme = true;
             return target;
         }
     }
@@ -172,6 +167,7 @@ TTarget Resolve(const std::string& from, std::string_view written)
         i += 2;
     }
     std::vector<std::string> parts;
+    std::size_t ups = 0;  // ".." parts past the top
     const std::string joined = Directory(from) + decoded;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= joined.size(); ++i) {
@@ -182,24 +178,29 @@ TTarget Resolve(const std::string& from, std::string_view written)
         if (part.empty() || part == ".")
             continue;
         if (part == "..") {
-            if (parts.empty()) {
-                target.Fault = "leads outside the help file";
-                return target;
-            }
-            parts.pop_back();
+            if (parts.empty())
+                ++ups;
+            else
+                parts.pop_back();
             continue;
         }
         parts.push_back(part);
     }
+    target.Outside = ups > 0;
+    for (std::size_t i = 0; i < ups; ++i)
+        target.Entry += i == 0 ? ".." : "/..";
     for (const std::string& part : parts)
         target.Entry += (target.Entry.empty() ? "" : "/") + part;
     return target;
 }
 
+namespace {
+
 class TChecker {
 public:
-    TChecker(const std::vector<TEntry>& entries, TMode mode, const TPageStream* pages = nullptr)
-        : FMode(mode), FStream(pages)
+    TChecker(const std::vector<TEntry>& entries, TMode mode, std::map<std::string, Page::TScan> scanned,
+             const TPageStream* pages = nullptr)
+        : FMode(mode), FStream(pages), FScanned(std::move(scanned))
     {
         for (const TEntry& entry : entries)
             if (!FEntries.emplace(entry.Name, &entry).second)
@@ -228,9 +229,10 @@ public:
     }
 
 private:
-    void Report(TSeverity severity, const std::string& file, int line, const std::string& message)
+    void Report(TSeverity severity, const std::string& file, int line, const std::string& message,
+                std::string kind = {})
     {
-        FFindings.Problems.push_back({severity, file, line, message});
+        FFindings.Problems.push_back({severity, file, line, message, std::move(kind)});
     }
 
     void CheckEntries()
@@ -348,6 +350,11 @@ private:
                 if (const auto beyond = PageBounds::PageBeyond(bytes))
                     Report(TSeverity::Error, entry, LineAt(bytes, beyond->At),
                            "the viewer does not show this page: " + beyond->Why);
+                // A source read it already, and scanned it as it turned it into a page.
+                if (auto known = FScanned.find(entry); known != FScanned.end()) {
+                    FFindings.Pages.emplace(entry, std::move(known->second));
+                    continue;
+                }
                 Page::TScan& scan = FFindings.Pages.emplace(entry, Page::Scan(bytes)).first->second;
                 if (FStream) {
                     FStream->Scanned(entry, bytes, scan);
@@ -417,39 +424,73 @@ private:
                        "the viewer does not render <" + Messages::Printable(tag.Name) + ">; its text shows without it");
         for (const Page::TStyle& style : scan.Styles)
             CheckCss(name, style.Css, style.Line, style.Declarations);
-        for (const Page::TReference& reference : scan.References) {
-            const char* kind = reference.Kind == Page::TReferenceKind::Link         ? "link"
-                               : reference.Kind == Page::TReferenceKind::StyleSheet ? "style sheet"
-                               : reference.Kind == Page::TReferenceKind::Picture    ? "picture"
-                                                                                    : "reference";
-            const std::string what = std::string("the ") + kind + " " + Quoted(reference.Target);
-            const TTarget target = Resolve(name, reference.Target);
-            if (!target.Fault.empty()) {
+        for (const Page::TReference& reference : scan.References)
+            CheckReference(name, reference);
+    }
+
+    // A link that leads nowhere costs the reader one click, not the page:
+    // real documentation has such links by the hundred, and packs with them
+    // said (--strict refuses it). What a page needs to show (its style sheets
+    // and pictures) must be there.
+    void CheckReference(const std::string& name, const Page::TReference& reference)
+    {
+        const bool link = reference.Kind == Page::TReferenceKind::Link;
+        const bool navigation = reference.Kind == Page::TReferenceKind::Navigation;
+        const char* kind = link                                                 ? "link"
+                           : navigation                                         ? "navigation link"
+                           : reference.Kind == Page::TReferenceKind::StyleSheet ? "style sheet"
+                           : reference.Kind == Page::TReferenceKind::Picture    ? "picture"
+                                                                                : "reference";
+        const std::string what = std::string("the ") + kind + " " + Quoted(reference.Target);
+        const auto warn = [&](const std::string& message, const char* warningKind) {
+            Report(TSeverity::Warning, name, reference.Line, what + " " + message,
+                   std::string(kind) + ": " + warningKind);
+        };
+        const TTarget target = Resolve(name, reference.Target);
+        if (!target.Fault.empty()) {
+            if ((link || navigation) && target.UnknownScheme)
+                warn(target.Fault, "scheme");
+            else
                 Report(TSeverity::Error, name, reference.Line, what + " " + target.Fault);
-                continue;
-            }
-            if (target.External) {
-                if (reference.Kind != Page::TReferenceKind::Link)
-                    Report(TSeverity::Error, name, reference.Line,
-                           what + " is not in the help file, and the viewer loads nothing from outside");
-                continue;
-            }
-            if (!Find(target.Entry)) {
+            return;
+        }
+        if (target.External) {
+            if (!link && !navigation)
+                Report(TSeverity::Error, name, reference.Line,
+                       what + " is not in the help file, and the viewer loads nothing from outside");
+            return;
+        }
+        if (target.Outside) {
+            if (link && FFindings.Manifest && Manifest::LinkedAddress(*FFindings.Manifest, target.Entry))
+                return;  // into another help file, which this one declares
+            if (link || navigation)
+                warn("leads outside the help file, to " + Quoted(target.Entry) +
+                         ", and into no help file that \"links\" in the manifest declares",
+                     "outside");
+            else
+                Report(TSeverity::Error, name, reference.Line, what + " leads outside the help file");
+            return;
+        }
+        if (!Find(target.Entry)) {
+            if (link || navigation)
+                warn("leads nowhere: there is no entry " + Quoted(target.Entry) +
+                         (link ? "; the viewer says so when it is followed" : ""),
+                     "missing");
+            else
                 Report(TSeverity::Error, name, reference.Line,
                        what + " leads nowhere: there is no entry " + Quoted(target.Entry));
-                continue;
-            }
-            if (reference.Kind != Page::TReferenceKind::Link)
-                continue;
-            if (!target.Place.empty()) {
-                const auto page = FFindings.Pages.find(target.Entry);
-                if (page != FFindings.Pages.end() && !page->second.Anchors.contains(target.Place))
-                    Report(TSeverity::Error, name, reference.Line,
-                           what + " leads nowhere: " + Quoted(target.Entry) + " has no element with the id or name " +
-                               Quoted(target.Place));
-            }
-            FLinks[name].push_back(target.Entry);
+            return;
         }
+        if (!link)
+            return;
+        if (!target.Place.empty()) {
+            const auto page = FFindings.Pages.find(target.Entry);
+            if (page != FFindings.Pages.end() && !page->second.Anchors.contains(target.Place))
+                warn("leads to " + Quoted(target.Entry) + ", which has no element with the id or name " +
+                         Quoted(target.Place) + "; the link shows the page from its top",
+                     "anchor");
+        }
+        FLinks[name].push_back(target.Entry);
     }
 
     void CheckCss(const std::string& file, std::string_view css, int firstLine, bool declarationsOnly)
@@ -491,7 +532,7 @@ private:
                     if (!property.empty() && !property.starts_with("-qt-") &&
                         std::find(RenderedCss.begin(), RenderedCss.end(), property) == RenderedCss.end())
                         Report(TSeverity::Warning, file, lineOf(at),
-                               "the viewer does not render the CSS property " + Quoted(property));
+                               "the viewer does not render the CSS property " + Quoted(property), "css property");
                     CheckCssUrls(file, declaration.substr(colon + 1), lineOf(at));
                 }
                 start = i + 1;
@@ -513,7 +554,7 @@ private:
                 const std::string rule = LowerCase(std::string_view(text).substr(open, end - open));
                 if (rule != "@charset")
                     Report(TSeverity::Warning, file, lineOf(open),
-                           "the viewer does not render " + Quoted(rule) + " rules");
+                           "the viewer does not render " + Quoted(rule) + " rules", "css rule");
                 // Skip the rule: to its ';', or past its block with what it nests.
                 const std::size_t semicolon = text.find(';', end), brace = text.find('{', end);
                 if (brace == std::string::npos || (semicolon != std::string::npos && semicolon < brace)) {
@@ -550,6 +591,8 @@ private:
             const TTarget target = Resolve(file, url);
             if (!target.Fault.empty())
                 Report(TSeverity::Error, file, line, what + " " + target.Fault);
+            else if (target.Outside)
+                Report(TSeverity::Error, file, line, what + " leads outside the help file");
             else if (target.External)
                 Report(TSeverity::Error, file, line,
                        what + " is not in the help file, and the viewer loads nothing from outside");
@@ -583,6 +626,7 @@ private:
 
     TMode FMode;
     const TPageStream* FStream;
+    std::map<std::string, Page::TScan> FScanned;
     std::optional<Manifest::TLineFinder> FManifestLines;
     std::map<std::string, Manifest::TLineFinder> FPartLines;  // of the entries a version-3 file keeps parts in
     std::map<std::string, const TEntry*> FEntries;
@@ -599,17 +643,23 @@ void TChecker::CheckSearchIndex()
     if (!entry)
         return;
     std::uint32_t layout = 0;
+    std::string indexLanguage;
     try {
         const SearchIndex::TSearchIndex index(entry->Data);
         index.CheckAll();
         layout = index.Layout();
+        indexLanguage = index.Language();
     } catch (const SearchIndex::ESearchIndexError& e) {
         Report(TSeverity::Error, name, 0, e.what());
         return;
     }
-    // An index of an older layout is read as it is; only the current one is built again.
-    if (layout == SearchIndex::LayoutVersion &&
-        entry->Data != BuildSearchIndex(FFindings.Pages, FFindings.Manifest ? FFindings.Manifest->Language : ""))
+    // An index of an older layout is read as it is; only the current one is
+    // built again, in the language its pages were given when packed where
+    // the manifest declares none (guessed, or from their lang attributes).
+    std::string language = FFindings.Manifest ? FFindings.Manifest->Language : "";
+    if (language.empty())
+        language = indexLanguage;
+    if (layout == SearchIndex::LayoutVersion && entry->Data != BuildSearchIndex(FFindings.Pages, language))
         Report(TSeverity::Warning, name, 0, "does not match the pages: it was built from others, or by another tool");
 }
 
@@ -623,17 +673,23 @@ std::string BuildSearchIndex(const std::map<std::string, Page::TScan>& pages, st
     return builder.Build();
 }
 
-TFindings Check(const std::vector<TEntry>& entries, TMode mode) { return TChecker(entries, mode).Run(); }
+TFindings Check(const std::vector<TEntry>& entries, TMode mode, std::map<std::string, Page::TScan> scanned)
+{
+    return TChecker(entries, mode, std::move(scanned)).Run();
+}
 
 TFindings Check(const std::vector<TEntry>& entries, const TPageStream& pages)
 {
-    return TChecker(entries, TMode::Sources, &pages).Run();
+    return TChecker(entries, TMode::Sources, {}, &pages).Run();
 }
 
 std::string Format(const TProblem& problem)
 {
     return Messages::Printable(problem.File) + (problem.Line > 0 ? ":" + std::to_string(problem.Line) : "") + ": " +
-           (problem.Severity == TSeverity::Error ? "error" : "warning") + ": " + problem.Message;
+           (problem.Severity == TSeverity::Error     ? "error"
+            : problem.Severity == TSeverity::Warning ? "warning"
+                                                     : "note") +
+           ": " + problem.Message;
 }
 
 std::string NameFault(const std::string& name)

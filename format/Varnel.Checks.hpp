@@ -16,18 +16,25 @@
 
 namespace Varnel::Checks {
 
-enum class TSeverity { Warning, Error };
+// A note tells what was left out or chosen and fails nothing, not even with
+// --strict.
+enum class TSeverity { Warning, Error, Note };
 
 struct TProblem {
     TSeverity Severity;
     std::string File;  // the entry, as named in the help file
     int Line;          // 0 where there is none
     std::string Message;
+    // Problems of one kind, said once with their count where there are many
+    // (a tag on every page, links into pages the documentation lacks); empty:
+    // the kind is the message itself.
+    std::string Kind = {};
 
     bool operator==(const TProblem&) const = default;
 };
 
-// "file:line: error: message" (no line part when there is no line).
+// "file:line: error: message" (no line part when there is no line; "warning",
+// "note").
 std::string Format(const TProblem& problem);
 
 struct TEntry {
@@ -52,7 +59,9 @@ struct TFindings {
 };
 
 // `entries` in any order; names as stored in the archive ("/" separates).
-TFindings Check(const std::vector<TEntry>& entries, TMode mode);
+// `scanned`: pages a reader of sources has scanned already (Page::Scan of
+// the entry's data), which are not scanned again.
+TFindings Check(const std::vector<TEntry>& entries, TMode mode, std::map<std::string, Page::TScan> scanned = {});
 
 // Pages read one at a time, so that a folder of many is not held at once
 // (varnel pack): a page entry without data is read when it is scanned, and
@@ -74,6 +83,19 @@ std::string NameFault(const std::string& name);
 // The search index of the checked pages, as varnel pack stores it, with the
 // stems of the help file's language (the manifest's, if it has one).
 std::string BuildSearchIndex(const std::map<std::string, Page::TScan>& pages, std::string_view language = {});
+
+// Where a link in a page (or a url() in a style sheet) leads.
+struct TTarget {
+    bool External = false;  // http, https or mailto
+    // Leaves the help file: Entry is then the path from its top, "../" first.
+    bool Outside = false;
+    std::string Entry;  // decoded, from the top of the help file
+    std::string Place;
+    std::string Fault;           // why it leads nowhere the viewer goes
+    bool UnknownScheme = false;  // the fault is a scheme the viewer does not open
+};
+// The link `written` in the entry `from`, as the viewer follows it.
+TTarget Resolve(const std::string& from, std::string_view written);
 
 // A page is an entry the viewer shows as HTML.
 bool IsPage(const std::string& name);

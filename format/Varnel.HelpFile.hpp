@@ -1,5 +1,5 @@
 // A built Varnel help file opened for reading, without Qt: its entries, its
-// manifest (versions 1 to 5, with a version-3 file's contents and index where
+// manifest (versions 1 to 6, with a version-3 file's contents and index where
 // they stand in entries of their own) and its search index. What the viewer's contents,
 // index and search panes, and the authoring tool's check, read.
 //

@@ -376,6 +376,57 @@ bool IsLanguageTag(std::string_view tag)
     return true;
 }
 
+// "../name" or "../../a/b": one or more ".." parts, then names; the folder a
+// link leaves this help file for.
+bool IsOutsideFolder(std::string_view folder)
+{
+    std::size_t ups = 0, names = 0, start = 0;
+    for (std::size_t i = 0; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '/')
+            continue;
+        const std::string_view part = folder.substr(start, i - start);
+        start = i + 1;
+        if (part == "..") {
+            if (names > 0)
+                return false;
+            ++ups;
+        } else if (part.empty() || part == "." || part.find_first_of("\\?#") != std::string_view::npos ||
+                   std::any_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+            return false;
+        } else {
+            ++names;
+        }
+    }
+    return ups > 0 && names > 0;
+}
+
+// A help file beside this one: a plain file name, so that a help file can
+// lead only to its neighbours, never elsewhere on the reader's disk.
+bool IsNeighbourHelpFile(std::string_view name)
+{
+    constexpr std::string_view Extension = ".varnel";
+    return name.size() > Extension.size() && name.ends_with(Extension) && name.front() != '.' &&
+           name.find_first_of("/\\:") == std::string_view::npos &&
+           std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+void ReadLinks(const json& document, TManifest& manifest)
+{
+    const auto links = document.find("links");
+    if (links == document.end())
+        return;
+    if (!links->is_object())
+        Refuse({nullptr, "links"}, "must be an object from a folder outside the help file to a help file beside it");
+    const TPath at{nullptr, "links"};
+    for (const auto& [folder, file] : links->items()) {
+        if (!IsOutsideFolder(folder))
+            Refuse({&at, folder}, "is not a folder outside the help file, such as \"../qtcore\"");
+        if (!file.is_string() || !IsNeighbourHelpFile(file.get_ref<const std::string&>()))
+            Refuse({&at, folder}, "must name a help file beside this one, such as \"qtcore.varnel\"");
+        manifest.Links[folder] = file.get<std::string>();
+    }
+}
+
 // How much of the manifest is read, and how strictly.
 enum class TPart {
     Whole,
@@ -444,6 +495,8 @@ TManifest Read(const json& document, TPart part)
         manifest.Contents = ReadContents(*contents, {nullptr, "contents"}, 1);
     if (const json* index = Array(document, "index", nullptr))
         manifest.Index = ReadIndex(*index, {nullptr, "index"}, false);
+    if (manifest.Version >= 6)
+        ReadLinks(document, manifest);
     return manifest;
 }
 
@@ -732,6 +785,17 @@ void ReadParts(TManifest& manifest, const std::function<std::optional<std::strin
 }
 
 int LineOf(std::string_view text, std::string_view path) { return TLineFinder(text).LineOf(path); }
+
+std::optional<TLinkedAddress> LinkedAddress(const TManifest& manifest, std::string_view outside)
+{
+    // The longest declared folder that holds it.
+    for (auto it = manifest.Links.rbegin(); it != manifest.Links.rend(); ++it) {
+        const std::string& folder = it->first;
+        if (outside.size() > folder.size() + 1 && outside.starts_with(folder) && outside[folder.size()] == '/')
+            return TLinkedAddress{it->second, std::string(outside.substr(folder.size() + 1))};
+    }
+    return std::nullopt;
+}
 
 TAddress SplitAddress(std::string_view address)
 {

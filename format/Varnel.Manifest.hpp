@@ -24,7 +24,7 @@ constexpr std::string_view ContentsEntry = "varnel-contents.json";
 constexpr std::string_view IndexEntry = "varnel-index.json";
 // The newest manifest version this reader knows; a file that claims a newer one
 // may hold data it would misread.
-constexpr int NewestVersion = 5;
+constexpr int NewestVersion = 6;
 // No contents tree is deeper than this; a deeper one is a damaged or hostile file.
 constexpr int MaxContentsDepth = 32;
 
@@ -64,7 +64,21 @@ struct TManifest {
     std::vector<TContentsEntry> Contents;  // empty in version 1
     std::vector<TIndexEntry> Index;        // empty in version 1
     std::string Language;                  // a BCP 47 tag, from version 3; empty: not said
+    // From version 6: the help files that links leaving this one lead into,
+    // by the folder they lead to from the top of this file ("../qtcore") to
+    // the help file beside this one that holds it ("qtcore.varnel").
+    std::map<std::string, std::string> Links;
 };
+
+// The help file a link leaving this one leads into, and the address there:
+// "../qtcore/qobject.html#x" with "../qtcore" declared gives
+// {"qtcore.varnel", "qobject.html#x"}. `outside` is the link resolved from the
+// top of this file. Nothing when no declared folder holds it.
+struct TLinkedAddress {
+    std::string HelpFile;
+    std::string Address;
+};
+std::optional<TLinkedAddress> LinkedAddress(const TManifest& manifest, std::string_view outside);
 
 // Reads the manifest's bytes. Raises EManifestError naming what is wrong, with
 // the JSON path of the value at fault ("contents[2].children[0].page") and

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 
 namespace Varnel::Page {
@@ -28,6 +29,136 @@ bool In(const std::array<std::string_view, N>& set, std::string_view name)
 {
     return std::find(set.begin(), set.end(), name) != set.end();
 }
+
+// The elements that may hold the main text or navigation: those a page
+// must end with their end tag, so that the region ends where they do.
+constexpr auto RegionTags = std::to_array<std::string_view>({"address", "article", "aside", "div", "dl", "footer",
+                                                             "form", "main", "menu", "nav", "ol", "section", "span",
+                                                             "table", "ul"});
+constexpr auto NavigationTags = std::to_array<std::string_view>({"aside", "footer", "nav"});
+constexpr auto NavigationRoles = std::to_array<std::string_view>(
+    {"banner", "complementary", "contentinfo", "navigation", "search"});
+// What Qt's, Sphinx's and Doxygen's pages, and common site themes, call
+// their breadcrumbs, sidebars, tables of contents, banners and footers.
+constexpr auto NavigationNames = std::to_array<std::string_view>(
+    {"breadcrumb", "breadcrumbs", "footer", "nav", "navbar", "navigation", "navigationbar", "navpath", "navrow",
+     "sidebar", "sphinxsidebar", "titlearea", "toc"});
+
+// Whether a run of ASCII letters of `value`, in lower case, is one of `words`.
+template <std::size_t N>
+bool HasWord(std::string_view value, const std::array<std::string_view, N>& words)
+{
+    for (std::size_t i = 0; i < value.size();) {
+        const auto letter = [&](std::size_t at) { return std::isalpha(static_cast<unsigned char>(value[at])) != 0; };
+        if (!letter(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < value.size() && letter(end))
+            ++end;
+        if (In(words, Html::LowerCopy(value.substr(i, end - i))))
+            return true;
+        i = end;
+    }
+    return false;
+}
+
+// The regions of a page's body that hold its main text and its navigation,
+// as the body's text grows: each begins where its element opens and ends
+// where the element's own end tag closes it (elements of the same name
+// inside it counted), or at the page's end.
+class TRegions {
+public:
+    using TSpan = std::pair<std::size_t, std::size_t>;
+
+    void Open(const Html::TTag& tag, std::size_t at)
+    {
+        if (tag.SelfClosing || !In(RegionTags, tag.Name))
+            return;
+        for (TOpen& open : FOpen)
+            open.Depth += open.Tag == tag.Name;
+        const Html::TAttribute* role = tag.Attribute("role");
+        const bool main = !FMainSeen && (tag.Name == "main" || (role && HasWord(role->Value, MainRole)));
+        const Html::TAttribute* id = tag.Attribute("id");
+        const Html::TAttribute* classes = tag.Attribute("class");
+        if (!main && !In(NavigationTags, tag.Name) && !(role && HasWord(role->Value, NavigationRoles)) &&
+            !(id && HasWord(id->Value, NavigationNames)) && !(classes && HasWord(classes->Value, NavigationNames)))
+            return;
+        FMainSeen = FMainSeen || main;
+        FOpen.push_back({tag.Name, 1, main, at});
+    }
+    void Close(std::string_view name, std::size_t at)
+    {
+        for (auto open = FOpen.begin(); open != FOpen.end();) {
+            if (open->Tag == name && --open->Depth == 0) {
+                End(*open, at);
+                open = FOpen.erase(open);
+            } else {
+                ++open;
+            }
+        }
+    }
+
+    // A block ends at `at`: a paragraph, a heading, a cell.
+    void Break(std::size_t at)
+    {
+        if (FBreaks.empty() || FBreaks.back() != at)
+            FBreaks.push_back(at);
+    }
+
+    // The blocks of the main text of a body of `size` bytes, moved by `shift`.
+    std::vector<TSpan> MainText(std::size_t size, std::size_t shift)
+    {
+        for (const TOpen& open : FOpen)
+            End(open, size);
+        FOpen.clear();
+        const TSpan main = FMain.value_or(TSpan{0, size});
+        std::sort(FNavigation.begin(), FNavigation.end());
+        std::vector<TSpan> spans;
+        auto breaks = FBreaks.begin();
+        const auto add = [&](std::size_t begin, std::size_t end) {
+            for (; breaks != FBreaks.end() && *breaks <= begin; ++breaks) {
+            }
+            for (; breaks != FBreaks.end() && *breaks < end; begin = *breaks++)
+                if (*breaks > begin)
+                    spans.emplace_back(begin + shift, *breaks + shift);
+            if (end > begin)
+                spans.emplace_back(begin + shift, end + shift);
+        };
+        std::size_t from = main.first;
+        for (const auto& [begin, end] : FNavigation) {
+            if (begin > from && from < main.second)
+                add(from, std::min(begin, main.second));
+            from = std::max(from, end);
+        }
+        if (from < main.second)
+            add(from, main.second);
+        return spans;
+    }
+
+private:
+    static constexpr std::array<std::string_view, 1> MainRole = {"main"};
+    struct TOpen {
+        std::string Tag;
+        int Depth;
+        bool Main;
+        std::size_t Begin;
+    };
+    void End(const TOpen& open, std::size_t at)
+    {
+        if (open.Main)
+            FMain = TSpan{open.Begin, at};
+        else
+            FNavigation.emplace_back(open.Begin, at);
+    }
+
+    std::vector<TOpen> FOpen;
+    std::vector<std::size_t> FBreaks;
+    bool FMainSeen = false;
+    std::optional<TSpan> FMain;
+    std::vector<TSpan> FNavigation;
+};
 
 // An attribute's value with its entities decoded, or none.
 std::optional<std::string> Value(const Html::TTag& tag, std::string_view name)
@@ -59,15 +190,21 @@ public:
                         FInTitle = false;
                     else if (tag.Name == "head")
                         FInHead = false;
+                    FRegions.Close(tag.Name, FBody.size());
                 } else {
+                    if (!FInHead)
+                        FRegions.Open(tag, FBody.size());
                     Open(tag, line);
                 }
-                if (In(BreakingTags, tag.Name))
-                    FBody.push_back('\n');
+                if (In(BreakingTags, tag.Name)) {
+                    FSpace = !FBody.empty();
+                    FRegions.Break(FBody.size());
+                }
             }
         }
-        FScan.Text = CollapseSpace(FScan.Title) + "\n" + CollapseSpace(FBody);
         FScan.Title = CollapseSpace(FScan.Title);
+        FScan.Text = FScan.Title + "\n" + FBody;
+        FScan.MainText = FRegions.MainText(FBody.size(), FScan.Title.size() + 1);
         return std::move(FScan);
     }
 
@@ -89,14 +226,17 @@ private:
         if (FInTitle)
             FScan.Title += Html::DecodeEntities(raw);
         else if (!FInHead)
-            FBody += Html::DecodeEntities(raw);
+            AddBody(Html::DecodeEntities(raw));
     }
 
-    static std::string CollapseSpace(std::string_view text)
+    // The body's text with runs of white space made one blank as it comes,
+    // so that the regions' places in it are the places in the page's text.
+    void AddBody(std::string_view text) { AppendCollapsed(FBody, FSpace, text); }
+
+    // `text` after `out` with runs of white space made one blank, none at
+    // the start; `space`: white space came after out's last character.
+    static void AppendCollapsed(std::string& out, bool& space, std::string_view text)
     {
-        std::string out;
-        out.reserve(text.size());
-        bool space = false;
         for (const char c : text) {
             if (Html::IsSpace(c)) {
                 space = !out.empty();
@@ -107,6 +247,14 @@ private:
             space = false;
             out.push_back(c);
         }
+    }
+
+    static std::string CollapseSpace(std::string_view text)
+    {
+        std::string out;
+        out.reserve(text.size());
+        bool space = false;
+        AppendCollapsed(out, space, text);
         return out;
     }
 
@@ -129,8 +277,13 @@ private:
             refer(TReferenceKind::Link, "href");
         } else if (tag.Name == "link") {
             refer(Html::LowerCopy(Value(tag, "rel").value_or("")) == "stylesheet" ? TReferenceKind::StyleSheet
-                                                                                  : TReferenceKind::Other,
+                                                                                  : TReferenceKind::Navigation,
                   "href");
+        } else if (tag.Name == "html") {
+            if (auto lang = Value(tag, "lang"); lang && !lang->empty())
+                FScan.Language = std::move(*lang);
+            else if (auto xmlLang = Value(tag, "xml:lang"))
+                FScan.Language = std::move(*xmlLang);
         } else if (tag.Name == "img") {
             refer(TReferenceKind::Picture, "src");
         } else if (tag.Name == "script" || tag.Name == "iframe" || tag.Name == "frame" || tag.Name == "embed" ||
@@ -171,6 +324,8 @@ private:
     bool FInTitle = false;
     bool FInHead = false;
     std::string FBody;
+    bool FSpace = false;  // white space came after the body's last character
+    TRegions FRegions;
     TScan FScan;
 };
 

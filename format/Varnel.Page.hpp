@@ -6,11 +6,14 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Varnel::Page {
 
-enum class TReferenceKind { Link, StyleSheet, Picture, Other };
+// Navigation: a <link> that is no style sheet ("next", "prev", "index",
+// "icon" and the like), a hint for browsers that the viewer has no use for.
+enum class TReferenceKind { Link, StyleSheet, Picture, Navigation, Other };
 
 struct TReference {
     TReferenceKind Kind;
@@ -34,7 +37,18 @@ struct TScan {
     // The page as search sees it: the title, a line break, then the text of the
     // body with runs of white space made one blank. Snippets quote from it.
     std::string Text;
+    // Where the page's main text lies in Text, its blocks (paragraphs,
+    // headings, cells) as byte ranges in order: what a snippet quotes. The text of the first <main> element, or element
+    // of role "main", else of the body; in either, less its navigation: <nav>, <aside> and <footer> elements, elements
+    // of the roles navigation, banner, contentinfo, complementary and search, and elements whose class or id names a
+    // part of navigation as documentation tools name them (a word of letters of it is nav, navbar, navigation,
+    // navigationbar, navpath, navrow, breadcrumb, breadcrumbs, sidebar,
+    // sphinxsidebar, toc, titlearea or footer). An element counts only
+    // where its end tag may not be left out (a div, a list, a table; not a
+    // paragraph or a list item), so that none runs on to the page's end.
+    std::vector<std::pair<std::size_t, std::size_t>> MainText;
     std::set<std::string> Anchors;  // every id, and every name of an <a>
+    std::string Language;           // the <html> element's lang (or xml:lang), as written; empty without
     std::vector<TReference> References;
     std::vector<TTagUse> UnrenderedTags;  // outside the subset the viewer renders
     std::vector<TStyle> Styles;

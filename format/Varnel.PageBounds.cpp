@@ -79,14 +79,22 @@ std::optional<std::string> CheckNumbers(std::string_view text, const TPageLimits
 {
     // A line height draws a line as tall as the font it names would.
     const char* fontDeclaration = nullptr;
+    // In the shorthand "font", a number without a unit before any "/" is the
+    // font's weight (400, 700), not its size: sizes there take a unit.
+    bool shorthand = false, slashed = false;
+    // A declaration whose numbers are no sizes: a stacking order, a weight,
+    // a count (z-index: 2147483647 is common in documentation's style sheets).
+    bool noSizes = false;
     for (std::size_t i = 0; i < text.size();) {
         const char c = Html::Lower(text[i]);
         if (c == ';' || c == '{' || c == '}') {
             fontDeclaration = nullptr;
+            shorthand = slashed = noSizes = false;
             ++i;
             continue;
         }
         if (!IsWordChar(c)) {
+            slashed = slashed || c == '/';
             ++i;
             continue;
         }
@@ -101,16 +109,30 @@ std::optional<std::string> CheckNumbers(std::string_view text, const TPageLimits
             !(std::isdigit(static_cast<unsigned char>(word[0])) ||
               (word[0] == '.' && word.size() > 1 && std::isdigit(static_cast<unsigned char>(word[1]))))) {
             const std::string lower = Html::LowerCopy(word);
-            if (lower == "font-size" || lower == "font")
-                fontDeclaration = "a font size";
-            else if (lower == "line-height")
-                fontDeclaration = "a line height";
+            if (lower == "font-size" || lower == "font" || lower == "line-height") {
+                fontDeclaration = lower == "line-height" ? "a line height" : "a font size";
+                shorthand = lower == "font";
+                slashed = false;
+            } else if (lower == "z-index" || lower == "font-weight" || lower == "opacity" || lower == "order" ||
+                       lower == "flex-grow" || lower == "flex-shrink" || lower.starts_with("counter-")) {
+                noSizes = true;
+            }
             continue;
         }
+        if (noSizes)
+            continue;
         double value = 0;
-        std::from_chars(word.data(), word.data() + word.size(), value);
-        if (fontDeclaration && value > limits.FontSize)
-            return std::string("it asks for ") + fontDeclaration + " of " + Number(value) + ", more than the " +
+        const char* numberEnd = std::from_chars(word.data(), word.data() + word.size(), value).ptr;
+        const std::string unit = end < text.size() && text[end] == '%'
+                                     ? std::string("%")
+                                     : Html::LowerCopy(word.substr(static_cast<std::size_t>(numberEnd - word.data())));
+        const bool weight = shorthand && !slashed && unit.empty();
+        // A size relative to the font it is in, counted at the default
+        // font's 16 pixels (a page's relative sizes nest as the viewer's
+        // limit on fonts allows).
+        const double size = unit == "%" ? value / 100 * 16 : unit == "em" || unit == "rem" ? value * 16 : value;
+        if (fontDeclaration && !weight && size > limits.FontSize)
+            return std::string("it asks for ") + fontDeclaration + " of " + Number(value) + unit + ", more than the " +
                    Number(limits.FontSize) + " a page may use";
         if (value > limits.Length)
             return "it names the size " + Number(value) + ", more than the " + Number(limits.Length) +

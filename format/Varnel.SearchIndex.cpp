@@ -60,7 +60,7 @@ void TSearchIndex::CheckAll() const { IndexCheck::CheckAll(*FReader); }
 
 std::vector<TResult> TSearchIndex::Search(std::string_view text, std::size_t limit, const TSearchOptions& options) const
 {
-    const SearchQuery::TQuery query = SearchQuery::Parse(text, options.LastWordIsPrefix);
+    const SearchQuery::TQuery query = SearchQuery::Parse(text, options.AsTyped);
     if (limit == 0)
         return {};
     const IndexReader::TIndexReader& index = *FReader;
@@ -77,7 +77,7 @@ std::vector<TResult> TSearchIndex::Search(std::string_view text, std::size_t lim
 
         std::vector<TResult> best;
         for (const TopPages::TFound& found : TopPages::BestPages(groups, excluded, limit))
-            best.push_back({found.Page, found.Score, {}});
+            best.push_back({found.Page, found.Score, found.TitleHoldsAll, {}});
         // Where the words are on the pages found, for their snippets: a
         // second walk, to those pages alone.
         std::sort(best.begin(), best.end(), [](const TResult& a, const TResult& b) { return a.Page < b.Page; });
@@ -116,10 +116,21 @@ std::vector<std::uint32_t> TSearchIndex::TitlesStartingWith(std::string_view typ
 TTypedSearch SearchAsTyped(const TSearchIndex& index, std::string_view typed, std::size_t limit)
 {
     TTypedSearch found;
-    found.Titles = index.TitlesStartingWith(typed, SuggestionCount);
-    for (TResult& result : index.Search(typed, limit, {.LastWordIsPrefix = true}))
-        if (std::find(found.Titles.begin(), found.Titles.end(), result.Page) == found.Titles.end())
+    for (const std::uint32_t page : index.TitlesStartingWith(typed, std::min(SuggestionCount, limit)))
+        found.Titles.push_back({page, 0, false, {}});
+    // One more than can be listed says whether the list is cut.
+    for (TResult& result : index.Search(typed, limit + 1, {.AsTyped = true})) {
+        const auto title = std::find_if(found.Titles.begin(), found.Titles.end(),
+                                        [&](const TResult& listed) { return listed.Page == result.Page; });
+        if (title != found.Titles.end())
+            *title = std::move(result);
+        else
             found.Hits.push_back(std::move(result));
+    }
+    if (found.Titles.size() + found.Hits.size() > limit) {
+        found.Hits.resize(limit - found.Titles.size());
+        found.More = true;
+    }
     return found;
 }
 

@@ -34,8 +34,9 @@ constexpr std::string_view SearchEntry = "varnel-search.idx";
 constexpr std::uint32_t LayoutVersion = 2;
 // An index for the largest help file we expect is a fraction of this.
 constexpr std::size_t MaxIndexSize = std::size_t{256} << 20;
-// The most words a prefix (`word*`, or the word being typed) stands for, and
-// the most forms a word's stem: those on the most pages.
+// The most words a prefix (`word*`) stands for, the most other forms of a
+// word's stem, and the most of both that a word as typed stands for besides
+// itself: those on the most pages.
 constexpr std::size_t MaxExpansion = 32;
 
 class ESearchIndexError : public std::runtime_error {
@@ -73,14 +74,18 @@ struct TMatch {
 
 struct TResult {
     std::uint32_t Page;
-    double Score;
+    double Score;  // BM25
+    // Its title holds every word of the query (in one of its forms), each
+    // phrase and a side of each OR: it comes before every page whose title
+    // does not, whatever their scores.
+    bool TitleHoldsAll = false;
     std::vector<TMatch> Matches;  // the first few, in page order, for the snippet
 };
 
 struct TSearchOptions {
-    // The last word, typed up to the end of the query, stands for the words
-    // beginning with it: search as the user types.
-    bool LastWordIsPrefix = false;
+    // Search as the reader types: each word to find stands for itself, its
+    // other forms and the words it begins (SearchQuery::TTerm::AsTyped).
+    bool AsTyped = false;
 };
 
 class TSearchIndex {
@@ -126,16 +131,22 @@ private:
 
 // Search as the reader types, as the viewer's search tab and `varnel search`
 // show it: first the pages whose titles begin with the words typed (the last
-// one perhaps not yet whole), then the best others, the last word standing
-// for the words it begins.
+// one perhaps not yet whole), then the best others, each word standing for
+// its forms and the words it begins.
 struct TTypedSearch {
-    std::vector<std::uint32_t> Titles;  // in the order of their titles
-    std::vector<TResult> Hits;          // best first
+    // In the order of their titles; with their scores and matches where the
+    // search found them too.
+    std::vector<TResult> Titles;
+    std::vector<TResult> Hits;  // best first
+    // More pages match than are listed: the list was cut at its limit.
+    bool More = false;
 };
 // Titles above the hits: a few, so that the hits stay in sight.
 constexpr std::size_t SuggestionCount = 5;
-// At most SuggestionCount titles; the hits are those of the best `limit`
-// that are not among them. Raises as Search does.
-TTypedSearch SearchAsTyped(const TSearchIndex& index, std::string_view typed, std::size_t limit);
+// The most pages a search as one types lists.
+constexpr std::size_t ListedPages = 200;
+// At most SuggestionCount titles, and the best other pages, `limit` pages in
+// all. Raises as Search does.
+TTypedSearch SearchAsTyped(const TSearchIndex& index, std::string_view typed, std::size_t limit = ListedPages);
 
 }  // namespace Varnel::SearchIndex

@@ -49,7 +49,6 @@ bool StartsWithTitle(std::string_view text)
 struct TToken {
     std::string_view Text;
     bool Quoted = false, Excluded = false, TitleOnly = false, Star = false;
-    bool AtEnd = false;  // nothing follows, not even white space
     bool Or = false;
 };
 
@@ -87,7 +86,6 @@ std::vector<TToken> Tokens(std::string_view text)
             }
             token.Or = token.Text == "OR" && !token.Excluded && !token.TitleOnly && !token.Star;
         }
-        token.AtEnd = i >= text.size();
         tokens.push_back(token);
     }
     return tokens;
@@ -100,15 +98,14 @@ EQueryError::EQueryError(TKind kind, std::size_t limit, std::size_t found)
 {
 }
 
-TQuery Parse(std::string_view text, bool lastWordIsPrefix)
+TQuery Parse(std::string_view text, bool asTyped)
 {
     if (text.size() > MaxQueryBytes)
         throw EQueryError(EQueryError::TKind::TooLong, MaxQueryBytes, text.size());
     const std::vector<TToken> tokens = Tokens(text);
     TQuery query;
     bool joining = false;  // an OR came after the last term
-    for (std::size_t t = 0; t < tokens.size(); ++t) {
-        const TToken& token = tokens[t];
+    for (const TToken& token : tokens) {
         if (token.Or) {
             joining = !query.Required.empty();
             continue;
@@ -122,8 +119,11 @@ TQuery Parse(std::string_view text, bool lastWordIsPrefix)
             throw EQueryError(EQueryError::TKind::PhraseTooLong, MaxPhraseWords, term.Words.size());
         term.Phrase = token.Quoted || term.Words.size() > 1;
         term.TitleOnly = token.TitleOnly;
-        term.Prefix = !term.Phrase && !term.Words[0].empty() &&
-                      (token.Star || (lastWordIsPrefix && token.AtEnd && t + 1 == tokens.size()));
+        const bool word = !term.Phrase && !term.Words[0].empty();
+        term.Prefix = word && token.Star;
+        // A word to leave out is left out in its forms alone: as the words
+        // a letter or two just typed begins, it would hide most pages.
+        term.AsTyped = word && asTyped && !token.Star && !token.Excluded;
         if (token.Excluded) {
             query.Excluded.push_back(std::move(term));
         } else if (joining) {

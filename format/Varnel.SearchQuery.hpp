@@ -38,8 +38,11 @@ struct TTerm {
     // Normal forms (Words::Normalise). One: a word; more: a phrase. An empty
     // one stands for a word too long to search, which nothing matches.
     std::vector<std::string> Words;
-    bool Phrase = false;     // in quotes, or words joined by punctuation: exact forms, in order
-    bool Prefix = false;     // a word that stands for the words beginning with it
+    bool Phrase = false;  // in quotes, or words joined by punctuation: exact forms, in order
+    bool Prefix = false;  // a word that stands for the words beginning with it
+    // A word as the reader types it: itself, its other forms and the words
+    // it begins, since any word typed may not be whole yet.
+    bool AsTyped = false;
     bool TitleOnly = false;  // in the page's title
 
     auto operator<=>(const TTerm&) const = default;
@@ -51,8 +54,7 @@ struct TQuery {
     std::vector<TTerm> Excluded;
 };
 
-// `lastWordIsPrefix`: the last word, typed up to the end of the text, stands
-// for the words beginning with it (search as you type).
-TQuery Parse(std::string_view text, bool lastWordIsPrefix = false);
+// `asTyped`: each word to find is AsTyped (search as you type).
+TQuery Parse(std::string_view text, bool asTyped = false);
 
 }  // namespace Varnel::SearchQuery

@@ -1,15 +1,21 @@
-// varnel: builds a help file from a folder of pages and checks it, and shows
-// what a built one holds. Exit status: 0 clean, 1 errors (or, with --strict,
+// varnel: builds a help file from a folder of pages or the project of a
+// documentation tool and checks it, shows what a built one holds, and
+// extracts it back into a folder. Exit status: 0 clean, 1 errors (or, with --strict,
 // warnings), 2 a command line it does not understand; asking for help or the
 // version is clean.
 #include "Varnel.Checks.hpp"
+#include "Varnel.Extract.hpp"
 #include "Varnel.HelpFile.hpp"
+#include "Varnel.Language.hpp"
 #include "Varnel.Manifest.hpp"
+#include "Varnel.Markdown.hpp"
 #include "Varnel.Messages.hpp"
 #include "Varnel.Pack.hpp"
 #include "Varnel.Page.hpp"
 #include "Varnel.SearchIndex.hpp"
 #include "Varnel.Snippets.hpp"
+#include "Varnel.Sources.hpp"
+#include "VarnelReport.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -17,7 +23,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -58,31 +66,51 @@ const std::vector<TCommand>& Commands()
 {
     static const std::vector<TCommand> commands = {
         {"pack",
-         "varnel pack DIR -o FILE.varnel [--strict]",
-         "check a folder of pages and pack it into a help file",
-         "Checks the folder DIR, which holds the manifest varnel.json, the pages, their style sheets and pictures, "
-         "then builds the search index and writes the help file FILE.varnel. Each problem is one line, "
-         "\"DIR/ENTRY:LINE: error: what is wrong\" (or \"warning:\"). On an error nothing is written, and an "
-         "older FILE.varnel stays as it was.",
+         "varnel pack SOURCE -o FILE [--strict] [--all-warnings] [--depfile DEPS]",
+         "check a folder of pages or a documentation project and pack it into a help file",
+         "Reads SOURCE, checks it, builds the search index and writes the help file FILE (NAME.varnel). SOURCE is a "
+         "folder that holds the manifest varnel.json, the pages, their style sheets and pictures; a folder of "
+         "HTML or Markdown pages without a manifest, which gets one: the title and start page from its index "
+         "page (index.html or index.md, else README.md, else the first page), and contents from its folders, "
+         "pages and their second-level headings; a Qt help project (.qhp), as Sphinx's qthelp builder and "
+         "Doxygen's GENERATE_QHP write it; an HTML Help project (.hhp), as Sphinx's htmlhelp builder and "
+         "Doxygen's GENERATE_HTMLHELP write it, with its contents and index files and the context numbers of "
+         "its [MAP] and [ALIAS]; or a Qt help file (.qch). Markdown pages (.md) become HTML pages (.html) with "
+         "CommonMark and GitHub's tables; pages in another code page than UTF-8 (HTML Help's Windows-1252, as "
+         "they declare it or as the project's language has it) become UTF-8. Each problem is one line, "
+         "\"DIR/FILE:LINE: error: what is wrong\" (or \"warning:\", or \"note:\" for what a help file has no "
+         "place for and leaves out); a kind of warning met many times is said once, with its count. Links to "
+         "pages or places the pages lack, or in a scheme the viewer does not open, are warnings. Where the "
+         "manifest declares no language, varnel says which it takes: the one the pages' lang attributes give, "
+         "or the one it guesses from their text. On an error nothing is written, and an older FILE stays as "
+         "it was.",
          {{"-o FILE, --output FILE", "the help file to write; required"},
-          {"--strict", "count warnings as errors, so that a page nothing leads to, or markup the viewer does not "
-                       "render, fails too"},
+          {"--strict", "count warnings as errors, so that a page nothing leads to, a link that leads nowhere, or "
+                       "markup the viewer does not render, fails too"},
+          {"--all-warnings", "say each warning on a line of its own, not each kind once with its count"},
+          {"--depfile DEPS", "also write the files SOURCE was made of into DEPS, as a make rule for FILE, so "
+                             "that build tools pack again when one changes"},
           HelpOption},
-         "varnel pack help -o build/help/Notes.varnel --strict",
-         "0 written; 1 errors (with --strict, warnings too) or a folder that cannot be read: nothing written; "},
+         "varnel pack build/sphinx/qthelp/Notes.qhp -o build/help/Notes.varnel",
+         "0 written; 1 errors (with --strict, warnings too) or a source that cannot be read: nothing written; "},
         {"check",
-         "varnel check FILE.varnel [--strict]",
+         "varnel check FILE.varnel [--strict] [--all-warnings]",
          "check a built help file, its search index included",
          "Runs the checks of pack on the built help file FILE.varnel and reads its whole search index. Each "
-         "problem is one line, \"FILE.varnel: ENTRY:LINE: error: what is wrong\" (or \"warning:\").",
-         {{"--strict", "count warnings as errors"}, HelpOption},
+         "problem is one line, \"FILE.varnel: ENTRY:LINE: error: what is wrong\" (or \"warning:\"); a kind "
+         "of warning met many times is said once, with its count. Where the manifest declares no language, "
+         "says which the pages have.",
+         {{"--strict", "count warnings as errors"},
+          {"--all-warnings", "say each warning on a line of its own"},
+          HelpOption},
          "varnel check /usr/lib/pellbrook/help/Varnel-Kodo-Help.varnel --strict",
          "0 clean; 1 errors (with --strict, warnings too) or a file that cannot be read; "},
         {"list",
          "varnel list FILE.varnel",
          "list what a help file holds",
          "Lists the manifest's title, version and start page, the entries with their sizes, the context numbers "
-         "with the pages they lead to, the contents, the keyword index and the size of the search index.",
+         "with the pages they lead to, the help files that links leaving this one lead into, the contents, the "
+         "keyword index and the size of the search index.",
          {HelpOption},
          "varnel list build/help/Notes.varnel",
          "0 listed; 1 a file or search index that cannot be read; "},
@@ -98,13 +126,24 @@ const std::vector<TCommand>& Commands()
         {"search",
          "varnel search FILE.varnel QUERY",
          "search a help file as the viewer's search does",
-         "Shows the pages whose titles begin with QUERY, then the 20 best pages for QUERY, each with a snippet. "
-         "A page must hold every word of QUERY; \"words in double quotes\" are a phrase, a OR b takes either, "
-         "-word leaves out the pages with that word, title:word looks in titles only and word* matches the words "
-         "it begins. The last word also matches the words it begins, as in the viewer's search tab.",
+         "Shows what the viewer's search tab lists for QUERY: the pages whose titles begin with it, then the best "
+         "pages for it (those whose titles hold all of it first), at most 200 in all, the first 15 with a snippet "
+         "of their text, and how many pages were found. A page must hold every word of QUERY; \"words in double "
+         "quotes\" are a phrase, a OR b takes either, -word leaves out the pages with that word, title:word looks "
+         "in titles only and word* matches the words it begins. As in the search tab, each word also matches its "
+         "other forms and the words it begins.",
          {HelpOption},
          "varnel search build/help/Notes.varnel 'full stop'",
          "0 searched; 1 a file that cannot be read or has no search index; "},
+        {"extract",
+         "varnel extract FILE.varnel DIR",
+         "write a help file back out as a folder that packs again",
+         "Writes the pages, style sheets and pictures of FILE.varnel as they were packed, and its manifest, into "
+         "the new folder DIR, which must not be there or be empty. Packing DIR again gives a help file with the "
+         "same pages, contents, index and contexts. On an error nothing is written.",
+         {HelpOption},
+         "varnel extract /usr/share/doc/notes/Notes.varnel notes-help",
+         "0 written; 1 a file that cannot be read, or a folder that is there already or cannot be written; "},
         {"help",
          "varnel help [COMMAND]",
          "explain varnel, or a command with its options and an example",
@@ -176,8 +215,9 @@ std::string GeneralHelp()
     for (const TCommand& command : Commands())
         commands.push_back({command.Name, command.Summary});
     return UsageText() + "\n" +
-           Wrap("Builds Varnel help files from a folder of pages, checks them, and shows what a built one holds.", 0,
-                0) +
+           Wrap("Builds Varnel help files from a folder of pages or the project of a documentation tool, checks "
+                "them, shows what a built one holds, and writes one back out as a folder.",
+                0, 0) +
            "\ncommands:\n" + Rows(commands) + "\noptions:\n" +
            Rows({HelpOption, {"--version", "show varnel's version and end"}}) + "\n" +
            Wrap(std::string("exit status: 0 clean; 1 errors (with --strict, warnings too) or a file that cannot be "
@@ -245,62 +285,176 @@ private:
     std::chrono::steady_clock::time_point FShownAt;
 };
 
-int Report(const Checks::TFindings& findings, const std::string& prefix, bool strict)
+int Report(const std::vector<Checks::TProblem>& problems, const std::string& prefix, bool strict, bool every)
 {
-    std::size_t errors = 0, warnings = 0;
-    for (const Checks::TProblem& problem : findings.Problems) {
-        std::cerr << prefix << Checks::Format(problem) << '\n';
-        (problem.Severity == Checks::TSeverity::Error ? errors : warnings)++;
-    }
-    if (errors + warnings > 0)
-        std::cerr << "varnel: " << errors << (errors == 1 ? " error, " : " errors, ") << warnings
-                  << (warnings == 1 ? " warning" : " warnings")
-                  << (strict && warnings > 0 ? " (warnings count as errors: --strict)" : "") << '\n';
-    return errors > 0 || (strict && warnings > 0) ? Failed : Clean;
+    return Report::Tell(problems, prefix, strict, every) ? Failed : Clean;
 }
 
-int PackCommand(const std::string& folder, const std::string& output, bool strict)
+// The make rule of a depfile: the help file, then every file it was made of,
+// with what make and Ninja would read otherwise escaped.
+std::string DependencyRule(const std::string& output, const std::vector<std::string>& inputs)
 {
-    TProgressLine progress;
-    // The pages are read one at a time, as they are checked and as they are packed.
-    std::vector<Checks::TEntry> entries = Pack::ReadFolder(folder, progress.Callback(), true);
+    const auto escaped = [](const std::string& path) {
+        std::string out;
+        for (const char c : path) {
+            if (c == ' ' || c == '#')
+                out += '\\';
+            if (c == '$')
+                out += '$';
+            out += c;
+        }
+        return out;
+    };
+    std::string rule = escaped(output) + ":";
+    for (const std::string& input : inputs)
+        rule += " \\\n  " + escaped(input);
+    return rule + "\n";
+}
+
+// What varnel says of the language when the manifest declares none.
+void TellLanguage(const Checks::TFindings& findings, const std::string& from)
+{
+    if (!findings.Manifest)
+        return;
+    const Language::TLanguage language = Language::Choose(*findings.Manifest, findings.Pages);
+    const std::string said = !from.empty() && language.Origin == Language::TOrigin::Manifest
+                                 ? "language: " + language.Tag + ", from " + from
+                                 : Language::Describe(language, findings.Manifest->Version);
+    if (!said.empty())
+        std::cerr << "varnel: " << said << '\n';
+}
+
+struct TOptions {
+    bool Strict = false;
+    bool Every = false;
+    std::string Output;
+    std::string DepFile;
+};
+
+// The entries of `path`, its pages listed but not read, where it is a folder
+// that can stream its pages: one whose manifest declares its language and
+// which has no Markdown page to convert.
+std::optional<std::vector<Checks::TEntry>> StreamedFolder(const std::string& path, const Pack::TProgress& progress)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error))
+        return std::nullopt;
+    std::vector<Checks::TEntry> entries = Pack::ReadFolder(path, progress, true);
+    std::string language;
+    for (const Checks::TEntry& entry : entries) {
+        if (Markdown::IsMarkdown(entry.Name))
+            return std::nullopt;
+        if (entry.Name == Manifest::ManifestEntry)
+            try {
+                language = Manifest::Parse(entry.Data).Language;
+            } catch (const Manifest::EManifestError&) {
+                return std::nullopt;  // the checks of the whole say why
+            }
+    }
+    if (language.empty())
+        return std::nullopt;
+    return entries;
+}
+
+void WriteDependencies(const TOptions& options, const std::vector<std::string>& inputs)
+{
+    if (options.DepFile.empty())
+        return;
+    std::ofstream depfile(options.DepFile, std::ios::binary | std::ios::trunc);
+    depfile << DependencyRule(options.Output, inputs);
+    if (!depfile.flush())
+        throw std::runtime_error("Unable to write the dependency file " + Quoted(options.DepFile));
+}
+
+int PackStreamedFolder(const std::string& folder, std::vector<Checks::TEntry> entries, const TOptions& options,
+                       TProgressLine& progress)
+{
     // A file packed into its own folder before is not a source of the next one.
     std::error_code error;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(output, error);
+    const std::filesystem::path target = std::filesystem::weakly_canonical(options.Output, error);
     std::erase_if(entries, [&](const Checks::TEntry& entry) {
         std::error_code ignored;
         return !error &&
                std::filesystem::weakly_canonical(std::filesystem::path(folder) / entry.Name, ignored) == target;
     });
-    // The search index is built as the pages are checked, in the manifest's language.
+    std::vector<std::string> inputs;
     std::string language;
-    for (const Checks::TEntry& entry : entries)
+    for (const Checks::TEntry& entry : entries) {
+        inputs.push_back((std::filesystem::path(folder) / entry.Name).string());
         if (entry.Name == Manifest::ManifestEntry)
-            try {
-                language = Manifest::Parse(entry.Data).Language;
-            } catch (const Manifest::EManifestError&) {
-                // the checks say why
-            }
+            language = Manifest::Parse(entry.Data).Language;
+    }
+    // The search index is built as the pages are checked, in the manifest's language.
     Pack::TFolderPages pages(folder, language);
     progress.Step("checking");
     Checks::TFindings findings = Checks::Check(entries, pages.Stream());
     progress.Clear();
-    std::string prefix = Printable(folder);
-    if (!prefix.ends_with('/'))
-        prefix += '/';
-    if (Report(findings, prefix, strict) != Clean) {
-        std::cerr << "varnel: " << Quoted(output) << " not written\n";
+    const std::string prefix = Printable(folder.ends_with('/') ? folder : folder + "/");
+    if (Report(findings.Problems, prefix, options.Strict, options.Every) != Clean) {
+        std::cerr << "varnel: " << Quoted(options.Output) << " not written\n";
         return Failed;
     }
     findings.Pages.clear();  // what the checks needed of each page
     progress.Step("building the search index");
     const std::string index = pages.BuildSearchIndex();
-    Pack::WriteHelpFile(output, entries, index, Pack::PageStorageOf(findings.Manifest->Version), progress.Callback(),
-                        &pages);
+    Pack::WriteHelpFile(options.Output, entries, index, Pack::PageStorageOf(findings.Manifest->Version),
+                        progress.Callback(), &pages);
+    WriteDependencies(options, inputs);
     return Clean;
 }
 
-int CheckCommand(const std::string& file, bool strict)
+int PackCommand(const std::string& path, const TOptions& options)
+{
+    TProgressLine progress;
+    // A folder of HTML pages whose manifest declares its language streams its
+    // pages: read one at a time as they are checked and indexed, and again as
+    // they are packed, so that a large one is never held whole. Any other
+    // source is read whole: its pages are converted as they are read, and its
+    // language may have to be found in their text.
+    if (std::optional<std::vector<Checks::TEntry>> streamed = StreamedFolder(path, progress.Callback()))
+        return PackStreamedFolder(path, std::move(*streamed), options, progress);
+    Sources::TSource source = Sources::Read(path, progress.Callback());
+    // A file packed into its own folder before is not a source of the next one.
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(options.Output, error);
+    if (source.Kind == Sources::TKind::Folder)
+        std::erase_if(source.Entries, [&](const Checks::TEntry& entry) {
+            std::error_code ignored;
+            return !error &&
+                   std::filesystem::weakly_canonical(std::filesystem::path(path) / entry.Name, ignored) == target;
+        });
+    const std::string prefix = Printable(source.Prefix);
+    const auto refused = [&](const std::vector<Checks::TProblem>& problems) {
+        progress.Clear();
+        if (Report(problems, prefix, options.Strict, options.Every) == Clean)
+            return false;
+        std::cerr << "varnel: " << Quoted(options.Output) << " not written\n";
+        return true;
+    };
+    // What cannot be read leaves the rest unchecked: checking it would only
+    // repeat the fault.
+    if (std::any_of(source.Problems.begin(), source.Problems.end(),
+                    [](const Checks::TProblem& p) { return p.Severity == Checks::TSeverity::Error; }) &&
+        refused(source.Problems))
+        return Failed;
+    progress.Step("checking");
+    Checks::TFindings findings = Checks::Check(source.Entries, Checks::TMode::Sources, std::move(source.Scans));
+    std::vector<Checks::TProblem> problems = std::move(source.Problems);
+    problems.insert(problems.end(), std::make_move_iterator(findings.Problems.begin()),
+                    std::make_move_iterator(findings.Problems.end()));
+    if (refused(problems))
+        return Failed;
+    TellLanguage(findings, source.LanguageFrom);
+    progress.Step("building the search index");
+    const std::string index = Checks::BuildSearchIndex(findings.Pages,
+                                                       Language::Choose(*findings.Manifest, findings.Pages).Tag);
+    Pack::WriteHelpFile(options.Output, source.Entries, index, Pack::PageStorageOf(findings.Manifest->Version),
+                        progress.Callback());
+    WriteDependencies(options, source.Inputs);
+    return Clean;
+}
+
+int CheckCommand(const std::string& file, const TOptions& options)
 {
     TProgressLine progress;
     const HelpFile::TArchive archive(file);
@@ -308,7 +462,15 @@ int CheckCommand(const std::string& file, bool strict)
     progress.Step("checking");
     const Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Built);
     progress.Clear();
-    return Report(findings, Printable(file) + ": ", strict);
+    const int status = Report(findings.Problems, Printable(file) + ": ", options.Strict, options.Every);
+    TellLanguage(findings, {});
+    return status;
+}
+
+int ExtractCommand(const std::string& file, const std::string& folder)
+{
+    Extract::Extract(file, folder);
+    return Clean;
 }
 
 void ListContents(const std::vector<Manifest::TContentsEntry>& entries, int depth)
@@ -343,6 +505,11 @@ int ListCommand(const std::string& file)
     std::cout << "\ncontexts:\n";
     for (const auto& [context, address] : m.Contexts)
         std::cout << "  " << context << " -> " << address << '\n';
+    if (!m.Links.empty()) {
+        std::cout << "\nlinks into other help files:\n";
+        for (const auto& [folder, other] : m.Links)
+            std::cout << "  " << folder << " -> " << other << '\n';
+    }
     std::cout << "\ncontents:\n";
     ListContents(m.Contents, 1);
     std::cout << "\nindex:\n";
@@ -408,34 +575,47 @@ int SearchCommand(const std::string& file, const std::string& query)
         return Failed;
     }
     // As the search tab shows them.
-    const SearchIndex::TTypedSearch found = SearchIndex::SearchAsTyped(*index, query, 20);
-    for (const std::uint32_t suggested : found.Titles) {
-        const SearchIndex::TPageInfo page = index->Page(suggested);
-        std::cout << page.Address << " (" << page.Title << ", title)\n";
-    }
-    for (const SearchIndex::TResult& result : found.Hits) {
+    const SearchIndex::TTypedSearch found = SearchIndex::SearchAsTyped(*index, query);
+    std::size_t listed = 0;
+    const auto list = [&](const SearchIndex::TResult& result, bool suggested) {
         const SearchIndex::TPageInfo page = index->Page(result.Page);
-        const Snippets::TSnippet snippet = Snippets::MakeSnippet(Page::Scan(help.Archive().Read(page.Address)).Text,
-                                                                 result);
-        std::cout << page.Address << " (" << page.Title << ", " << result.Score << ")\n    " << snippet.Text << '\n';
-    }
+        std::cout << page.Address << " (" << page.Title << ", ";
+        if (suggested)
+            std::cout << "title)\n";
+        else
+            std::cout << result.Score << ")\n";
+        if (listed++ < Snippets::SnippetsShown)
+            if (const std::string snippet =
+                    Snippets::MakeSnippet(Page::Scan(help.Archive().Read(page.Address)), result).Text;
+                !snippet.empty())
+                std::cout << "    " << snippet << '\n';
+    };
+    for (const SearchIndex::TResult& suggested : found.Titles)
+        list(suggested, true);
+    for (const SearchIndex::TResult& result : found.Hits)
+        list(result, false);
+    if (listed == 0)
+        std::cout << "nothing found\n";
+    else
+        std::cout << (found.More ? "more than " : "") << listed << (listed == 1 ? " page" : " pages") << " found\n";
     return Clean;
 }
 
 int Run(std::vector<std::string> arguments)
 {
-    bool strict = false;
+    TOptions options;
     bool help = false;
-    std::string output;
     std::vector<std::string> words;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         if (a == "--strict") {
-            strict = true;
-        } else if (a == "-o" || a == "--output") {
+            options.Strict = true;
+        } else if (a == "--all-warnings") {
+            options.Every = true;
+        } else if (a == "-o" || a == "--output" || a == "--depfile") {
             if (i + 1 >= arguments.size())
                 throw EUsage{a + " needs a file name"};
-            output = arguments[++i];
+            (a == "--depfile" ? options.DepFile : options.Output) = arguments[++i];
         } else if (a == "-h" || a == "--help") {
             help = true;
         } else if (a == "--version") {
@@ -474,17 +654,23 @@ int Run(std::vector<std::string> arguments)
     };
     if (command == "pack") {
         expect(1);
-        if (output.empty())
+        if (options.Output.empty())
             throw EUsage{"pack needs -o FILE.varnel"};
-        return PackCommand(words[1], output, strict);
+        return PackCommand(words[1], options);
     }
-    if (!output.empty())
+    if (!options.Output.empty())
         throw EUsage{"-o belongs to pack only"};
-    if (strict && command != "check")
-        throw EUsage{"--strict belongs to pack and check only"};
+    if (!options.DepFile.empty())
+        throw EUsage{"--depfile belongs to pack only"};
+    if ((options.Strict || options.Every) && command != "check")
+        throw EUsage{std::string(options.Strict ? "--strict" : "--all-warnings") + " belongs to pack and check only"};
     if (command == "check") {
         expect(1);
-        return CheckCommand(words[1], strict);
+        return CheckCommand(words[1], options);
+    }
+    if (command == "extract") {
+        expect(2);
+        return ExtractCommand(words[1], words[2]);
     }
     if (command == "list") {
         expect(1);

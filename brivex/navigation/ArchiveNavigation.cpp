@@ -155,18 +155,17 @@ public:
         try {
             const Format::SearchIndex::TTypedSearch found = Format::SearchIndex::SearchAsTyped(*FSearchIndex, text,
                                                                                                limit);
-            for (const std::uint32_t page : found.Titles) {
-                const Format::SearchIndex::TPageInfo info = FSearchIndex->Page(page);
-                results.Suggestions.push_back({Text(info.Title), Text(info.Address), {}, {}});
-            }
-            std::size_t snippets = 0;
-            for (const Format::SearchIndex::TResult& result : found.Hits) {
-                const Format::SearchIndex::TPageInfo page = FSearchIndex->Page(result.Page);
-                TSearchHit hit{Text(page.Title), Text(page.Address), {}, {}};
-                if (snippets++ < SnippetCount)
-                    AddSnippet(hit, result);
-                results.Hits.push_back(std::move(hit));
-            }
+            // The suggestions first, as the tab lists them.
+            std::size_t listed = 0;
+            for (const auto& [pages, into] :
+                 {std::pair{&found.Titles, &results.Suggestions}, std::pair{&found.Hits, &results.Hits}})
+                for (const Format::SearchIndex::TResult& result : *pages) {
+                    TSearchHit hit = HitOf(result);
+                    if (listed++ < Format::Snippets::SnippetsShown)
+                        AddSnippet(hit, result);
+                    into->push_back(std::move(hit));
+                }
+            results.More = found.More;
         } catch (const Format::SearchQuery::EQueryError& e) {
             results.Suggestions.clear();
             results.Refusal = RefusalOf(e);
@@ -175,9 +174,15 @@ public:
     }
 
 private:
-    // About what the tab shows at once: each snippet costs a read of its page
-    // (about a millisecond), and search runs at every key.
-    static constexpr std::size_t SnippetCount = 15;
+    // A page found, named by its title: the one its <title> gives, else its
+    // contents entry's; its address only for a page that has neither.
+    TSearchHit HitOf(const Format::SearchIndex::TResult& result) const
+    {
+        const Format::SearchIndex::TPageInfo page = FSearchIndex->Page(result.Page);
+        const QString address = Text(page.Address);
+        const QString title = page.Title.empty() ? FTitles.value(address, address) : Text(page.Title);
+        return {title, address, {}, {}};
+    }
 
     std::vector<TContentsEntry> Convert(const std::vector<Format::Manifest::TContentsEntry>& entries)
     {
@@ -210,8 +215,7 @@ private:
     {
         try {
             const std::string html = FFile.Archive().Read(SplitAddress(hit.Address).Page.toStdString());
-            const Format::Snippets::TSnippet snippet = Format::Snippets::MakeSnippet(Format::Page::Scan(html).Text,
-                                                                                     found);
+            const Format::Snippets::TSnippet snippet = Format::Snippets::MakeSnippet(Format::Page::Scan(html), found);
             hit.Snippet = Text(snippet.Text);
             for (const auto& [begin, end] : snippet.Highlights) {
                 if (begin > end || end > snippet.Text.size())

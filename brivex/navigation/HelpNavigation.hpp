@@ -44,6 +44,9 @@ struct TSearchResults {
     // The pages whose titles begin with what is typed, in the order of their
     // titles; shown above the hits, which then leave them out.
     std::vector<TSearchHit> Suggestions;
+    // More pages match than the hits and suggestions list: the list was cut
+    // at its limit.
+    bool More = false;
     // What to mark on a page opened from a hit: the words, and phrases whole.
     QStringList Highlights;
     // Why there is no search after all (a damaged search index), if so.
@@ -64,8 +67,8 @@ public:
     virtual void PrepareSearch() const {}
     // The query language of the help format (format/FORMAT.md): words match
     // without regard to case, text in double quotes is a phrase, and so on.
-    // The last word, typed up to the end of the query, also matches the words
-    // it begins: the user is typing it. At most `limit` hits. Called on a
+    // Each word also matches its other forms and the words it begins: the
+    // user may be typing it. At most `limit` pages in all. Called on a
     // thread of the search tab's own, one search at a time, while the window
     // goes on reading the file.
     virtual TSearchResults Search(const QString& query, std::size_t limit) const = 0;

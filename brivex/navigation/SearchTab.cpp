@@ -3,6 +3,7 @@
 #include "ListKeys.hpp"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -62,13 +64,13 @@ public:
         painter->restore();
     }
 
-    // A hit gets its title line and SnippetLines of snippet, or one line for
-    // its address when it has no snippet: laying out each hit's text just to
-    // size it would cost more than the search.
+    // A hit gets its title line and SnippetLines of snippet, or its title
+    // alone: laying out each hit's text just to size it would cost more than
+    // the search.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int width = option.widget ? option.widget->width() - HitRowWidthTaken : HitRowWidthBeforeLayout;
-        const int lines = index.data(SnippetRole).toString().isEmpty() ? 2 : 1 + SnippetLines;
+        const int lines = index.data(SnippetRole).toString().isEmpty() ? 1 : 1 + SnippetLines;
         return QSize(std::max(width, NarrowestHitRow), option.fontMetrics.lineSpacing() * lines + HitRowPadding);
     }
 
@@ -76,8 +78,8 @@ private:
     static QString Html(const QModelIndex& index)
     {
         const QString snippet = index.data(SnippetRole).toString();
-        return "<b>" + index.data(Qt::DisplayRole).toString().toHtmlEscaped() + "</b><br>" +
-               (snippet.isEmpty() ? "<i>" + index.data(AddressRole).toString().toHtmlEscaped() + "</i>" : snippet);
+        const QString title = "<b>" + index.data(Qt::DisplayRole).toString().toHtmlEscaped() + "</b>";
+        return snippet.isEmpty() ? title : title + "<br>" + snippet;
     }
 };
 
@@ -116,12 +118,22 @@ TSearchTab::TSearchTab(const IHelpNavigation& navigation, TOpen open, QWidget* p
            "<b>word*</b> the words it begins</p>"
            "<p>Pages whose titles begin with what is typed come first.</p>"));
     FQuery->setClearButtonEnabled(true);
+    // The clear button is the field's own, nameless: named here, so that an
+    // assistive tool can say what it does.
+    if (auto* clear = FQuery->findChild<QAction*>("_q_qlineeditclearaction")) {
+        clear->setText(tr("Clear the search"));
+        clear->setToolTip(clear->text());
+        for (QToolButton* button : FQuery->findChildren<QToolButton*>())
+            if (button->defaultAction() == clear)
+                button->setAccessibleName(clear->text());
+    }
     FQuery->setAccessibleName(tr("Search words"));
     FQuery->setAccessibleDescription(tr("Searches the pages as you type; Enter shows the selected result"));
     FQuery->installEventFilter(this);
     FStatus = new QLabel(this);
     FStatus->setWordWrap(true);
-    FStatus->setAccessibleName(tr("Search status"));
+    // Named by its text ("3 pages found."), which an assistive tool reads as it changes.
+    FStatus->setAccessibleDescription(tr("Search status"));
     FResults = new QListWidget(this);
     FResults->setItemDelegate(new THitDelegate(FResults));
     FResults->setWordWrap(true);
@@ -235,19 +247,17 @@ void TSearchTab::Show(std::uint64_t asked, const TSearchResults& results)
         return;
     }
     FHighlights = results.Highlights;
-    for (const TSearchHit& hit : results.Suggestions) {
-        auto* item = new QListWidgetItem(hit.Title.isEmpty() ? hit.Address : hit.Title, FResults);
-        item->setData(AddressRole, hit.Address);
-        item->setData(SuggestionRole, true);
-    }
-    for (const TSearchHit& hit : results.Hits) {
-        auto* item = new QListWidgetItem(hit.Title.isEmpty() ? hit.Address : hit.Title, FResults);
-        item->setData(AddressRole, hit.Address);
-        item->setData(SnippetRole, MarkedSnippet(hit));
-    }
+    for (const auto& [hits, suggested] : {std::pair{&results.Suggestions, true}, std::pair{&results.Hits, false}})
+        for (const TSearchHit& hit : *hits) {
+            auto* item = new QListWidgetItem(hit.Title, FResults);
+            item->setData(AddressRole, hit.Address);
+            item->setData(SuggestionRole, suggested);
+            item->setData(SnippetRole, MarkedSnippet(hit));
+        }
     const int found = int(results.Suggestions.size() + results.Hits.size());
     FStatus->setText(!results.Refusal.isEmpty() ? results.Refusal
                      : found == 0               ? tr("Nothing found.")
+                     : results.More             ? tr("More than %n page(s) found.", nullptr, found)
                                                 : tr("%n page(s) found.", nullptr, found));
     if (FResults->count() > 0)
         FResults->setCurrentRow(0);

@@ -1,5 +1,5 @@
 // The search tab: full-text search over the help file's search index while the
-// user types, the word being typed matching the words it begins; the pages
+// user types, each word matching its other forms and the words it begins; the pages
 // whose titles begin with what is typed, then the hits best first, each with
 // its page title and a snippet with the words marked. Opening a hit marks the
 // words on its page. Searches run on a thread of the tab's own, the latest

@@ -1,7 +1,8 @@
 // The help window as a screen reader on the desktop finds it: through AT-SPI,
 // on a session bus and an accessibility bus of the test's own, the viewer's
 // menus, tabs, tool bar and fields with the names they are given, so that what
-// the window names in-process reaches the assistive tools.
+// the window names in-process reaches the assistive tools; and a search typed
+// in through it, whose status says what it found.
 #include "X11Desktop.hpp"
 
 #include "Eventually.hpp"
@@ -41,6 +42,7 @@ struct TReference {
 struct TNode {
     QString Role;
     QString Name;
+    TReference At = {};
 };
 
 // What an assistive tool reads of the applications on one accessibility bus.
@@ -56,6 +58,14 @@ public:
             if (Name(app) == application)
                 Walk(app, nodes);
         return nodes;
+    }
+
+    // Types `text` into the text field `node`, as an assistive tool may.
+    bool SetText(const TNode& node, const QString& text) const
+    {
+        const QDBusMessage reply = Call(node.At, "org.a11y.atspi.EditableText", "SetTextContents", {text});
+        return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+               reply.arguments().front().toBool();
     }
 
 private:
@@ -108,7 +118,7 @@ private:
     {
         if (nodes.size() >= MostNodes)
             return;
-        nodes.push_back({Role(node), Name(node)});
+        nodes.push_back({Role(node), Name(node), node});
         for (const TReference& child : Children(node))
             Walk(child, nodes);
     }
@@ -200,6 +210,27 @@ TEST_F(AtSpiTree, TheWindowsControlsReachAssistiveToolsByName)
     EXPECT_TRUE(std::ranges::any_of(nodes, [](const TNode& n) {
         return n.Role == "frame" && n.Name.endsWith(" - Varnel Kodo Help");
     })) << ToString(nodes);
+
+    // A search typed in says what it found, and the field's clear button
+    // says what it does.
+    const auto field = std::ranges::find_if(
+        nodes, [](const TNode& n) { return n.Role == "text" && n.Name == "Search words"; });
+    ASSERT_NE(field, nodes.end());
+    EXPECT_TRUE(tree.SetText(*field, "window"));
+    const std::vector<TNode> searched = {{"label", "3 pages found."}, {"push button", "Clear the search"}};
+    TestSupport::Eventually(
+        [&] {
+            nodes = tree.Of("Brivex.exe");
+            return std::ranges::all_of(searched, [&](const TNode& node) {
+                return std::ranges::any_of(nodes,
+                                           [&](const TNode& n) { return n.Role == node.Role && n.Name == node.Name; });
+            });
+        },
+        Patience);
+    for (const TNode& node : searched)
+        EXPECT_TRUE(
+            std::ranges::any_of(nodes, [&](const TNode& n) { return n.Role == node.Role && n.Name == node.Name; }))
+            << "missing: " << ToString({node}) << "\nthe tree: " << ToString(nodes);
 
     TChild close(Program, {"\"" + HelpFile + "\" close"}, {.Environment = Environment()});
     EXPECT_EQ(close.Wait(Patience), 0);

@@ -547,6 +547,17 @@
         <source>Nothing found.</source>
         <translation>Nichts gefunden.</translation>
     </message>
+    <message>
+        <source>Clear the search</source>
+        <translation>Suche leeren</translation>
+    </message>
+    <message numerus="yes">
+        <source>More than %n page(s) found.</source>
+        <translation>
+            <numerusform>Mehr als %n Seite gefunden.</numerusform>
+            <numerusform>Mehr als %n Seiten gefunden.</numerusform>
+        </translation>
+    </message>
     <message numerus="yes">
         <source>%n page(s) found.</source>
         <translation>

@@ -547,6 +547,17 @@
         <source>Nothing found.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Clear the search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>More than %n page(s) found.</source>
+        <translation>
+            <numerusform>More than %n page found.</numerusform>
+            <numerusform>More than %n pages found.</numerusform>
+        </translation>
+    </message>
     <message numerus="yes">
         <source>%n page(s) found.</source>
         <translation>

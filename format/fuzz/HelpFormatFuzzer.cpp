@@ -53,7 +53,7 @@ void Query(const SearchIndex::TSearchIndex& index, const std::string& query)
 {
     try {
         for (const bool typing : {false, true})
-            for (const SearchIndex::TResult& result : index.Search(query, 10, {.LastWordIsPrefix = typing})) {
+            for (const SearchIndex::TResult& result : index.Search(query, 10, {.AsTyped = typing})) {
                 if (result.Page >= index.PageCount())
                     std::abort();
                 index.Page(result.Page);

@@ -38,7 +38,7 @@ public:
     {
         FCursors.reserve(way.Forms.size());
         for (const auto& [word, weight] : way.Forms) {
-            FCursors.emplace_back(index, word, way.TitleOnly && !way.Phrase);
+            FCursors.emplace_back(index, word, way.TitleOnly);
             FWeights.push_back(weight * Ranking::Idf(index.Pages, word.Pages));
         }
         // A phrase's pages are found by its rarest word first.
@@ -93,14 +93,18 @@ public:
     }
 
     // What the pages from `target` on may score, and the last page for which
-    // that holds, from the blocks' entries alone.
-    double ShallowBound(std::uint32_t target, std::uint32_t& last)
+    // that holds, from the blocks' entries alone; `titled`, whether any of
+    // them may match in its title.
+    double ShallowBound(std::uint32_t target, std::uint32_t& last, bool& titled)
     {
         double bound = 0;
         for (std::size_t i = 0; i < FCursors.size(); ++i) {
             std::uint32_t blockLast = End;
-            bound += FWeights[i] * Ranking::TScoreBound::OfSteps(FCursors[i].ShallowBest(target, blockLast)).Highest();
+            bool blockTitled = false;
+            bound += FWeights[i] *
+                     Ranking::TScoreBound::OfSteps(FCursors[i].ShallowBest(target, blockLast, blockTitled)).Highest();
             last = std::min(last, blockLast);
+            titled = titled || blockTitled;
         }
         return bound;
     }
@@ -110,14 +114,17 @@ public:
     double Score(std::uint32_t doc)
     {
         const double length = FIndex.PageWords(doc);
+        FInTitle = false;
         if (!FPhrase) {
             double score = 0;
             for (std::size_t i = 0; i < FCursors.size(); ++i) {
                 TCursor& cursor = FCursors[i];
-                if (cursor.Doc() == doc)
-                    score += FWeights[i] *
-                             Ranking::TermScore(Ranking::WeightedFrequency(cursor.Occurrences(), cursor.InTitle()),
-                                                length, FIndex.Average);
+                if (cursor.Doc() != doc)
+                    continue;
+                const std::uint32_t inTitle = cursor.InTitle();
+                FInTitle = FInTitle || inTitle > 0;
+                score += FWeights[i] * Ranking::TermScore(Ranking::WeightedFrequency(cursor.Occurrences(), inTitle),
+                                                          length, FIndex.Average);
             }
             return score;
         }
@@ -129,6 +136,8 @@ public:
             score += FWeights[i] * Ranking::TermScore(found, length, FIndex.Average);
         return score;
     }
+    // Whether it matched in the title of the page it scored last.
+    bool InTitle() const { return FInTitle; }
     // Whether `doc`, the page it is at, holds the phrase after all; without its score.
     bool Holds(std::uint32_t doc)
     {
@@ -200,6 +209,7 @@ private:
             const bool inTitle = start + static_cast<std::int64_t>(words) <= titleWords;
             if (FTitleOnly && !inTitle)
                 break;
+            FInTitle = FInTitle || inTitle;
             found += Ranking::OccurrenceWeight(inTitle);
             if (matches && kept++ < MatchesKept)
                 matches->push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(words)});
@@ -214,6 +224,7 @@ private:
     std::vector<std::size_t> FRarest;  // the cursors, those on the fewest pages first
     std::uint32_t FDoc = End;
     bool FStarted = false;
+    bool FInTitle = false;  // at the page scored last
     // A phrase's readers of positions, kept so that a page does not clear all of them.
     std::array<BitCoding::TEliasFanoReader, SearchQuery::MaxPhraseWords> FReaders;
 };
@@ -247,11 +258,11 @@ public:
         for (TAlternative& alternative : FAlternatives)
             alternative.NextAtLeast(target);
     }
-    double ShallowBound(std::uint32_t target, std::uint32_t& last)
+    double ShallowBound(std::uint32_t target, std::uint32_t& last, bool& titled)
     {
         double bound = 0;
         for (TAlternative& alternative : FAlternatives)
-            bound += alternative.ShallowBound(target, last);
+            bound += alternative.ShallowBound(target, last, titled);
         return bound;
     }
     // Negative where no alternative matches `doc` after all.
@@ -263,6 +274,13 @@ public:
                 if (const double part = alternative.Score(doc); part >= 0)
                     score = std::max(score, 0.0) + part;
         return score;
+    }
+    // Whether an alternative matched in the title of `doc`, the page it scored last.
+    bool InTitle(std::uint32_t doc) const
+    {
+        return std::any_of(FAlternatives.begin(), FAlternatives.end(), [doc](const TAlternative& alternative) {
+            return alternative.Doc() == doc && alternative.InTitle();
+        });
     }
     void Matches(std::uint32_t doc, std::vector<TMatch>& matches)
     {

@@ -79,10 +79,13 @@ public:
     // The bound of the score of the block that holds `target`, or would, and
     // that block's last page, read from the block's entry alone: the blocks a
     // query passes over are never decoded.
-    std::uint32_t ShallowBest(std::uint32_t target, std::uint32_t& last)
+    // `titled`: whether a page of that block has the word in its title, from
+    // the block's first byte.
+    std::uint32_t ShallowBest(std::uint32_t target, std::uint32_t& last, bool& titled)
     {
         if (FDoc != End && FStarted && FDoc >= target) {
             last = BlockLast();
+            titled = Titled();
             return BlockBest();
         }
         // A look-ahead of its own: the cursor stays where it is, whole, until
@@ -92,11 +95,13 @@ public:
             ++FShallow;
         if (FShallow == FBlocks.size()) {
             last = End;
+            titled = false;
             return 0;
         }
         // A word whose postings are one block: its bound holds for every page
         // left, however far the query has come.
         last = FBlocks[FShallow].Last;
+        titled = FBlocks[FShallow].Body.empty() || (static_cast<unsigned char>(FBlocks[FShallow].Body[0]) & 0x20);
         return FBlocks[FShallow].Best;
     }
 
@@ -106,7 +111,10 @@ public:
             return;
         FStarted = true;
         while (FBlock < FBlocks.size()) {
-            if (FBlocks[FBlock].Last != End && FBlocks[FBlock].Last < target) {
+            // A block none of whose pages has the word in its title says so in
+            // its first byte: a search of titles passes over it undecoded.
+            if ((FBlocks[FBlock].Last != End && FBlocks[FBlock].Last < target) ||
+                (FTitleOnly && !FDecoded && !Titled())) {
                 ++FBlock;
                 FDecoded = FOnBits = false;
                 continue;
@@ -268,7 +276,10 @@ private:
         if (FTitleCounted == FCount)
             AtBlockEnd();
     }
-    bool Titled() const { return static_cast<unsigned char>(FBlocks[FBlock].Body[0]) & 0x20; }
+    bool Titled() const
+    {
+        return FBlocks[FBlock].Body.empty() || (static_cast<unsigned char>(FBlocks[FBlock].Body[0]) & 0x20);
+    }
     void AtBlockEnd() const
     {
         if ((FBits.Position() + 7) / 8 + 1 != FBlocks[FBlock].Body.size())

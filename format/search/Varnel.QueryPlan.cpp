@@ -2,6 +2,8 @@
 
 #include "Varnel.Ranking.hpp"
 
+#include <algorithm>
+
 namespace Varnel::QueryPlan {
 
 namespace {
@@ -29,9 +31,20 @@ TWay WayOf(const IndexReader::TIndexReader& index, const SearchQuery::TTerm& ter
     const auto found = index.Find(word);
     if (found)
         way.Forms.emplace_back(*found, Ranking::SameWordWeight);
-    if (!word.empty())
-        for (const IndexReader::TWordInfo& form : index.OtherForms(word, found ? found->Id : SearchLayout::End))
-            way.Forms.emplace_back(form, Ranking::OtherFormWeight);
+    if (word.empty())
+        return way;
+    std::vector<IndexReader::TWordInfo> others = index.OtherForms(word, found ? found->Id : SearchLayout::End);
+    if (term.AsTyped) {
+        // Its other forms, then the words it begins, those on the most pages
+        // first: together no more than a prefix stands for. A word typed
+        // whole keeps its few forms however many words it begins.
+        for (const auto& [info, key] : index.WithPrefix(word, SearchIndex::MaxExpansion + 1))
+            if (others.size() < SearchIndex::MaxExpansion && (!found || info.Id != found->Id) &&
+                std::none_of(others.begin(), others.end(), [&](const auto& form) { return form.Id == info.Id; }))
+                others.push_back(info);
+    }
+    for (const IndexReader::TWordInfo& form : others)
+        way.Forms.emplace_back(form, Ranking::OtherFormWeight);
     return way;
 }
 

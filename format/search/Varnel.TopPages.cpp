@@ -28,11 +28,19 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
     std::vector<char> scored(count);
     std::uint32_t windowFrom = 1, windowLast = 0;
     double windowBound = 0;
-    const auto cannotMakeIt = [&] {
+    // A page of the window may match every group in its title, as far as the
+    // blocks' first bytes tell.
+    bool windowTitled = false;
+    // Whether a page, titled or not, that scores at most `bound` loses to the worst of the best.
+    const auto loses = [&](bool isTitled, double bound) {
+        const TFound& worst = best.front();
+        return isTitled != worst.TitleHoldsAll ? worst.TitleHoldsAll : bound <= worst.Score;
+    };
+    const auto cannotMakeIt = [&](bool isTitled) {
         double bound = 0;
         for (std::size_t g = 0; g < count; ++g)
             bound += scored[g] ? parts[g] : bounds[g];
-        return bound <= best.front().Score;
+        return loses(isTitled, bound);
     };
     for (std::uint32_t doc = 0;;) {
         const bool full = best.size() == limit;
@@ -40,12 +48,15 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
             windowFrom = doc;
             windowLast = End;
             windowBound = 0;
+            windowTitled = true;
             for (std::size_t g = 0; g < count; ++g) {
-                bounds[g] = groups[g].ShallowBound(doc, windowLast);
+                bool titled = false;
+                bounds[g] = groups[g].ShallowBound(doc, windowLast, titled);
                 windowBound += bounds[g];
+                windowTitled = windowTitled && titled;
             }
         }
-        if (full && windowBound <= best.front().Score) {
+        if (full && loses(windowTitled, windowBound)) {
             if (windowLast >= End - 1)
                 break;
             doc = windowLast + 1;
@@ -60,6 +71,9 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
         }
         // Every group to the page, and its part, the lead's first; where a
         // group is on a later page only, the search goes on from there.
+        // Whether the page may still match every group in its title: so far
+        // as the groups scored say, and the window for the others.
+        bool isTitled = windowTitled || !full;
         std::fill(scored.begin(), scored.end(), 0);
         std::uint32_t next = doc;
         bool out = false;
@@ -70,7 +84,7 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
         for (std::size_t step = 0; step < count && next == doc && !out; ++step) {
             const std::size_t g = order[step];
             if (full && step > 0) {
-                if (cannotMakeIt()) {
+                if (cannotMakeIt(isTitled)) {
                     out = true;
                     break;
                 }
@@ -81,6 +95,7 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
             parts[g] = groups[g].Score(doc);
             scored[g] = 1;
             out = parts[g] < 0;
+            isTitled = isTitled && groups[g].InTitle(doc);
         }
         if (next != doc) {
             if (next == End)
@@ -98,7 +113,7 @@ std::vector<TFound> BestPages(std::vector<TGroup>& groups, std::vector<TAlternat
             double score = 0;
             for (const double part : parts)
                 score += part;
-            const TFound found{doc, score};
+            const TFound found{doc, score, isTitled};
             if (best.size() < limit) {
                 best.push_back(found);
                 std::push_heap(best.begin(), best.end(), worseFirst);

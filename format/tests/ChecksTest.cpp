@@ -72,11 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "line can be broken in"}},
         TFault{"font_too_large",
                {{"a.html", A + "<p>a</p>\n<p style=\"font-size: 500px\">b</p>" + End}},
-               {"a.html:4: error: the viewer does not show this page: it asks for a font size of 500, more than the "
+               {"a.html:4: error: the viewer does not show this page: it asks for a font size of 500px, more than the "
                 "160 a page may use"}},
         TFault{"style_sheet_font_too_large",
                {{"style.css", "h1 { font-size: 900px }"}},
-               {"style.css: error: the viewer does not use this style sheet: it asks for a font size of 900, more "
+               {"style.css: error: the viewer does not use this style sheet: it asks for a font size of 900px, more "
                 "than the 160 a page may use"}},
         TFault{"no_manifest",
                {{"varnel.json", std::nullopt}},
@@ -122,25 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
               R"({"version": 2, "title": "T", "start": "index.html", "index": [{"keyword": "k", "sub": [{"keyword": "l", "pages": ["a.html", "x.html?a.html"]}]}]})"}},
             {"varnel.json:1: error: \"index[0].sub[0].pages[1]\" leads to \"x.html?a.html\", but there is no page "
              "\"x.html\""}},
-        TFault{"link_missing",
-               {{"a.html", A + "<a href=\"b.html\">b</a>" + End}},
-               {"a.html:3: error: the link \"b.html\" leads nowhere: there is no entry \"b.html\""}},
-        TFault{"link_anchor",
-               {{"a.html", A + "<a href=\"index.html#x\">x</a> <a href=\"#top\">top</a>" + End}},
-               {"a.html:3: error: the link \"index.html#x\" leads nowhere: \"index.html\" has no element with the id "
-                "or name \"x\""}},
-        TFault{"link_escapes",
-               {{"a.html", A + "<a href=\"img/../../up.html\">up</a>" + End}},
-               {"a.html:3: error: the link \"img/../../up.html\" leads outside the help file"}},
         TFault{"link_absolute",
                {{"a.html", A + "<a href=\"/a.html\">a</a>" + End}},
                {"a.html:3: error: the link \"/a.html\" is an absolute path; links inside the help file are relative"}},
-        TFault{"link_scheme",
-               {{"a.html", A + "<a href=\"file:///etc/passwd\">f</a>\n<a href=\"javascript:go()\">j</a>" + End}},
-               {"a.html:3: error: the link \"file:///etc/passwd\" uses \"file:\", which the viewer does not open (only "
-                "http, https and mailto lead outside the help file)",
-                "a.html:4: error: the link \"javascript:go()\" uses \"javascript:\", which the viewer does not open "
-                "(only http, https and mailto lead outside the help file)"}},
         TFault{"picture_backslash",
                {{"a.html", A + "<img src=\"img\\p.png\">" + End}},
                {"a.html:3: error: the picture \"img\\p.png\" has a backslash; paths inside the help file use \"/\""}},
@@ -191,7 +175,47 @@ INSTANTIATE_TEST_SUITE_P(
                 {"a.html", A + "<p style=\"position: absolute; color: red\">x</p>" + End}},
                {"a.html:3: warning: the viewer does not render the CSS property \"position\"",
                 "s.css:3: warning: the viewer does not render the CSS property \"display\"",
-                "s.css:4: warning: the viewer does not render \"@media\" rules"}}),
+                "s.css:4: warning: the viewer does not render \"@media\" rules"}},
+        // Links that lead nowhere cost the reader a click, not the page:
+        // real documentation has them, and packs with them said.
+        TFault{"link_missing",
+               {{"a.html", A + "<a href=\"b.html\">b</a>" + End}},
+               {"a.html:3: warning: the link \"b.html\" leads nowhere: there is no entry \"b.html\"; the viewer says "
+                "so when it is followed"}},
+        TFault{"link_anchor",
+               {{"a.html", A + "<a href=\"index.html#x\">x</a> <a href=\"#top\">top</a>" + End}},
+               {"a.html:3: warning: the link \"index.html#x\" leads to \"index.html\", which has no element with the "
+                "id or name \"x\"; the link shows the page from its top"}},
+        TFault{"link_scheme",
+               {{"a.html", A + "<a href=\"ftp://example.org/x\">f</a>\n<a href=\"javascript:go()\">j</a>" + End}},
+               {"a.html:3: warning: the link \"ftp://example.org/x\" uses \"ftp:\", which the viewer does not open "
+                "(only http, https and mailto lead outside the help file)",
+                "a.html:4: warning: the link \"javascript:go()\" uses \"javascript:\", which the viewer does not "
+                "open (only http, https and mailto lead outside the help file)"}},
+        TFault{"navigation_missing",
+               {{"a.html", "<html><head><link rel=\"next\" href=\"b.html\"><link rel=\"prev\" href=\"index.html\">"
+                           "</head><body><h1 id=\"top\">A</h1></body></html>"}},
+               {"a.html:1: warning: the navigation link \"b.html\" leads nowhere: there is no entry \"b.html\""}},
+        TFault{"link_escapes",
+               {{"a.html", A + "<a href=\"img/../../up.html\">up</a>" + End}},
+               {"a.html:3: warning: the link \"img/../../up.html\" leads outside the help file, to \"../up.html\", "
+                "and into no help file that \"links\" in the manifest declares"}},
+        // Declared, a link into a help file beside this one is one like any other.
+        TFault{"link_into_declared_help_file",
+               {{"varnel.json", R"({"version": 6, "title": "T", "start": "index.html", "contexts": {"1": "a.html"},
+                                    "links": {"../qtcore": "qtcore.varnel"}})"},
+                {"a.html", A +
+                               "<a href=\"../qtcore/qobject.html#x\">QObject</a>\n"
+                               "<a href=\"../qtgui/qwindow.html\">QWindow</a>" +
+                               End}},
+               {"a.html:4: warning: the link \"../qtgui/qwindow.html\" leads outside the help file, to "
+                "\"../qtgui/qwindow.html\", and into no help file that \"links\" in the manifest declares"}},
+        // What a page needs to show must be in the file, declared or not.
+        TFault{"picture_in_another_help_file",
+               {{"varnel.json", R"({"version": 6, "title": "T", "start": "index.html", "contexts": {"1": "a.html"},
+                                    "links": {"../qtcore": "qtcore.varnel"}})"},
+                {"a.html", A + "<img src=\"../qtcore/images/logo.png\">" + End}},
+               {"a.html:3: error: the picture \"../qtcore/images/logo.png\" leads outside the help file"}}),
     [](const testing::TestParamInfo<TFault>& row) { return row.param.Name; });
 
 TEST(CheckFolder, RefusesToFollowSymbolicLinks)

@@ -45,6 +45,36 @@ TEST(Manifest, ReadsTheLanguageFromVersionThree)
 }
 
 // A large help file opens quickly when its contents and index stand apart.
+// A link that leaves the help file leads into the help file beside it that
+// holds the folder it goes to, the deepest declared; from version 6 only.
+TEST(Manifest, LinksLeadIntoTheHelpFilesTheyDeclare)
+{
+    const TManifest m = Parse(R"({"version": 6, "title": "T", "start": "a.html",
+        "links": {"../qtcore": "qtcore.varnel", "../qtcore/sub": "sub.varnel", "../qtgui": "qtgui.varnel"}})");
+    const struct {
+        const char* Outside;
+        const char* HelpFile;  // none: no declared folder holds it
+        const char* Address;
+    } cases[] = {
+        {"../qtcore/qobject.html#connect", "qtcore.varnel", "qobject.html#connect"},
+        {"../qtcore/sub/a.html", "sub.varnel", "a.html"},
+        {"../qtcoreextra/a.html", nullptr, nullptr},
+        {"../qtcore", nullptr, nullptr},
+        {"../../qtcore/a.html", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Outside);
+        const auto linked = LinkedAddress(m, c.Outside);
+        ASSERT_EQ(linked.has_value(), c.HelpFile != nullptr);
+        if (linked) {
+            EXPECT_EQ(linked->HelpFile, c.HelpFile);
+            EXPECT_EQ(linked->Address, c.Address);
+        }
+    }
+    // Older versions knew no such key, and ignored it as any other.
+    EXPECT_TRUE(Parse(R"({"version": 5, "title": "T", "start": "a", "links": {"../a": "/etc/x"}})").Links.empty());
+}
+
 TEST(Manifest, VersionThreeKeepsContentsAndIndexInEntriesOfTheirOwn)
 {
     const auto parts = [](std::map<std::string, std::string> entries) {
@@ -135,8 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"contexts.2147483648\" is not a 32-bit whole number", 1},
         TRefusal{"context_value", R"({"title": "T", "start": "a", "contexts": {"1": 5}})",
                  "\"contexts.1\" must be a page address", 1},
-        TRefusal{"newer_version", R"({"version": 6, "title": "T", "start": "a"})",
-                 "\"version\" is 6; this reader knows versions up to 5", 1},
+        TRefusal{"newer_version", R"({"version": 7, "title": "T", "start": "a"})",
+                 "\"version\" is 7; this reader knows versions up to 6", 1},
         TRefusal{"language", R"({"version": 3, "title": "T", "start": "a", "language": "en_GB"})",
                  "\"language\" must be a language tag such as \"en\" or \"de-CH\"", 1},
         TRefusal{"bad_version", R"({"version": "2", "title": "T", "start": "a"})",
@@ -162,6 +192,16 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"line_of_context",
                  "{\n\"title\": \"T\",\n\"contexts\": {\"1\": \"a\",\n \"2\": \"\"}, \"start\": \"a\"}",
                  "\"contexts.2\" must be a page address", 4},
+        TRefusal{"links_type", R"({"version": 6, "title": "T", "start": "a", "links": ["../b"]})",
+                 "\"links\" must be an object from a folder outside the help file to a help file beside it", 1},
+        TRefusal{"links_inside", R"({"version": 6, "title": "T", "start": "a", "links": {"qtcore": "qtcore.varnel"}})",
+                 "\"links.qtcore\" is not a folder outside the help file, such as \"../qtcore\"", 1},
+        // Only a neighbour: a help file may not send its reader anywhere on the disk.
+        TRefusal{"links_far",
+                 R"({"version": 6, "title": "T", "start": "a", "links": {"../qtcore": "../../etc/qtcore.varnel"}})",
+                 "\"links.../qtcore\" must name a help file beside this one, such as \"qtcore.varnel\"", 1},
+        TRefusal{"links_not_help", R"({"version": 6, "title": "T", "start": "a", "links": {"../a": "a.exe"}})",
+                 "\"links.../a\" must name a help file beside this one, such as \"qtcore.varnel\"", 1},
         TRefusal{"deep", "{\"a\":" + std::string(100, '[') + std::string(100, ']') + "}", "nests deeper than 72 levels",
                  1},
         // The parser would end the text at the NUL and take it.
@@ -178,7 +218,7 @@ TEST(Manifest, TheEssentialsDecideWhetherAFileCanBeShownAtAll)
         std::string Json;
         bool Shown;
     } cases[] = {
-        {"a newer version", R"({"version": 6, "title": "T", "start": "a.html"})", true},
+        {"a newer version", R"({"version": 7, "title": "T", "start": "a.html"})", true},
         {"a version in words", R"({"version": "two", "title": "T", "start": "a.html"})", true},
         {"contents refused", V2 + R"("contents": [{"page": "a"}]})", true},
         {"an index refused", V2 + R"("index": {"k": "a"}})", true},

@@ -36,6 +36,10 @@ TEST(PageBounds, HelpPagesPassEvenWrittenLoosely)
         {"paragraphs never closed", Repeat("<p>text", 2000)},
         {"stray end tags", Repeat("</div></table>", 2000) + "<p>x"},
         {"colours and names with digits", "<p style=\"color: #102030; background: #a0b0c0\" class=\"h12345678\">x</p>"},
+        // The weight of the font shorthand, as documentation tools write it.
+        {"a font's weight in its shorthand", "<style>body { font: 400 14px/22px Roboto, sans-serif }</style><p>x"},
+        {"a font larger by a per cent", "<style>h1 { font-size: 180% }</style><h1>x</h1>"},
+        {"a stacking order as documentation tools write it", "<style>div { z-index: 2147483647 }</style><p>x"},
         {"a < in the text", "<p>1 < 20000 and a<b</p>"},
         {"short words across a long page", Repeat("word<br>", 10000)},
         {"twenty tables of a thousand cells",
@@ -77,7 +81,11 @@ TEST(PageBounds, PagesBeyondTheLimitsAreRefusedWithTheReason)
         {"a huge size in a style", "<div style='margin-left: -50000px'>x</div>", "the size 50000"},
         {"a huge font in a style element", "<style>p { font-size: 4000pt }</style><p>x", "font size of 4000"},
         {"a huge font shorthand", "<p style=\"font: bold 900px serif\">x", "font size of 900"},
+        {"a huge font shorthand after its weight", "<p style=\"font: italic 400 900px/1.2 serif\">x",
+         "font size of 900"},
         {"a huge font element", "<font size=500>x</font>", "font size of 500"},
+        {"a huge relative font", "<p style=\"font-size: 20em\">x", "font size of 20em"},
+        {"a huge font in per cent", "<p style=\"font-size: 1200%\">x", "font size of 1200%"},
         {"a huge line height", "<p style=\"line-height: 800px\">x", "line height of 800"},
         // "< x>" is an element to the renderer, and holds what follows it.
         {"stray markup nested deep", Repeat("< x>", 300), "nested more than 256 deep"},

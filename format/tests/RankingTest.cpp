@@ -191,6 +191,45 @@ TEST(Ranking, PutsFirstWhatReadersExpect)
     }
 }
 
+// A page whose title holds the whole query comes before every page whose
+// title does not, though they say its words more often: its score stays its
+// BM25 score, below theirs, and it is first all the same. In each case page 1
+// is that page, its body words of no interest.
+TEST(Ranking, PutsAPageWhoseTitleHoldsTheQueryFirst)
+{
+    const char* often = "signal slot signal slot signal slot";
+    const char* others = "other other other other other other other other other other other other";
+    const struct {
+        const char* Name;
+        std::vector<TPage> Pages;
+        const char* Query;
+    } cases[] = {
+        {"every word, in other forms of their stems",
+         {{"mapper", often}, {"signals and slots", others}},
+         "signal slot"},
+        {"the word in the title, the page with it most below", {{"mapper", often}, {"slot", others}}, "slot"},
+        {"a side of each OR", {{"mapper", often}, {"slots", others}}, "signal OR slot"},
+        {"a phrase whole", {{"mapper", often}, {"the signal slot", others}}, "\"signal slot\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<TResult> results = IndexOf(c.Pages, "en").Search(c.Query);
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_EQ(results[0].Page, 1u);
+        EXPECT_TRUE(results[0].TitleHoldsAll);
+        EXPECT_FALSE(results[1].TitleHoldsAll);
+        EXPECT_LT(results[0].Score, results[1].Score);
+    }
+
+    // A title that holds only part of the query counts as the title match
+    // it is, within the scores.
+    const std::vector<TPage> part = {{"slot", often}, {"signals", "signal other other slot"}};
+    const std::vector<TResult> results = IndexOf(part, "en").Search("signal slot");
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_FALSE(results[0].TitleHoldsAll || results[1].TitleHoldsAll);
+    EXPECT_GT(results[0].Score, results[1].Score);
+}
+
 // A bound is ⌈s / 2.2 × 65535⌉ + 1, at most 65535: above the score by at
 // least a step, so that the same score computed again, rounded otherwise,
 // never passes it.

@@ -1,10 +1,11 @@
 // The search index built from pages and read back, its query language,
-// suggestions and snippets, the bounds on a query's work, and what reading
+// suggestions, the bounds on a query's work, and what reading
 // does with damaged bytes.
+#include "Varnel.IndexReader.hpp"
+#include "Varnel.QueryPlan.hpp"
 #include "Varnel.SearchIndex.hpp"
 #include "Varnel.SearchLayout.hpp"
 #include "Varnel.SearchQuery.hpp"
-#include "Varnel.Snippets.hpp"
 
 #include <gtest/gtest.h>
 
@@ -94,9 +95,9 @@ TEST(SearchIndex, AnswersTheQueryLanguage)
         EXPECT_EQ(found, c.Pages) << c.Query;
     }
     // The word being typed stands for the words it begins.
-    EXPECT_EQ(Found(index, "paragr", {.LastWordIsPrefix = true}), (std::vector<std::string>{"help.html"}));
+    EXPECT_EQ(Found(index, "paragr", {.AsTyped = true}), (std::vector<std::string>{"help.html"}));
     EXPECT_EQ(Found(index, "paragr "), std::vector<std::string>{});
-    EXPECT_EQ(Found(index, "main wind", {.LastWordIsPrefix = true}),
+    EXPECT_EQ(Found(index, "main wind", {.AsTyped = true}),
               (std::vector<std::string>{"window.html", "install.html", "cafe.html"}));
     EXPECT_EQ(index.Search("window", 1).size(), 1u);
 }
@@ -115,6 +116,63 @@ TEST(SearchIndex, RanksTheWordAboveOtherFormsOfItsStem)
     EXPECT_EQ(Found(TSearchIndex(plain.Build()), "anchor"), std::vector<std::string>{});
 }
 
+// As the reader types, any word may not be whole yet, and one typed whole
+// still finds its other forms; a word left out is left out in its forms alone.
+TEST(SearchIndex, SearchesAsTheReaderTypes)
+{
+    TSearchIndexBuilder builder("en");
+    builder.AddPage("boxes.html", "Window boxes", "Window boxes\nPlant window boxes in spring.");
+    builder.AddPage("boxer.html", "Sports", "Sports\nA boxer looks out of the window.");
+    builder.AddPage("carry.html", "Luggage", "Luggage\nWe carry your bags to the window.");
+    const TSearchIndex index(builder.Build());
+    const struct {
+        const char* Query;
+        std::vector<std::string> AsTyped, AsWritten;
+    } cases[] = {
+        {"wind box", {"boxes.html", "boxer.html"}, {}},
+        {"carries", {"carry.html"}, {"carry.html"}},
+        {"carries ", {"carry.html"}, {"carry.html"}},
+        {"lugg", {"carry.html"}, {}},
+        {"window -box", {"boxer.html", "carry.html"}, {"boxer.html", "carry.html"}},
+        {"window -bo", {"boxes.html", "boxer.html", "carry.html"}, {"boxes.html", "boxer.html", "carry.html"}},
+        {"\"window box\"", {}, {}},
+        {"box*", {"boxes.html", "boxer.html"}, {"boxes.html", "boxer.html"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Found(index, c.Query, {.AsTyped = true}), c.AsTyped) << c.Query;
+        EXPECT_EQ(Found(index, c.Query), c.AsWritten) << c.Query;
+    }
+}
+
+// A word as typed stands for no more words than a prefix does, however many
+// begin with it or share its stem.
+TEST(SearchIndex, BoundsWhatAWordAsTypedStandsFor)
+{
+    TSearchIndexBuilder builder("en");
+    std::string text = "Many\nprint printing prints printed";
+    for (int i = 0; i < 100; ++i)
+        text += " print" + std::string(1, char('a' + i % 26)) + std::string(1, char('a' + i / 26));
+    builder.AddPage("many.html", "Many", text);
+    const std::string bytes = builder.Build();
+    const IndexReader::TIndexReader reader(nullptr, bytes);
+    const struct {
+        const char* Word;
+        std::size_t Forms;
+    } cases[] = {{"print", 1 + MaxExpansion}, {"p", MaxExpansion}};
+    for (const auto& c : cases) {
+        const QueryPlan::TPlan plan = QueryPlan::PlanOf(reader, SearchQuery::Parse(c.Word, true));
+        ASSERT_EQ(plan.Required.size(), 1u);
+        ASSERT_EQ(plan.Required[0].size(), 1u);
+        EXPECT_EQ(plan.Required[0][0].Forms.size(), c.Forms) << c.Word;
+    }
+    // Its own forms among them, though many more words begin with it.
+    const QueryPlan::TPlan plan = QueryPlan::PlanOf(reader, SearchQuery::Parse("print", true));
+    for (const char* form : {"printing", "prints", "printed"})
+        EXPECT_TRUE(std::any_of(plan.Required[0][0].Forms.begin(), plan.Required[0][0].Forms.end(),
+                                [&](const auto& way) { return way.first.Id == reader.Find(form)->Id; }))
+            << form;
+}
+
 TEST(SearchIndex, MatchesMarkWherePhrasesStand)
 {
     const TSearchIndex index = SmallIndex();
@@ -124,20 +182,6 @@ TEST(SearchIndex, MatchesMarkWherePhrasesStand)
     ASSERT_GE(results[0].Matches.size(), 2u);
     EXPECT_EQ(results[0].Matches[0].Position, 7u);
     EXPECT_EQ(results[0].Matches[0].Words, 2u);
-}
-
-TEST(SearchIndex, SnippetsQuoteTheBodyAroundTheFirstMatch)
-{
-    const TSearchIndex index = SmallIndex();
-    const std::string text = "The main window\nThe window holds the menu. Close the window to quit.";
-    const auto results = index.Search("menu");
-    ASSERT_EQ(results.size(), 1u);
-    const Snippets::TSnippet snippet = Snippets::MakeSnippet(text, results[0], 4);
-    EXPECT_EQ(snippet.Text, "… holds the menu. Close the window to quit");
-    ASSERT_EQ(snippet.Highlights.size(), 1u);
-    EXPECT_EQ(
-        snippet.Text.substr(snippet.Highlights[0].first, snippet.Highlights[0].second - snippet.Highlights[0].first),
-        "menu");
 }
 
 TEST(SearchIndex, SuggestsThePagesWhoseTitlesBeginWithWhatIsTyped)
@@ -163,33 +207,60 @@ TEST(SearchIndex, SuggestsThePagesWhoseTitlesBeginWithWhatIsTyped)
     for (const TResult& hit : typed.Hits)
         hits.emplace_back(index.Page(hit.Page).Address);
     ASSERT_EQ(typed.Titles.size(), 1u);
-    EXPECT_EQ(index.Page(typed.Titles[0]).Address, "window.html");
-    std::vector<std::string> others = Found(index, "the main w", {.LastWordIsPrefix = true});
+    EXPECT_EQ(index.Page(typed.Titles[0].Page).Address, "window.html");
+    EXPECT_FALSE(typed.Titles[0].Matches.empty());  // found by the search too: its snippet marks the words
+    std::vector<std::string> others = Found(index, "the main w", {.AsTyped = true});
     std::erase(others, "window.html");
     EXPECT_EQ(hits, others);
     EXPECT_EQ(hits.size(), 2u);
 }
 
+// The list says whether it was cut: more pages match than it holds.
+TEST(SearchIndex, SaysWhetherTheListIsCut)
+{
+    TSearchIndexBuilder builder;
+    for (int page = 0; page < 12; ++page) {
+        const std::string title = (page % 2 ? "Zebra " : "Horse ") + std::to_string(page);
+        builder.AddPage("p" + std::to_string(page) + ".html", title, title + "\nzebra");
+    }
+    const TSearchIndex index(builder.Build());
+    const struct {
+        std::size_t Limit;
+        std::size_t Titles, Hits;
+        bool More;
+    } cases[] = {{12, 5, 7, false}, {13, 5, 7, false}, {11, 5, 6, true}, {5, 5, 0, true}, {3, 3, 0, true}};
+    for (const auto& c : cases) {
+        const TTypedSearch typed = SearchAsTyped(index, "zebra", c.Limit);
+        EXPECT_EQ(typed.Titles.size(), c.Titles) << c.Limit;
+        EXPECT_EQ(typed.Hits.size(), c.Hits) << c.Limit;
+        EXPECT_EQ(typed.More, c.More) << c.Limit;
+    }
+}
+
 // The best pages, found early, are the same as the best of all pages: the
-// blocks passed over could not have held better ones.
+// blocks passed over could not have held better ones, whether their titles
+// hold the query or not.
 TEST(SearchIndex, TheBestPagesAreTheBestOfAll)
 {
     std::mt19937 random(3);
     const char* words[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta"};
     TSearchIndexBuilder builder("en");
     for (int page = 0; page < 700; ++page) {
-        std::string text = "Page " + std::to_string(page) + "\n";
+        std::string title = "Page " + std::to_string(page);
+        if (random() % 6 == 0)
+            title += std::string(" ") + words[random() % 8] + " " + words[random() % 8];
+        std::string text = title + "\n";
         const int length = 5 + static_cast<int>(random() % 300);
         for (int w = 0; w < length; ++w)
             text += std::string(words[std::min<std::size_t>(random() % 8, random() % 8)]) + " ";
         if (page % 100 == 0 || page == 699)  // a word of one block, on the last page too
             text += "omega";
-        builder.AddPage("p" + std::to_string(page) + ".html", "Page " + std::to_string(page), text);
+        builder.AddPage("p" + std::to_string(page) + ".html", title, text);
     }
     const TSearchIndex index(builder.Build());
     index.CheckAll();
     for (const char* query : {"alpha", "theta", "eta beta", "\"alpha beta\"", "zeta OR eta", "gamma -theta",
-                              "\"beta alpha\" delta", "eps*", "alpha omega", "omega OR zeta"}) {
+                              "\"beta alpha\" delta", "eps*", "alpha omega", "omega OR zeta", "title:theta delta"}) {
         const std::vector<TResult> all = index.Search(query, 1000);
         for (const std::size_t limit : {1u, 10u, 50u}) {
             const std::vector<TResult> first = index.Search(query, limit);
@@ -197,8 +268,19 @@ TEST(SearchIndex, TheBestPagesAreTheBestOfAll)
             for (std::size_t i = 0; i < first.size(); ++i) {
                 EXPECT_EQ(first[i].Page, all[i].Page) << query << " " << limit << " " << i;
                 EXPECT_EQ(first[i].Score, all[i].Score) << query;
+                EXPECT_EQ(first[i].TitleHoldsAll, all[i].TitleHoldsAll) << query;
             }
         }
+    }
+    // Which pages' titles hold a word, against the titles themselves.
+    for (const std::string word : {"alpha", "theta"}) {
+        std::size_t titled = 0;
+        for (const TResult& result : index.Search(word, 1000)) {
+            const std::string title = " " + std::string(index.Page(result.Page).Title) + " ";
+            EXPECT_EQ(result.TitleHoldsAll, title.find(" " + word + " ") != std::string::npos) << title;
+            titled += result.TitleHoldsAll;
+        }
+        EXPECT_GT(titled, 10u) << word;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -55,7 +56,7 @@ TEST(VarnelTool, SearchesAsTheViewerDoes)
                               {{"varnel.json", R"({"version": 3, "title": "T", "start": "index.html", "language": "en",
                             "contents": [{"title": "A", "page": "a.html"}]})"},
                                {"index.html", "<html><head><title>Index</title></head><body><a href=\"a.html\">A</a> "
-                                              "<p>Printing paragraphs</p></body></html>"}}));
+                                              "<p>Printing paragraphs</p><p>We carry on.</p></body></html>"}}));
     const std::string file = out / "Help.varnel";
     ASSERT_EQ(Varnel({"pack", sources.Path(), "-o", file}).Status, 0);
     EXPECT_NE(Varnel({"list", file}).Out.find(" words, layout 2, stems of \"en\"\n"), std::string::npos);
@@ -65,13 +66,18 @@ TEST(VarnelTool, SearchesAsTheViewerDoes)
     } cases[] = {
         {"paragr", "index.html (Index, "},  // the word being typed
         {"print", "index.html (Index, "},   // another form of the word
-        {"ind", "index.html (Index, title)\n"}, {"alpha -print", "a.html (A, "}, {"nothing", ""},
+        {"ind", "index.html (Index, title)\n"}, {"alpha -print", "a.html (A, "},
+        {"carries", "index.html (Index, "},  // typed whole, other forms still
     };
     for (const auto& c : cases) {
         const TRun search = Varnel({"search", file, c.Query});
         EXPECT_EQ(search.Status, 0) << c.Query << ": " << search.Err;
         EXPECT_EQ(search.Out.substr(0, std::string(c.Out).size()), c.Out) << c.Query;
     }
+    // Each page with its snippet, and the count, as the search tab shows them.
+    EXPECT_EQ(Varnel({"search", file, "ind"}).Out,
+              "index.html (Index, title)\n    A Printing paragraphs We carry on.\n1 page found\n");
+    EXPECT_EQ(Varnel({"search", file, "nothing"}).Out, "nothing found\n");
     const TRun refused = Varnel({"search", file, "a b c d e f g h i j k l m n o p q"});
     EXPECT_EQ(refused.Status, 1);
     EXPECT_EQ(refused.Err, "varnel: A search may have at most 16 different words and phrases; this one has 17\n");
@@ -90,14 +96,13 @@ TEST(VarnelTool, PackingIntoTheSourceFolderLeavesTheOldOutputOut)
 TEST(VarnelTool, RefusesABrokenFolderAndKeepsTheOldFile)
 {
     TTempDir sources, out;
-    sources.Write(
-        Varnel::Testing::With(Varnel::Testing::CleanHelp(),
-                              {{"a.html", "<html><body id=\"top\">\n<a href=\"gone.html\">x</a></body></html>"}}));
+    sources.Write(Varnel::Testing::With(Varnel::Testing::CleanHelp(),
+                                        {{"a.html", "<html><body id=\"top\">\n<img src=\"gone.png\"></body></html>"}}));
     out.Write({{"Help.varnel", "the old file"}});
     const TRun pack = Varnel({"pack", sources.Path(), "-o", out / "Help.varnel"});
     EXPECT_EQ(pack.Status, 1);
     EXPECT_EQ(pack.Err, sources.Path().string() +
-                            "/a.html:2: error: the link \"gone.html\" leads nowhere: there is no entry \"gone.html\"\n"
+                            "/a.html:2: error: the picture \"gone.png\" leads nowhere: there is no entry \"gone.png\"\n"
                             "varnel: 1 error, 0 warnings\nvarnel: \"" +
                             out / "Help.varnel" + "\" not written\n");
     EXPECT_EQ(TestSupport::ReadWhole(out / "Help.varnel"), "the old file");
@@ -212,6 +217,126 @@ TEST(VarnelTool, StrictMakesWarningsErrors)
     EXPECT_FALSE(fs::exists(out / "2.varnel"));
 }
 
+// Documentation sets bring the same few faults on every page: each kind is
+// said once, where it is first met, with how many more there are.
+TEST(VarnelTool, SaysEachKindOfWarningOnceWithItsCount)
+{
+    TTempDir sources, out;
+    Varnel::Testing::TFiles files = Varnel::Testing::CleanHelp();
+    std::string links;
+    for (int i = 0; i < 4; ++i) {
+        files["p" + std::to_string(i) + ".html"] = "<html><body><script>x()</script>\n<a href=\"gone" +
+                                                   std::to_string(i) + ".html\">gone</a></body></html>";
+        links += "<a href=\"p" + std::to_string(i) + ".html\">p</a>";
+    }
+    files["index.html"] = "<html><body>" + links + "<a href=\"a.html\">A</a></body></html>";
+    sources.Write(files);
+    const std::string folder = sources.Path().string() + "/";
+    const TRun pack = Varnel({"pack", sources.Path(), "-o", out / "1.varnel"});
+    EXPECT_EQ(pack.Status, 0);
+    EXPECT_EQ(pack.Err, folder +
+                            "p0.html:1: warning: the viewer does not render <script>; its text shows without it "
+                            "(and 3 more like it; --all-warnings shows each)\n" +
+                            folder +
+                            "p0.html:2: warning: the link \"gone0.html\" leads nowhere: there is no entry "
+                            "\"gone0.html\"; the viewer says so when it is followed (and 3 more like it; "
+                            "--all-warnings shows each)\n"
+                            "varnel: 0 errors, 8 warnings\n");
+    const TRun every = Varnel({"pack", "--all-warnings", sources.Path(), "-o", out / "2.varnel"});
+    EXPECT_EQ(std::count(every.Err.begin(), every.Err.end(), '\n'), 9) << every.Err;
+    EXPECT_NE(every.Err.find("p3.html:2: warning: the link \"gone3.html\""), std::string::npos) << every.Err;
+    // --strict refuses them as it always did.
+    EXPECT_EQ(Varnel({"pack", "--strict", sources.Path(), "-o", out / "3.varnel"}).Status, 1);
+    EXPECT_FALSE(fs::exists(out / "3.varnel"));
+}
+
+// Where the manifest declares no language, pack and check say which the
+// pages have: their lang attributes', or else the one guessed from their text.
+TEST(VarnelTool, SaysWhichLanguageItTakes)
+{
+    const std::string english =
+        "<p>The viewer carries the reader to the page that the application asks for, and shows the contents, "
+        "the keyword index and the search beside it. Printers and exports are restored when the window opens "
+        "again, and every page keeps its place in the history of the window.</p>";
+    const std::string german =
+        "<p>Der Betrachter bringt den Leser zu der Seite, nach der die Anwendung fragt, und zeigt daneben das "
+        "Inhaltsverzeichnis, den Index und die Suche. Drucker und Exporte werden wiederhergestellt, wenn das "
+        "Fenster wieder geöffnet wird, und jede Seite behält ihren Platz im Verlauf des Fensters.</p>";
+    const struct {
+        const char* Name;
+        std::string Manifest;
+        std::string Page;
+        std::string Said;  // empty: nothing
+        const char* Stems;
+    } cases[] = {
+        {"declared", R"({"version": 3, "title": "T", "start": "index.html", "language": "de"})",
+         "<html><body>" + english + "</body></html>", "", "de"},
+        {"lang attribute", R"({"version": 3, "title": "T", "start": "index.html"})",
+         "<html lang=\"de-CH\"><body>" + english + "</body></html>",
+         "language: de-ch, from the pages' lang attributes; declare it to be sure (\"language\" in varnel.json)", "de"},
+        {"guessed", R"({"title": "T", "start": "index.html"})", "<html><body>" + german + "</body></html>",
+         "language: de, guessed from the pages; declare it to be sure (\"language\" in varnel.json, from version 3 "
+         "on)",
+         "de"},
+        {"too little text", R"({"title": "T", "start": "index.html"})", "<html><body>Hallo</body></html>", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir sources, out;
+        sources.Write({{"varnel.json", c.Manifest}, {"index.html", c.Page}});
+        const TRun pack = Varnel({"pack", sources.Path(), "-o", out / "Help.varnel"});
+        EXPECT_EQ(pack.Status, 0) << pack.Err;
+        const std::string said = c.Said.empty() ? "" : "varnel: " + c.Said + "\n";
+        EXPECT_EQ(pack.Err, said);
+        const TRun check = Varnel({"check", out / "Help.varnel"});
+        EXPECT_EQ(check.Status, 0) << check.Err;
+        EXPECT_EQ(check.Err, said);  // and the search index is the one these pages build
+        const std::string stems = *c.Stems ? std::string("stems of \"") + c.Stems + "\"" : "no stems";
+        EXPECT_NE(Varnel({"list", out / "Help.varnel"}).Out.find(stems), std::string::npos);
+    }
+}
+
+// A project that cannot be read whole writes nothing, as a broken folder does;
+// one that can names every file it was made of for the build that packs it.
+TEST(VarnelTool, PacksAProjectWholeOrNotAtAll)
+{
+    const struct {
+        const char* Name;
+        Varnel::Testing::TFiles Files;
+        const char* Source;
+        std::string Err;  // after the folder of the project
+    } cases[] = {
+        {"a file outside the folder",
+         {{"notes.hhp", "[OPTIONS]\nTitle=Notes\n[FILES]\nindex.html\n../secret.html\n"}, {"index.html", "<p>x</p>"}},
+         "notes.hhp",
+         "notes.hhp:5: error: names the file \"../secret.html\", which leads out of the project's folder\n"
+         "varnel: 1 error, 0 warnings\n"},
+        {"not XML",
+         {{"notes.qhp", "<QtHelpProject>\n<toc>"}},
+         "notes.qhp",
+         "notes.qhp:2: error: does not parse: no element found\nvarnel: 1 error, 0 warnings\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir sources, out;
+        sources.Write(c.Files);
+        const TRun pack = Varnel({"pack", sources / c.Source, "-o", out / "Help.varnel", "--depfile", out / "Help.d"});
+        EXPECT_EQ(pack.Status, 1);
+        EXPECT_EQ(pack.Err,
+                  sources.Path().string() + "/" + c.Err + "varnel: \"" + out / "Help.varnel" + "\" not written\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(out.Path()), fs::directory_iterator()), 0);
+    }
+    TTempDir sources, out;
+    sources.Write({{"notes.qhp", "<QtHelpProject><filterSection><toc><section title=\"Notes\" ref=\"a b.html\"/></toc>"
+                                 "<files><file>a b.html</file></files></filterSection></QtHelpProject>"},
+                   {"a b.html", "<p>Notes</p>"}});
+    ASSERT_EQ(Varnel({"pack", sources / "notes.qhp", "-o", out / "Help.varnel", "--depfile", out / "Help.d"}).Status,
+              0);
+    const std::string folder = sources.Path().string();
+    EXPECT_EQ(TestSupport::ReadWhole(out / "Help.d"),
+              out / "Help.varnel" + ": \\\n  " + folder + "/notes.qhp \\\n  " + folder + "/a\\ b.html\n");
+}
+
 TEST(VarnelTool, UsageFaultsExitWithTwo)
 {
     const std::vector<std::vector<std::string>> cases = {
@@ -227,11 +352,14 @@ TEST(VarnelTool, UsageFaultsExitWithTwo)
         {"help", "frobnicate"},
         {"frobnicate", "--help"},
         {"help", "pack", "check"},
+        {"extract", "x.varnel"},
+        {"list", "x.varnel", "--depfile", "x.d"},
+        {"show", "x.varnel", "1", "--all-warnings"},
     };
     for (const auto& arguments : cases) {
         const TRun run = Varnel(arguments);
         EXPECT_EQ(run.Status, 2) << testing::PrintToString(arguments);
-        EXPECT_NE(run.Err.find("usage: varnel pack DIR -o FILE.varnel"), std::string::npos);
+        EXPECT_NE(run.Err.find("usage: varnel pack SOURCE -o FILE "), std::string::npos);
     }
 }
 
@@ -246,7 +374,7 @@ TEST(VarnelTool, ExplainsEveryCommandAndOption)
     EXPECT_EQ(Varnel({"help"}).Out, general.Out);
     EXPECT_EQ(Varnel({"-h"}).Out, general.Out);
 
-    for (const std::string command : {"pack", "check", "list", "show", "search", "help"}) {
+    for (const std::string command : {"pack", "check", "list", "show", "search", "extract", "help"}) {
         SCOPED_TRACE(command);
         EXPECT_NE(general.Out.find("\n  " + command + " "), std::string::npos) << general.Out;
         const TRun help = Varnel({"help", command});

@@ -5,6 +5,7 @@
 // reader refuses.
 #include "NavigationPane.hpp"
 #include "TopicChooser.hpp"
+#include "Translations.hpp"
 #include "WindowTestSupport.hpp"
 
 #include "Varnel.Checks.hpp"
@@ -135,6 +136,45 @@ private slots:
         QCOMPARE(TWindowFixture::PageOf(*window), QString("often.html"));
         QCOMPARE(window->Highlights().Of(THighlightKind::Search).size(),
                  5);  // "zebras" too: the page's find has no word ends
+    }
+
+    // The count is the pages found, in English plural forms, and says where
+    // the list is cut; every row, a title's too, shows the page's title and
+    // quotes its text, never its file's name.
+    void theCountSaysWhereTheListIsCut_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("one") << 1 << 1 << "1 page found.";
+        QTest::newRow("all of them") << int(TSearchTab::MaxHits) << int(TSearchTab::MaxHits) << "200 pages found.";
+        QTest::newRow("more than are listed")
+            << int(TSearchTab::MaxHits) + 1 << int(TSearchTab::MaxHits) << "More than 200 pages found.";
+    }
+    void theCountSaysWhereTheListIsCut()
+    {
+        QFETCH(int, pages);
+        QFETCH(int, listed);
+        QFETCH(QString, status);
+        QVERIFY(InstallTranslations(QLocale("en"), BRIVEX_TRANSLATIONS_DIR));
+        TEntries entries;
+        for (int page = 0; page < pages; ++page)
+            entries.emplace_back("p" + std::to_string(page) + ".html",
+                                 Page("Quagga " + std::to_string(page),
+                                      "<div class=\"sidebar\">Contents</div><h1>Quagga " + std::to_string(page) +
+                                          "</h1><p>The quagga of page " + std::to_string(page) + ".</p>"));
+        entries.emplace_back("index.html", Page("Start", "<p>nothing</p>"));
+        const std::string path = FFixture.HelpFile({}, "many-" + std::to_string(pages) + ".varnel");
+        WriteArchive(path, Searchable(entries));
+        auto window = FFixture.Window(path);
+        TSearchTab& search = Typed(*window, "quag");
+        QCOMPARE(search.Status(), status);
+        QCOMPARE(search.Results()->count(), listed);
+        const QListWidgetItem* first = search.Results()->item(0);
+        QVERIFY2(first->text().startsWith("Quagga "), qPrintable(first->text()));
+        const QString snippet = first->data(Qt::UserRole + 1).toString();
+        QVERIFY2(snippet.startsWith("The <b>quagga</b> of page "), qPrintable(snippet));
+        InstallTranslations(QLocale::c(), BRIVEX_TRANSLATIONS_DIR);
     }
 
     void filesWithoutOrWithADamagedIndexHaveNoSearch_data()

@@ -65,7 +65,10 @@ TEST_F(CClient, CloseEndsWhatTheLibraryOpenedThroughAnyHandleAndExitClosesNoMore
     EXPECT_EQ(run.Out, "viewer 0 \ncontents 0 \nfile 0 \ncontext 0 \nshowing 0 \nshowing 1\nviewer 0 \nclose 0 \n");
     const String other = u"\"" + (std::filesystem::path(TEST_PROGRAM_DIRECTORY) / "").make_preferred().u16string() +
                          u"other.varnel\"";
-    EXPECT_EQ(Recorded(4), (std::vector<String>{file, file + u" close", other + u" 7", other + u" close"}));
+    // Where the two files sort depends on where the build lives.
+    std::vector<String> expected{file, file + u" close", other + u" 7", other + u" close"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Recorded(4), expected);
 }
 
 TEST_F(CClient, AMissingViewerIsLookedForAtEachRequest)
