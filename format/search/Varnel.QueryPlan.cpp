@@ -40,7 +40,7 @@ TWay WayOf(const IndexReader::TIndexReader& index, const SearchQuery::TTerm& ter
         // whole keeps its few forms however many words it begins.
         for (const auto& [info, key] : index.WithPrefix(word, SearchIndex::MaxExpansion + 1))
             if (others.size() < SearchIndex::MaxExpansion && (!found || info.Id != found->Id) &&
-                std::none_of(others.begin(), others.end(), [&](const auto& form) { return form.Id == info.Id; }))
+                std::none_of(others.begin(), others.end(), [id = info.Id](const auto& form) { return form.Id == id; }))
                 others.push_back(info);
     }
     for (const IndexReader::TWordInfo& form : others)
