@@ -14,7 +14,7 @@
 //   0 open again      1 read page [which]   2 load the search index
 //   3 query [which]   4 check the index     5 cut short [to, of 65535]
 //   6 grow [count] [bytes]                  7 write over [at, of 65535] [count] [bytes]
-//   8 copy over [which file] [how far, of 65535]     9 read every entry and check them
+//   8 copy over [which file] [how far, of 65535]     9 read every entry and check them (once)
 // Numbers of two bytes are little-endian.
 #include "Varnel.Checks.hpp"
 #include "Varnel.HelpFile.hpp"
@@ -241,6 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     TFile file(Files()[(first & 3) % Files().size()].Bytes);
     TOpened opened;
     Open(opened, file, how);
+    bool checked = false;
     for (int step = 0; step < 64 && !input.Done(); ++step) {
         const std::uint8_t what = input.Byte() % 10;
         const std::uint8_t which = what == 1 || what == 3 ? input.Byte() : 0;
@@ -292,7 +293,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             }
             break;
         case 9:
-            CheckEverything(opened);
+            // The slowest step by far: once an input, so that the fuzzer keeps its pace.
+            if (!checked)
+                CheckEverything(opened);
+            checked = true;
             break;
         default:
             break;
