@@ -22,6 +22,7 @@
 #include "Varnel.SearchIndex.hpp"
 #include "Varnel.SearchQuery.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -105,7 +106,11 @@ public:
     TInput(const std::uint8_t* bytes, std::size_t size) : FBytes(bytes), FSize(size) {}
     bool Done() const { return FAt >= FSize; }
     std::uint8_t Byte() { return FAt < FSize ? FBytes[FAt++] : 0; }
-    unsigned Fraction() { return Byte() | unsigned(Byte()) << 8; }
+    unsigned Fraction()
+    {
+        const unsigned low = Byte();
+        return low | unsigned(Byte()) << 8;
+    }
     std::string_view Bytes(std::size_t count)
     {
         const std::size_t taken = std::min(count, FSize - std::min(FAt, FSize));
@@ -265,7 +270,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
         case 8: {
             const std::string& other = Files()[input.Byte() % Files().size()].Bytes;
-            file.Replace(std::string_view(other).substr(0, std::size_t(double(other.size()) * input.Fraction() / 65535)));
+            file.Replace(
+                std::string_view(other).substr(0, std::size_t(double(other.size()) * input.Fraction() / 65535)));
             break;
         }
         default:
