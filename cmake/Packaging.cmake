@@ -36,7 +36,8 @@ set(pellbrook_same_version "(= ${CPACK_PACKAGE_VERSION})")
 set(CPACK_DEBIAN_VIEWER_PACKAGE_NAME brivex)
 set(CPACK_DEBIAN_VIEWER_PACKAGE_SECTION doc)
 set(CPACK_DEBIAN_VIEWER_PACKAGE_DEPENDS "${pellbrook_shows_windows}")
-set(CPACK_DEBIAN_VIEWER_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# xdg-open hands the pages' web and mail links to the desktop's programs.
+set(CPACK_DEBIAN_VIEWER_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
 set(CPACK_DEBIAN_VIEWER_DESCRIPTION "Varnel help viewer
 Brivex.exe shows Varnel help files, one window per file, with their contents,
 keyword index and search beside the page. Applications built on the Varnel

@@ -1,9 +1,11 @@
 #include "RequestListener.hpp"
 
 #include "BoundedText.hpp"
+#include "ErrorText.hpp"
 #include "InstanceLog.hpp"
 #include "PresenceShare.hpp"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -62,7 +64,10 @@ public:
             }
             reply = FListener.FHandler(RequestFromFields(*fields), FPeer);
         } catch (const EFrameError& e) {
-            reply = TReply{false, std::string("The request could not be read: ") + e.what()};
+            reply = TReply{false,
+                           QCoreApplication::translate("Brivex::TRequestListener", "The request could not be read: %1")
+                               .arg(ErrorText(e))
+                               .toStdString()};
         }
         reply.Message = BoundedText(reply.Message);
         const std::string frame = EncodeFrame(TFrameKind::Reply, ReplyFields(reply));
@@ -134,13 +139,14 @@ void TRequestListener::Accept()
         try {
             peer = PeerOf(fd.Get());
         } catch (const ESocketError& e) {
-            qCWarning(InstanceLog).noquote() << e.what();
+            qCWarning(InstanceLog).noquote() << ErrorText(e);
             continue;
         }
         if (peer.User != ::geteuid()) {
             qCWarning(InstanceLog).noquote()
-                << QStringLiteral("Refused a request from user %1 (process %2): only the user running the viewer may "
-                                  "send it requests")
+                << QCoreApplication::translate("Brivex::TRequestListener",
+                                               "Refused a request from user %1 (process %2): only the user running "
+                                               "the viewer may send it requests")
                        .arg(peer.User)
                        .arg(peer.Process);
             continue;

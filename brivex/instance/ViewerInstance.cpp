@@ -61,8 +61,10 @@ void ShowErrorBox(const QString& message, bool wait)
 {
     if (!CanShowMessageBox())
         return;
-    auto* box = new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(),
-                                QString::fromStdString(BoundedText(message.toStdString())));
+    auto* box = new QMessageBox(
+        QMessageBox::Critical,
+        QCoreApplication::translate("Brivex::TViewerInstance", "%1 - Error").arg(QCoreApplication::applicationName()),
+        QString::fromStdString(BoundedText(message.toStdString())));
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (wait)
         box->exec();
@@ -128,6 +130,9 @@ TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, s
         if (opened)
             window = &OpenWindow(request.HelpFile, key);
         Navigate(*window, request);
+        // Help asked for shows where its page stands in the contents, not
+        // whatever the pane showed last (an empty search, say).
+        window->TurnToContents();
         if (request.Placement)
             window->Place(*request.Placement);
         else if (opened) {
@@ -147,7 +152,8 @@ TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, s
         }
         if (showErrors)
             ReportError(ErrorText(e), false);
-        return TReply{false, e.what()};
+        // The start says it on the requester's standard error, in the same words.
+        return TReply{false, ErrorText(e).toStdString()};
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ErrorText.hpp"
 #include "InstanceSocket.hpp"
 #include "LoggingRules.hpp"
+#include "Message.hpp"
 #include "StandardError.hpp"
 #include "Translations.hpp"
 #include "ViewerInstance.hpp"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QTranslator>
 
 #include <cstring>
 #include <exception>
@@ -67,7 +69,7 @@ try {
         const auto fields = DecodeFrame(TFrameKind::Request, std::string_view(requestFrame, requestFrameSize),
                                         consumed);
         if (!fields)
-            throw EFrameError("The request is cut off");
+            throw EFrameError(BRIVEX_TRANSLATABLE("Brivex::Protocol", "The request is cut off"));
         viewer.SharePresence(presence);
         const TReply first = viewer.Handle(RequestFromFields(*fields), false, StartOrderOf(::getpid()));
         if (!first.Succeeded)
@@ -100,6 +102,25 @@ try {
     ShowErrorBox(QString::fromUtf8(message), true);
 } catch (...) {
     // The message is on standard error already.
+}
+
+extern "C" bool BrivexTranslate(const char* programPath, const char* context, const char* pattern, char* translated,
+                                std::size_t size)
+try {
+    // A start has no application object to install translations on, nor
+    // needs one for a line or two.
+    QTranslator translator;
+    if (size == 0 ||
+        !translator.load(QLocale(), "brivex", "_", TranslationsBeside(QString::fromLocal8Bit(programPath))))
+        return false;
+    const std::string text = translator.translate(context, pattern).toStdString();
+    if (text.empty())
+        return false;
+    const std::string said = BoundedText(text, size - 1);
+    std::memcpy(translated, said.c_str(), said.size() + 1);
+    return true;
+} catch (...) {
+    return false;  // said in English
 }
 
 extern "C" bool BrivexDisplayUnreachable(char* message, std::size_t size)

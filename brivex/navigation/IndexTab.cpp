@@ -45,6 +45,22 @@ public:
 
     const TIndexEntry& Entry(int row) const { return FIndex[FFirst + std::size_t(row)]; }
 
+    // The pages of the sub-keywords of `keyword`, each named by its sub-keyword and title.
+    std::vector<TIndexTarget> SubKeywordTargets(const QString& keyword) const
+    {
+        const QString prefix = keyword + ", ";
+        const auto first = std::partition_point(FIndex.begin(), FIndex.end(), [&](const TIndexEntry& entry) {
+            return QString::compare(entry.Keyword, prefix, Qt::CaseInsensitive) < 0;
+        });
+        std::vector<TIndexTarget> targets;
+        for (auto sub = first; sub != FIndex.end() && sub->Keyword.startsWith(prefix, Qt::CaseInsensitive); ++sub)
+            for (const TIndexTarget& target : sub->Targets)
+                targets.push_back({sub->Keyword.mid(prefix.size()) + QStringLiteral(" \u2014 ") +
+                                       (target.Title.isEmpty() ? target.Address : target.Title),
+                                   target.Address});
+        return targets;
+    }
+
     void Narrow(const QString& start)
     {
         beginResetModel();
@@ -115,7 +131,10 @@ void TIndexTab::OpenSelected()
         selected = FModel->index(0);
     if (!selected.isValid())
         return;
-    const TIndexEntry& entry = FModel->Entry(selected.row());
+    TIndexEntry entry = FModel->Entry(selected.row());
+    // A keyword that only groups its sub-keywords leads to their pages.
+    if (entry.Targets.empty())
+        entry.Targets = FModel->SubKeywordTargets(entry.Keyword);
     if (entry.Targets.empty())
         return;
     if (entry.Targets.size() == 1) {

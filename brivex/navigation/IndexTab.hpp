@@ -1,6 +1,7 @@
 // The index tab: the keywords, narrowed as the user types the start of one.
 // Enter or a double click opens the keyword's page; a keyword with several
-// pages offers them by title in a "choose a topic" dialog.
+// pages offers them by title in a "choose a topic" dialog. A keyword without
+// pages of its own leads to those of its sub-keywords.
 #pragma once
 
 #include "HelpNavigation.hpp"

@@ -17,6 +17,9 @@ public:
     // `open` shows an address, marking `highlights` on its page.
     TNavigationPane(const IHelpNavigation& navigation, TSearchTab::TOpen open, QWidget* parent);
 
+    // As narrow as the pane can be, its tabs whole, before it is made.
+    static int NarrowestWidth();
+
     TContentsTab* Contents() const { return FContents; }
     TIndexTab* Index() const { return FIndex; }
     TSearchTab* Search() const { return FSearch; }

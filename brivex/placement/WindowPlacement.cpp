@@ -47,8 +47,10 @@ struct TSpan {
 };
 
 // One axis of the frame in one axis of the area: kept where it fits; else its
-// start kept and its length shrunk down to `usable`; else shifted back.
-TSpan SpanInArea(TWide start, TWide length, TWide usable, TWide areaStart, TWide areaLength)
+// start kept and its length shrunk down to `least`; else shifted back, as
+// long as `usable` (a frame that has to lie over what is before its start
+// may as well be usable).
+TSpan SpanInArea(TWide start, TWide length, TWide least, TWide usable, TWide areaStart, TWide areaLength)
 {
     length = std::min(length, areaLength);
     const TWide areaEnd = areaStart + areaLength;
@@ -57,35 +59,42 @@ TSpan SpanInArea(TWide start, TWide length, TWide usable, TWide areaStart, TWide
     if (start + length <= areaEnd)
         return {start, length};
     const TWide room = areaEnd - start;
-    const TWide smallest = std::min({length, usable, areaLength});
-    if (room >= smallest)
+    if (room >= std::min({length, least, areaLength}))
         return {start, room};
+    const TWide smallest = std::min({length, usable, areaLength});
     return {areaEnd - smallest, smallest};
 }
 
 }  // namespace
 
 TDeviceRect FrameOnScreen(const TPlacement& placement, TWindowSize currentFrame,
-                          const std::vector<TScreenArea>& screens)
+                          const std::vector<TScreenArea>& screens, TWindowSize smallest)
 {
+    const TWindowSize readable{std::max(ReadableFrame.Width, smallest.Width),
+                               std::max(ReadableFrame.Height, smallest.Height)};
     const TWindowSize requested = placement.Size.value_or(currentFrame);
     if (screens.empty()) {
         constexpr TWide most = std::numeric_limits<std::int32_t>::max();
-        return {placement.X, placement.Y,
-                static_cast<std::int32_t>(
-                    std::min(Readable(requested.Width, currentFrame.Width, ReadableFrame.Width), most)),
-                static_cast<std::int32_t>(
-                    std::min(Readable(requested.Height, currentFrame.Height, ReadableFrame.Height), most))};
+        return {
+            placement.X, placement.Y,
+            static_cast<std::int32_t>(std::min(Readable(requested.Width, currentFrame.Width, readable.Width), most)),
+            static_cast<std::int32_t>(
+                std::min(Readable(requested.Height, currentFrame.Height, readable.Height), most))};
     }
     const TScreenArea& screen = ScreenFor(placement.X, placement.Y, screens);
     const TDeviceRect area = screen.Available.Width > 0 && screen.Available.Height > 0 ? screen.Available
                                                                                        : screen.Whole;
-    const TSpan x = SpanInArea(placement.X,
-                               Readable(requested.Width, currentFrame.Width, Device(ReadableFrame.Width, screen.Scale)),
-                               Device(UsableFrame.Width, screen.Scale), area.Left, area.Width);
-    const TSpan y = SpanInArea(
-        placement.Y, Readable(requested.Height, currentFrame.Height, Device(ReadableFrame.Height, screen.Scale)),
-        Device(UsableFrame.Height, screen.Scale), area.Top, area.Height);
+    // A frame asked for at X lies beside what is left of X, the window that
+    // asked: it gives up width down to the readable before it covers that.
+    // Moved up, it covers nothing beside it, so it stays usable in height.
+    const TWide readableWidth = Device(readable.Width, screen.Scale);
+    const TWide usableWidth = std::max(Device(UsableFrame.Width, screen.Scale), readableWidth);
+    const TWide usableHeight = Device(std::max(UsableFrame.Height, readable.Height), screen.Scale);
+    const TSpan x = SpanInArea(placement.X, Readable(requested.Width, currentFrame.Width, readableWidth), readableWidth,
+                               usableWidth, area.Left, area.Width);
+    const TSpan y = SpanInArea(placement.Y,
+                               Readable(requested.Height, currentFrame.Height, Device(readable.Height, screen.Scale)),
+                               usableHeight, usableHeight, area.Top, area.Height);
     return {static_cast<std::int32_t>(x.Start), static_cast<std::int32_t>(y.Start), static_cast<std::int32_t>(x.Length),
             static_cast<std::int32_t>(y.Length)};
 }

@@ -3,10 +3,14 @@
 #include "Desktop.Frame.hpp"
 #include "Desktop.Pixels.hpp"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QScreen>
 #include <QStringList>
 #include <QWidget>
 
+#include <cmath>
 #include <utility>
 
 namespace Brivex {
@@ -70,6 +74,12 @@ void TWindowPlacer::Place(const TPlacement& placement)
 
 std::optional<TDeviceRect> TWindowPlacer::Frame() const { return Desktop::Frame::FrameOf(FWindow); }
 
+bool TWindowPlacer::WherePlaced() const
+{
+    const auto frame = Frame();
+    return frame && FPlaced && *frame == *FPlaced;
+}
+
 void TWindowPlacer::Report(const QString& why)
 {
     // On standard error once per run, in the window each time it matters.
@@ -79,6 +89,34 @@ void TWindowPlacer::Report(const QString& why)
         qCWarning(PlacementLog).noquote() << why;
     }
     FTellUser(why);
+}
+
+TWindowSize TWindowPlacer::Smallest(const TFrameExtents& extents) const
+{
+    const QScreen* screen = FWindow.screen();
+    const double scale = screen && screen->devicePixelRatio() > 0 ? screen->devicePixelRatio() : 1;
+    const QSize client = FWindow.minimumSizeHint().expandedTo(FWindow.minimumSize());
+    return {client.width() + int(std::ceil((extents.Left + extents.Right) / scale)),
+            client.height() + int(std::ceil((extents.Top + extents.Bottom) / scale))};
+}
+
+void TWindowPlacer::FitOnScreen()
+{
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = FWindow.screen();
+    if (!screen)
+        return;
+    TFrameExtents extents;
+    if (const auto x11 = TX11Frame::OfThisApplication())
+        extents = x11->AskExtents(FWindow.winId(), ExtentsPatience).value_or(TFrameExtents{});
+    // The frame in Qt's pixels, rounded up: the window stays inside.
+    const double scale = screen->devicePixelRatio() > 0 ? screen->devicePixelRatio() : 1;
+    const QSize frame(int(std::ceil((extents.Left + extents.Right) / scale)),
+                      int(std::ceil((extents.Top + extents.Bottom) / scale)));
+    const QSize room = screen->availableGeometry().size() - frame;
+    if (room.isValid())
+        FWindow.resize(FWindow.size().boundedTo(room));
 }
 
 void TWindowPlacer::PlaceOnX11(const TX11Frame& x11)
@@ -103,8 +141,8 @@ void TWindowPlacer::PlaceOnX11(const TX11Frame& x11)
     }
     const TFrameExtents frameExtents = extents.value_or(TFrameExtents{});
     const TDeviceRect current = frameExtents.Around(x11.ClientGeometry(window).value_or(TDeviceRect{}));
-    const TDeviceRect target = frameExtents.Inside(
-        FrameOnScreen(FPlacement, {current.Width, current.Height}, DeviceScreens()));
+    FPlaced = FrameOnScreen(FPlacement, {current.Width, current.Height}, DeviceScreens(), Smallest(frameExtents));
+    const TDeviceRect target = frameExtents.Inside(*FPlaced);
     qCDebug(PlacementLog, "frame asked for at %d,%d, placed at %d,%d %dx%d (frame extents %d,%d,%d,%d%s)", FPlacement.X,
             FPlacement.Y, target.Left, target.Top, target.Width, target.Height, frameExtents.Left, frameExtents.Right,
             frameExtents.Top, frameExtents.Bottom, extents ? "" : ", not known yet");
@@ -120,10 +158,14 @@ void TWindowPlacer::PlaceThroughQt()
     // The frame's extent is known only once the window is shown.
     FWindow.show();
     const TDeviceRect current = Desktop::Pixels::Device(FWindow.frameGeometry(), FWindow.screen());
-    const QRect frame = Logical(FrameOnScreen(FPlacement, {current.Width, current.Height}, DeviceScreens()));
     const QSize margins = FWindow.frameGeometry().size() - FWindow.size();
+    const QSize least = FWindow.minimumSizeHint().expandedTo(FWindow.minimumSize()) + margins;
+    const QRect frame = Logical(
+        FrameOnScreen(FPlacement, {current.Width, current.Height}, DeviceScreens(), {least.width(), least.height()}));
     FWindow.resize(frame.size() - margins);
     FWindow.move(frame.topLeft());
+    // In the terms Frame() answers in.
+    FPlaced = Desktop::Pixels::Device(frame, FWindow.screen());
 }
 
 }  // namespace Brivex

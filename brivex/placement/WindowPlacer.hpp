@@ -17,6 +17,7 @@
 class QWidget;
 
 namespace Desktop::Frame {
+struct TFrameExtents;
 class TFrameExtentsWatch;
 class TX11Frame;
 }  // namespace Desktop::Frame
@@ -33,12 +34,21 @@ public:
 
     // Shows the window where `placement` puts it, on top of others when asked.
     void Place(const TPlacement& placement);
+    // For a window not shown yet that the window system will place: its size
+    // made to fit, frame and all, in the free area of the screen it will
+    // open on (where the mouse is).
+    void FitOnScreen();
     // Where the window's outer frame is, in the terms of a placement; none
     // while it is hidden or where the window system does not say.
     std::optional<TDeviceRect> Frame() const;
+    // Whether the frame is where the last placement put it: nobody has moved
+    // or resized the window since.
+    bool WherePlaced() const;
 
 private:
     void PlaceOnX11(const Desktop::Frame::TX11Frame& x11);
+    // The least frame the window can have, in its screen's logical pixels.
+    TWindowSize Smallest(const Desktop::Frame::TFrameExtents& extents) const;
     void PlaceThroughQt();
     // Tells the user what the window system does not allow.
     void Report(const QString& why);
@@ -46,6 +56,7 @@ private:
     QWidget& FWindow;
     std::function<void(const QString&)> FTellUser;
     TPlacement FPlacement;
+    std::optional<TDeviceRect> FPlaced;  // the frame the last placement chose
     // Set while the window manager has not yet said how thick its frame is.
     bool FAwaitingExtents = false;
     std::unique_ptr<Desktop::Frame::TFrameExtentsWatch> FExtentsWatch;

@@ -25,7 +25,8 @@ TDescriptor LocalSocket()
 {
     TDescriptor socket = System::Posix::LocalSocket();
     if (!socket)
-        throw ESocketError("Unable to create a local socket: " + ErrorText(errno));
+        throw ESocketError(BRIVEX_TRANSLATABLE("Brivex::Protocol", "Unable to create a local socket: %1"),
+                           {ErrorText(errno)});
     return socket;
 }
 
@@ -33,7 +34,9 @@ sockaddr_un Address(const std::string& path)
 {
     const auto address = System::Posix::LocalAddress(path);
     if (!address)
-        throw ESocketError("The socket path \"" + path + "\" is longer than a local socket address can hold");
+        throw ESocketError(BRIVEX_TRANSLATABLE("Brivex::Protocol",
+                                               "The socket path \"%1\" is longer than a local socket address can hold"),
+                           {path});
     return *address;
 }
 
@@ -42,7 +45,9 @@ void SendAll(int fd, std::string_view bytes)
     while (!bytes.empty()) {
         const ssize_t sent = System::Posix::Send(fd, bytes.data(), bytes.size());
         if (sent < 0)
-            throw ESocketError("Unable to send the request to the running viewer: " + ErrorText(errno));
+            throw ESocketError(
+                BRIVEX_TRANSLATABLE("Brivex::Protocol", "Unable to send the request to the running viewer: %1"),
+                {ErrorText(errno)});
         bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
 }
@@ -54,17 +59,23 @@ void MakeDirectoryPrivate(const std::string& path)
     const std::string directory = path.substr(0, path.find_last_of('/') + 1);
     const TDescriptor fd = System::Posix::Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
     if (!fd)
-        throw ESocketError("Unable to open the socket's directory \"" + directory + "\": " + ErrorText(errno));
+        throw ESocketError(BRIVEX_TRANSLATABLE("Brivex::Protocol", "Unable to open the socket's directory \"%1\": %2"),
+                           {directory, ErrorText(errno)});
     struct stat st {};
-    std::string failure;
     if (::fstat(fd.Get(), &st) != 0)
-        failure = ErrorText(errno);
-    else if (st.st_uid != ::geteuid())
-        failure = "owned by another user";
-    else if ((st.st_mode & 077) != 0 && ::fchmod(fd.Get(), st.st_mode & 07700) != 0)
-        failure = "others may enter it, and it cannot be closed to them: " + ErrorText(errno);
-    if (!failure.empty())
-        throw ESocketError("Unable to keep the socket's directory \"" + directory + "\" to this user: " + failure);
+        throw ESocketError(
+            BRIVEX_TRANSLATABLE("Brivex::Protocol", "Unable to keep the socket's directory \"%1\" to this user: %2"),
+            {directory, ErrorText(errno)});
+    if (st.st_uid != ::geteuid())
+        throw ESocketError(BRIVEX_TRANSLATABLE("Brivex::Protocol",
+                                               "Unable to keep the socket's directory \"%1\" to this user: "
+                                               "owned by another user"),
+                           {directory});
+    if ((st.st_mode & 077) != 0 && ::fchmod(fd.Get(), st.st_mode & 07700) != 0)
+        throw ESocketError(BRIVEX_TRANSLATABLE("Brivex::Protocol",
+                                               "Unable to keep the socket's directory \"%1\" to this user: "
+                                               "others may enter it, and it cannot be closed to them: %2"),
+                           {directory, ErrorText(errno)});
 }
 
 }  // namespace
@@ -74,16 +85,21 @@ int ListenForRequests(const std::string& path)
     const sockaddr_un address = Address(path);
     MakeDirectoryPrivate(path);
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        throw ESocketError("Unable to remove the old socket \"" + path + "\": " + ErrorText(errno));
+        throw ESocketError(BRIVEX_TRANSLATABLE("Brivex::Protocol", "Unable to remove the old socket \"%1\": %2"),
+                           {path, ErrorText(errno)});
     TDescriptor listener = LocalSocket();
     if (!System::Posix::Bind(listener.Get(), address))
-        throw ESocketError("Unable to bind the socket \"" + path + "\": " + ErrorText(errno));
+        throw ESocketError(BRIVEX_TRANSLATABLE("Brivex::Protocol", "Unable to bind the socket \"%1\": %2"),
+                           {path, ErrorText(errno)});
     // Its mode came from the umask; nobody else can enter the directory, so
     // nobody can use the socket before this narrows it.
     if (::chmod(path.c_str(), 0600) != 0)
-        throw ESocketError("Unable to make the socket \"" + path + "\" the user's alone: " + ErrorText(errno));
+        throw ESocketError(
+            BRIVEX_TRANSLATABLE("Brivex::Protocol", "Unable to make the socket \"%1\" the user's alone: %2"),
+            {path, ErrorText(errno)});
     if (::listen(listener.Get(), SOMAXCONN) != 0)
-        throw ESocketError("Unable to listen on the socket \"" + path + "\": " + ErrorText(errno));
+        throw ESocketError(BRIVEX_TRANSLATABLE("Brivex::Protocol", "Unable to listen on the socket \"%1\": %2"),
+                           {path, ErrorText(errno)});
     return listener.Release();
 }
 
@@ -138,7 +154,8 @@ TPeer PeerOf(int connection)
     ucred credentials{};
     socklen_t size = sizeof credentials;
     if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        throw ESocketError("Unable to tell who sent a request: " + ErrorText(errno));
+        throw ESocketError(BRIVEX_TRANSLATABLE("Brivex::Protocol", "Unable to tell who sent a request: %1"),
+                           {ErrorText(errno)});
     return TPeer{credentials.pid, credentials.uid};
 }
 
@@ -150,7 +167,8 @@ std::optional<TReply> ForwardRequest(const std::string& path, const std::string&
     if (!System::Posix::Connect(connection.Get(), address)) {
         if (errno == ENOENT || errno == ECONNREFUSED)
             return std::nullopt;
-        throw ESocketError("Unable to reach the running viewer at \"" + path + "\": " + ErrorText(errno));
+        throw ESocketError(BRIVEX_TRANSLATABLE("Brivex::Protocol", "Unable to reach the running viewer at \"%1\": %2"),
+                           {path, ErrorText(errno)});
     }
     try {
         SendAll(connection.Get(), requestFrame);
@@ -169,9 +187,13 @@ std::optional<TReply> ForwardRequest(const std::string& path, const std::string&
         case System::Posix::TReadiness::Ready:
             break;
         case System::Posix::TReadiness::TimedOut:
-            throw ESocketError("The running viewer did not answer within " + std::to_string(patience.count()) + " ms");
+            throw ESocketError(
+                BRIVEX_TRANSLATABLE("Brivex::Protocol", "The running viewer did not answer within %1 ms"),
+                {std::to_string(patience.count())});
         case System::Posix::TReadiness::Failed:
-            throw ESocketError("Unable to wait for the running viewer's answer: " + ErrorText(errno));
+            throw ESocketError(
+                BRIVEX_TRANSLATABLE("Brivex::Protocol", "Unable to wait for the running viewer's answer: %1"),
+                {ErrorText(errno)});
         }
         char buffer[4096];
         const ssize_t got = System::Posix::Read(connection.Get(), buffer, sizeof buffer);

@@ -15,9 +15,13 @@
 
 namespace Brivex {
 
-class ESocketError : public std::runtime_error {
+class ESocketError : public EMessageError {
 public:
-    using std::runtime_error::runtime_error;
+    // `pattern` is marked with BRIVEX_TRANSLATABLE("Brivex::Protocol", ...).
+    ESocketError(const char* pattern, std::vector<std::string> arguments)
+        : EMessageError({"Brivex::Protocol", pattern, std::move(arguments)})
+    {
+    }
 };
 
 // Replaces any leftover socket file and listens; returns the descriptor

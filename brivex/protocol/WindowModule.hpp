@@ -23,6 +23,14 @@ using TBrivexRunInstance = decltype(&BrivexRunInstance);
 void BrivexShowError(const char* programPath, const char* message);
 using TBrivexShowError = decltype(&BrivexShowError);
 
+// The pattern `pattern` of `context` (BRIVEX_TRANSLATABLE, Message.hpp) in
+// the reader's language, from the translations beside `programPath`, into
+// `translated` (UTF-8, cut to fit `size` bytes with its terminating NUL);
+// false, `translated` untouched, where they do not have it.
+bool BrivexTranslate(const char* programPath, const char* context, const char* pattern, char* translated,
+                     std::size_t size);
+using TBrivexTranslate = decltype(&BrivexTranslate);
+
 // Whether windows cannot be shown on this process's display, which the
 // toolkit would answer by ending the process: true, and why in `message`
 // (UTF-8, cut to fit `size` bytes with its terminating NUL); false when they

@@ -36,7 +36,7 @@ TRequestAction ActionFromName(std::string_view name)
     for (std::size_t i = 0; i < RequestActionNames.size(); ++i)
         if (RequestActionNames[i] == name)
             return static_cast<TRequestAction>(i);
-    throw EFrameError("Unknown request action \"" + std::string(name) + "\"");
+    throw EFrameError(BRIVEX_TRANSLATABLE("Brivex::Protocol", "Unknown request action \"%1\""), {std::string(name)});
 }
 
 std::int32_t NumberField(const std::string& text)
@@ -44,7 +44,8 @@ std::int32_t NumberField(const std::string& text)
     std::int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        throw EFrameError("Expected a number in the request, got \"" + text + "\"");
+        throw EFrameError(BRIVEX_TRANSLATABLE("Brivex::Protocol", "Expected a number in the request, got \"%1\""),
+                          {text});
     return value;
 }
 
@@ -74,8 +75,9 @@ std::string EncodeFrame(TFrameKind kind, const std::vector<std::string>& fields)
         payload += field;
     }
     if (payload.size() > MaxFramePayload)
-        throw EFrameError("The message is " + std::to_string(payload.size()) + " bytes long, more than the " +
-                          std::to_string(MaxFramePayload) + " a frame carries");
+        throw EFrameError(
+            BRIVEX_TRANSLATABLE("Brivex::Protocol", "The message is %1 bytes long, more than the %2 a frame carries"),
+            {std::to_string(payload.size()), std::to_string(MaxFramePayload)});
     std::string frame(Magic(kind));
     PutLength(frame, payload.size());
     return frame + payload;
@@ -85,13 +87,15 @@ std::optional<std::vector<std::string>> DecodeFrame(TFrameKind kind, std::string
 {
     const std::string_view magic = Magic(kind);
     if (buffer.substr(0, MagicSize) != magic.substr(0, std::min(buffer.size(), MagicSize)))
-        throw EFrameError("The message does not start with \"" + std::string(magic) + "\"");
+        throw EFrameError(BRIVEX_TRANSLATABLE("Brivex::Protocol", "The message does not start with \"%1\""),
+                          {std::string(magic)});
     if (buffer.size() < MagicSize + LengthSize)
         return std::nullopt;
     const std::uint32_t length = GetLength(buffer.substr(MagicSize));
     if (length > MaxFramePayload)
-        throw EFrameError("The message announces " + std::to_string(length) + " bytes, more than the " +
-                          std::to_string(MaxFramePayload) + " a frame carries");
+        throw EFrameError(
+            BRIVEX_TRANSLATABLE("Brivex::Protocol", "The message announces %1 bytes, more than the %2 a frame carries"),
+            {std::to_string(length), std::to_string(MaxFramePayload)});
     if (buffer.size() < MagicSize + LengthSize + length)
         return std::nullopt;
 
@@ -99,12 +103,12 @@ std::optional<std::vector<std::string>> DecodeFrame(TFrameKind kind, std::string
     std::vector<std::string> fields;
     while (!payload.empty()) {
         if (payload.size() < LengthSize)
-            throw EFrameError("A field's length is cut off");
+            throw EFrameError(BRIVEX_TRANSLATABLE("Brivex::Protocol", "A field's length is cut off"));
         const std::uint32_t size = GetLength(payload);
         payload.remove_prefix(LengthSize);
         if (size > payload.size())
-            throw EFrameError("A field announces " + std::to_string(size) + " bytes, but only " +
-                              std::to_string(payload.size()) + " follow");
+            throw EFrameError(BRIVEX_TRANSLATABLE("Brivex::Protocol", "A field announces %1 bytes, but only %2 follow"),
+                              {std::to_string(size), std::to_string(payload.size())});
         fields.emplace_back(payload.substr(0, size));
         payload.remove_prefix(size);
     }
@@ -134,8 +138,8 @@ std::vector<std::string> RequestFields(const TViewerRequest& request)
 TViewerRequest RequestFromFields(const std::vector<std::string>& fields)
 {
     if (fields.size() != FieldCount)
-        throw EFrameError("A request has " + std::to_string(FieldCount) + " fields, this one " +
-                          std::to_string(fields.size()));
+        throw EFrameError(BRIVEX_TRANSLATABLE("Brivex::Protocol", "A request has %1 fields, this one %2"),
+                          {std::to_string(FieldCount), std::to_string(fields.size())});
     TViewerRequest request;
     request.Action = ActionFromName(fields[Action]);
     request.HelpFile = fields[HelpFile];
@@ -158,7 +162,7 @@ std::vector<std::string> ReplyFields(const TReply& reply) { return {reply.Succee
 TReply ReplyFromFields(const std::vector<std::string>& fields)
 {
     if (fields.size() != 2 || (fields[0] != "ok" && fields[0] != "failed"))
-        throw EFrameError("The running viewer's answer is not one it gives");
+        throw EFrameError(BRIVEX_TRANSLATABLE("Brivex::Protocol", "The running viewer's answer is not one it gives"));
     return TReply{fields[0] == "ok", fields[1]};
 }
 

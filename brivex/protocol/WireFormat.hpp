@@ -5,6 +5,7 @@
 // that names holding blanks, quotes or any byte arrive unchanged.
 #pragma once
 
+#include "Message.hpp"
 #include "ViewerRequest.hpp"
 
 #include <cstddef>
@@ -17,9 +18,13 @@
 namespace Brivex {
 
 // Bytes that cannot be a frame of the expected kind.
-class EFrameError : public std::runtime_error {
+class EFrameError : public EMessageError {
 public:
-    using std::runtime_error::runtime_error;
+    // `pattern` is marked with BRIVEX_TRANSLATABLE("Brivex::Protocol", ...).
+    EFrameError(const char* pattern, std::vector<std::string> arguments = {})
+        : EMessageError({"Brivex::Protocol", pattern, std::move(arguments)})
+    {
+    }
 };
 
 // Far above any path or page address; keeps a stray writer from making the

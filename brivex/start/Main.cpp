@@ -4,6 +4,7 @@
 // instance (see WindowModule.hpp).
 #include "BoundedText.hpp"
 #include "InstanceSocket.hpp"
+#include "Message.hpp"
 #include "ParameterString.hpp"
 #include "PresenceShare.hpp"
 #include "RuntimeFiles.hpp"
@@ -53,9 +54,13 @@ constexpr auto AskPatience = 500ms;
 // The exit status of a command line the program does not take, as tools use it.
 constexpr int UsageStatus = 2;
 
-class EStartError : public std::runtime_error {
+class EStartError : public EMessageError {
 public:
-    using std::runtime_error::runtime_error;
+    // `pattern` is marked with BRIVEX_TRANSLATABLE("Brivex::Start", ...).
+    EStartError(const char* pattern, std::vector<std::string> arguments)
+        : EMessageError({"Brivex::Start", pattern, std::move(arguments)})
+    {
+    }
 };
 
 // What is left until `deadline`, and never less than a retry's pause.
@@ -71,7 +76,10 @@ std::string ProgramName(const char* argv0)
     const std::string_view path = argv0 ? argv0 : "";
     const std::string name(path.substr(path.find_last_of('/') + 1));
     if (name.empty())
-        throw EStartError("The program was started without a program name to hold its presence under");
+        throw EStartError(BRIVEX_TRANSLATABLE("Brivex::Start",
+                                              "The program was started without a program name to hold its presence "
+                                              "under"),
+                          {});
     return name;
 }
 
@@ -88,7 +96,8 @@ std::string AbsolutePath(const std::string& path)
         return path;
     char directory[PATH_MAX];
     if (!::getcwd(directory, sizeof directory))
-        throw EStartError("Unable to find the working directory to locate \"" + path + "\"");
+        throw EStartError(BRIVEX_TRANSLATABLE("Brivex::Start", "Unable to find the working directory to locate \"%1\""),
+                          {path});
     return std::string(directory) + "/" + path;
 }
 
@@ -98,16 +107,45 @@ TEntry LoadWindowModule(const char* entryName)
     char self[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0)
-        throw EStartError("Unable to find the program's own file to load its window module beside it");
+        throw EStartError(BRIVEX_TRANSLATABLE("Brivex::Start",
+                                              "Unable to find the program's own file to load its window module "
+                                              "beside it"),
+                          {});
     std::string path(self, static_cast<std::size_t>(length));
     path = path.substr(0, path.find_last_of('/') + 1) + WindowModuleFileName;
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module)
-        throw EStartError("Unable to load the window module \"" + path + "\": " + ::dlerror());
+    if (!module) {
+        const char* why = ::dlerror();
+        throw EStartError(BRIVEX_TRANSLATABLE("Brivex::Start", "Unable to load the window module \"%1\": %2"),
+                          {path, why ? why : ""});
+    }
     auto entry = reinterpret_cast<TEntry>(::dlsym(module, entryName));
     if (!entry)
-        throw EStartError("The window module \"" + path + "\" has no entry " + entryName);
+        throw EStartError(BRIVEX_TRANSLATABLE("Brivex::Start", "The window module \"%1\" has no entry %2"),
+                          {path, entryName});
     return entry;
+}
+
+// `message` in the reader's language, where the viewer's translations have
+// it so; in English otherwise, or where the window module is not to be had.
+std::string InReadersLanguage(const char* programPath, const TMessage& message)
+{
+    try {
+        char pattern[MaxMessageSize];
+        if (LoadWindowModule<TBrivexTranslate>("BrivexTranslate")(programPath, message.Context, message.Pattern,
+                                                                  pattern, sizeof pattern))
+            return FilledIn(pattern, message.Arguments);
+    } catch (const std::exception&) {
+        // English, as it comes.
+    }
+    return FilledIn(message.Pattern, message.Arguments);
+}
+
+// What `error` says, in the reader's language where it can be.
+std::string InReadersLanguage(const char* programPath, const std::exception& error)
+{
+    const auto* said = dynamic_cast<const EMessageError*>(&error);
+    return said ? InReadersLanguage(programPath, said->Message()) : error.what();
 }
 
 // The process that asked for help: the one that started this program.
@@ -123,7 +161,7 @@ void ReportError(const char* programPath, const std::string& message)
     try {
         LoadWindowModule<TBrivexShowError>("BrivexShowError")(programPath, message.c_str());
     } catch (const std::exception& e) {
-        WriteErrorLine(programPath, e.what());
+        WriteErrorLine(programPath, InReadersLanguage(programPath, e));
     }
 }
 
@@ -135,7 +173,7 @@ int BecomeInstance(const char* programPath, const TRuntimeFiles& files, const st
         // The toolkit would end the process on a display it cannot reach.
         char unreachable[MaxMessageSize];
         if (LoadWindowModule<TBrivexDisplayUnreachable>("BrivexDisplayUnreachable")(unreachable, sizeof unreachable))
-            throw EStartError(unreachable);
+            throw std::runtime_error(unreachable);
         const auto run = LoadWindowModule<TBrivexRunInstance>("BrivexRunInstance");
         // The instance owns the listening socket from here on.
         return run(programPath, listener.Release(), static_cast<int>(presence.Handle()), files.ClosesRecord().c_str(),
@@ -197,7 +235,7 @@ int Run(int argc, char** argv)
     const std::string name = ProgramName(argv[0]);
     const TCommandLine command = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), IsFile);
     if (command.Command == TCommand::Usage)
-        return WriteOut(Usage(name)) ? EXIT_SUCCESS : EXIT_FAILURE;
+        return WriteOut(InReadersLanguage(argv[0], Usage(name))) ? EXIT_SUCCESS : EXIT_FAILURE;
     if (command.Command == TCommand::Version)
         return WriteOut(name + " " + BRIVEX_VERSION + "\n") ? EXIT_SUCCESS : EXIT_FAILURE;
     TViewerRequest request = command.Request;
@@ -244,8 +282,12 @@ int Run(int argc, char** argv)
                 // way to become the instance, here or on another display.
                 if (request.Action == TRequestAction::Close) {
                     if (!self || !RecordClose(files.ClosesRecord(), WindowKey(request.HelpFile), *self))
-                        WriteErrorLine(argv[0], "Unable to note the close of \"" + request.HelpFile +
-                                                    "\" for a show still on its way");
+                        WriteErrorLine(argv[0], InReadersLanguage(
+                                                    argv[0], {"Brivex::Start",
+                                                              BRIVEX_TRANSLATABLE("Brivex::Start",
+                                                                                  "Unable to note the close of \"%1\" "
+                                                                                  "for a show still on its way"),
+                                                              {request.HelpFile}}));
                     return EXIT_SUCCESS;
                 }
                 const auto closed = RecordedCloses(files.ClosesRecord());
@@ -257,9 +299,9 @@ int Run(int argc, char** argv)
         }
         // An instance is starting or ending, or a probe holds the lock for an instant.
         if (std::chrono::steady_clock::now() > deadline)
-            throw EStartError("Unable to reach the running viewer or to become it within " +
-                              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(SettleTime).count()) +
-                              " s");
+            throw EStartError(
+                BRIVEX_TRANSLATABLE("Brivex::Start", "Unable to reach the running viewer or to become it within %1 s"),
+                {std::to_string(std::chrono::duration_cast<std::chrono::seconds>(SettleTime).count())});
         std::this_thread::sleep_for(RetryPause);
     }
 }
@@ -273,10 +315,11 @@ int main(int argc, char** argv)
         return Run(argc, argv);
     } catch (const EUnknownOption& e) {
         // Typed by a person at a terminal: the usage, and no message box.
-        WriteErrorLine(programPath, std::string(e.what()) + "\n" + Usage(ProgramName(programPath)));
+        WriteErrorLine(programPath, InReadersLanguage(programPath, e) + "\n" +
+                                        InReadersLanguage(programPath, Usage(ProgramName(programPath))));
         return UsageStatus;
     } catch (const std::exception& e) {
-        ReportError(programPath, e.what());
+        ReportError(programPath, InReadersLanguage(programPath, e));
         return EXIT_FAILURE;
     }
 }

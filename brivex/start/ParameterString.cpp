@@ -11,11 +11,14 @@ namespace {
 constexpr std::string_view PlacementKeyword = "/defpos:";
 constexpr std::string_view StayOnTopKeyword = "stayontop";
 constexpr std::string_view CloseKeyword = "close";
+constexpr const char* ContextNumberRefusal = BRIVEX_TRANSLATABLE(
+    "Brivex::ParameterString", "The context number is not a 32-bit whole number: \"%1\"");
 
+// `pattern` is marked with BRIVEX_TRANSLATABLE("Brivex::ParameterString", ...).
 template <class TError = EParameterError>
-[[noreturn]] void Refuse(const std::string& why, std::string_view text)
+[[noreturn]] void Refuse(const char* pattern, std::string_view text)
 {
-    throw TError(why + ": \"" + std::string(text) + "\"");
+    throw TError(TMessage{"Brivex::ParameterString", pattern, {std::string(text)}});
 }
 
 // A whole 32-bit signed decimal, as the bridge prints it; nothing else.
@@ -37,11 +40,12 @@ bool LooksLikeNumber(std::string_view text)
     return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-std::int32_t Number(std::string_view text, const char* what)
+// `refusal` as Refuse takes it.
+std::int32_t Number(std::string_view text, const char* refusal)
 {
     const auto value = WholeNumber(text);
     if (!value)
-        Refuse(std::string(what) + " is not a 32-bit whole number", text);
+        Refuse(refusal, text);
     return *value;
 }
 
@@ -63,10 +67,14 @@ std::optional<TPlacement> ReadPlacement(std::string_view text)
         if (!LooksLikeNumber(items[i]))
             return std::nullopt;
     TPlacement placement;
-    placement.X = Number(items[0], "the window position");
-    placement.Y = Number(items[1], "the window position");
+    const char* const position = BRIVEX_TRANSLATABLE("Brivex::ParameterString",
+                                                     "the window position is not a 32-bit whole number: \"%1\"");
+    const char* const size = BRIVEX_TRANSLATABLE("Brivex::ParameterString",
+                                                 "the window size is not a 32-bit whole number: \"%1\"");
+    placement.X = Number(items[0], position);
+    placement.Y = Number(items[1], position);
     if (items.size() >= 4)
-        placement.Size = TWindowSize{Number(items[2], "the window size"), Number(items[3], "the window size")};
+        placement.Size = TWindowSize{Number(items[2], size), Number(items[3], size)};
     placement.StayOnTop = stayOnTop;
     return placement;
 }
@@ -91,7 +99,7 @@ std::optional<TPlacement> TakePlacementSuffix(std::string_view& text)
 TViewerRequest ForFile(std::string_view file, std::string_view whole)
 {
     if (file.empty())
-        Refuse("The help file name is empty", whole);
+        Refuse(BRIVEX_TRANSLATABLE("Brivex::ParameterString", "The help file name is empty: \"%1\""), whole);
     TViewerRequest request;
     request.HelpFile = std::string(file);
     return request;
@@ -154,11 +162,16 @@ TViewerRequest ReadParameterString(std::string_view whole, const TFileProbe& isF
         // "FILE" CONTEXT: the number is everything after the last `" `.
         const std::size_t quote = body.rfind("\" ");
         if (quote == std::string_view::npos || quote == 0)
-            Refuse("The parameter string has no closing quote after the help file", whole);
+            Refuse(BRIVEX_TRANSLATABLE("Brivex::ParameterString",
+                                       "The parameter string has no closing quote after the help file: \"%1\""),
+                   whole);
         const std::string_view number = body.substr(quote + 2);
         if (!LooksLikeNumber(number))
-            Refuse("Expected a context number, a quoted page, \"close\" or \"/defpos:\" after the help file", whole);
-        request = WithContext(ForFile(body.substr(1, quote - 1), whole), Number(number, "The context number"));
+            Refuse(BRIVEX_TRANSLATABLE("Brivex::ParameterString",
+                                       "Expected a context number, a quoted page, \"close\" or "
+                                       "\"/defpos:\" after the help file: \"%1\""),
+                   whole);
+        request = WithContext(ForFile(body.substr(1, quote - 1), whole), Number(number, ContextNumberRefusal));
     }
     request.Placement = placement;
     return request;
@@ -172,18 +185,21 @@ TViewerRequest ReadWords(const std::vector<std::string>& words)
     if (rest.size() > 1 && rest.back().starts_with(PlacementKeyword)) {
         placement = ReadPlacement(rest.back().substr(PlacementKeyword.size()));
         if (!placement)
-            Refuse("The window placement is not X,Y[,W,H[,stayontop]]", rest.back());
+            Refuse(BRIVEX_TRANSLATABLE("Brivex::ParameterString",
+                                       "The window placement is not X,Y[,W,H[,stayontop]]: \"%1\""),
+                   rest.back());
         rest.pop_back();
     }
     if (rest.size() > 2)
-        Refuse("Too many arguments; expected a help file and at most one of a context number, a page or \"close\"",
+        Refuse(BRIVEX_TRANSLATABLE("Brivex::ParameterString", "Too many arguments; expected a help file and at most "
+                                                              "one of a context number, a page or \"close\": \"%1\""),
                rest[2]);
     TViewerRequest request = ForFile(rest[0], rest[0]);
     if (rest.size() == 2) {
         if (rest[1] == CloseKeyword)
             request.Action = TRequestAction::Close;
         else if (LooksLikeNumber(rest[1]))
-            request = WithContext(request, Number(rest[1], "The context number"));
+            request = WithContext(request, Number(rest[1], ContextNumberRefusal));
         else
             request = WithPage(request, rest[1]);
     }
@@ -197,8 +213,11 @@ TViewerRequest ReadWords(const std::vector<std::string>& words)
 TViewerRequest ParseParameters(const std::vector<std::string>& arguments, const TFileProbe& isFile)
 {
     if (arguments.empty() || (arguments.size() == 1 && arguments[0].empty()))
-        throw EParameterError(
-            "No help file given; expected \"FILE\" [close | CONTEXT | \"PAGE\"] [/defpos:X,Y[,W,H[,stayontop]]]");
+        throw EParameterError(TMessage{"Brivex::ParameterString",
+                                       BRIVEX_TRANSLATABLE("Brivex::ParameterString",
+                                                           "No help file given; expected \"FILE\" [close | CONTEXT | "
+                                                           "\"PAGE\"] [/defpos:X,Y[,W,H[,stayontop]]]"),
+                                       {}});
     if (arguments.size() == 1 && arguments[0].starts_with('"'))
         return ReadParameterString(arguments[0], isFile);
     return ReadWords(arguments);
@@ -218,21 +237,25 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments, const TF
             return {TCommand::Usage, {}};
         if (*rest == "--version")
             return {TCommand::Version, {}};
-        Refuse<EUnknownOption>("Unknown option", *rest);
+        Refuse<EUnknownOption>(BRIVEX_TRANSLATABLE("Brivex::ParameterString", "Unknown option: \"%1\""), *rest);
     }
     return {TCommand::Request, ParseParameters({rest, arguments.end()}, isFile)};
 }
 
-std::string Usage(const std::string& program)
+TMessage Usage(const std::string& program)
 {
-    return "Usage: " + program + " FILE [close | CONTEXT | PAGE] [/defpos:X,Y[,W,H[,stayontop]]]\n" + "       " +
-           program + " '\"FILE\" [close | CONTEXT | \"PAGE\"] [/defpos:X,Y[,W,H[,stayontop]]]'\n" + "       " +
-           program + " --help | --version\n" +
-           "Shows the Varnel help file FILE in a window: its contents, the page of the help context CONTEXT, or\n"
-           "the page PAGE (such as index.html?topic1.html#anchor1); \"close\" closes its window. /defpos: puts\n"
-           "the window's outer frame at X,Y, W by H device pixels in size, kept above other windows with\n"
-           "stayontop. The second form, one argument with the names in quotes, is the one applications use.\n"
-           "Use -- before a FILE whose name begins with '-'.\n";
+    return {"Brivex::ParameterString",
+            BRIVEX_TRANSLATABLE(
+                "Brivex::ParameterString",
+                "Usage: %1 FILE [close | CONTEXT | PAGE] [/defpos:X,Y[,W,H[,stayontop]]]\n"
+                "       %1 '\"FILE\" [close | CONTEXT | \"PAGE\"] [/defpos:X,Y[,W,H[,stayontop]]]'\n"
+                "       %1 --help | --version\n"
+                "Shows the Varnel help file FILE in a window: its contents, the page of the help context CONTEXT, or\n"
+                "the page PAGE (such as index.html?topic1.html#anchor1); \"close\" closes its window. /defpos: puts\n"
+                "the window's outer frame at X,Y, W by H device pixels in size, kept above other windows with\n"
+                "stayontop. The second form, one argument with the names in quotes, is the one applications use.\n"
+                "Use -- before a FILE whose name begins with '-'.\n"),
+            {program}};
 }
 
 }  // namespace Brivex

@@ -2,6 +2,7 @@
 // the program what it is.
 #pragma once
 
+#include "Message.hpp"
 #include "ViewerRequest.hpp"
 
 #include <functional>
@@ -12,9 +13,9 @@
 namespace Brivex {
 
 // A command line that is not one of the request shapes.
-class EParameterError : public std::runtime_error {
+class EParameterError : public EMessageError {
 public:
-    using std::runtime_error::runtime_error;
+    using EMessageError::EMessageError;
 };
 
 // An option the program does not know, typed by a person.
@@ -57,6 +58,6 @@ struct TCommandLine {
 TCommandLine ReadCommandLine(const std::vector<std::string>& arguments, const TFileProbe& isFile);
 
 // What the program takes, for --help and beside an unknown option.
-std::string Usage(const std::string& program);
+TMessage Usage(const std::string& program);
 
 }  // namespace Brivex

@@ -769,7 +769,8 @@ TEST_F(ViewerProcess, ACloseWithoutAnInstanceStandsAgainstALateShow)
 }
 
 // A person at a terminal asks the program what it takes: answered on the
-// terminal, without a display, a runtime directory or a message box.
+// terminal, without a display, a runtime directory or a message box, in the
+// reader's language.
 TEST_F(ViewerProcess, OptionsAreAnsweredWithoutADisplay)
 {
     const struct {
@@ -778,17 +779,33 @@ TEST_F(ViewerProcess, OptionsAreAnsweredWithoutADisplay)
         int Status;
         const char* Out;
         const char* Err;
+        const char* Language = "C";
     } cases[] = {
         {"help", {"--help"}, 0, "Usage: Brivex.exe FILE", ""},
         {"short help", {"-h", "a.varnel"}, 0, "Usage: Brivex.exe FILE", ""},
         {"version", {"--version"}, 0, "Brivex.exe 1.", ""},
         {"unknown option", {"--frobnicate"}, 2, "", "Brivex.exe: Unknown option: \"--frobnicate\"\nUsage: Brivex.exe"},
         {"unknown option before a file", {"-x", "a.varnel"}, 2, "", "Unknown option: \"-x\""},
+        {"help in German", {"--help"}, 0, "Aufruf: Brivex.exe DATEI", "", "de_DE.UTF-8"},
+        {"unknown option in German",
+         {"--frobnicate"},
+         2,
+         "",
+         "Brivex.exe: Unbekannte Option: \u201e--frobnicate\u201c\nAufruf: Brivex.exe DATEI",
+         "de_DE.UTF-8"},
+        {"a command line error in German",
+         {"a.varnel", "1", "2"},
+         1,
+         "",
+         "Brivex.exe: Zu viele Argumente; erwartet werden eine Hilfedatei",
+         "de_DE.UTF-8"},
+        {"a language without a translation", {"--help"}, 0, "Usage: Brivex.exe FILE", "", "sv_SE.UTF-8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const auto run = TestSupport::Run(Program, c.Arguments,
-                                          {.Environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}});
+                                          {.Environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
+                                                           "LANGUAGE=", "LC_ALL=" + std::string(c.Language)}});
         EXPECT_EQ(run.Status, c.Status) << run.Err;
         EXPECT_TRUE(run.Out.starts_with(c.Out)) << run.Out;
         EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
@@ -815,9 +832,10 @@ TEST_F(ViewerProcess, AHelpFileNamedLikeAnOptionIsShown)
     }
 }
 
-// A start that cannot be served reports why in a message box; once the
-// application that asked has ended, nobody is there to read one, so the start
-// says it on standard error alone and ends.
+// A start that cannot be served reports why in a message box, its title in
+// the reader's language; once the application that asked has ended, nobody
+// is there to read one, so the start says it on standard error alone and
+// ends.
 TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
 {
     const Testing::TX11Desktop desktop(1024, 768, 0);
@@ -832,7 +850,13 @@ TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
     const struct {
         const char* Name;
         bool RequesterEnds;
-    } cases[] = {{"requester still running", false}, {"requester ended", true}};
+        const char* Language = "C";
+        const char* BoxTitle = "Brivex.exe - Error";
+        const char* Said = "answer is not one it gives";
+    } cases[] = {{"requester still running", false},
+                 {"requester still running, in German", false, "de_DE.UTF-8", "Brivex.exe \u2013 Fehler"},
+                 {"requester ended", true},
+                 {"requester ended, in German", true, "de_DE.UTF-8", "", "ist keine, die er gibt"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         int pids[2], errors[2];
@@ -843,8 +867,10 @@ TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
             pid_t start = 0;
             try {
                 // Left to run when this process ends: no destructor runs after _exit.
-                start =
-                    (new TestSupport::TChild(Program, {help}, {.Error = TestSupport::TStream::Into(errors[1])}))->Pid();
+                start = (new TestSupport::TChild(Program, {help},
+                                                 {.Environment = {"LANGUAGE=", "LC_ALL=" + std::string(c.Language)},
+                                                  .Error = TestSupport::TStream::Into(errors[1])}))
+                            ->Pid();
             } catch (const std::exception&) {
                 ::_exit(1);
             }
@@ -877,9 +903,9 @@ TEST_F(ViewerProcess, AStartWhoseRequesterEndedShowsNoMessageBox)
             char text[4096] = {};
             if (reaped) [[maybe_unused]]
                 const auto got = ::read(errors[0], text, sizeof text - 1);
-            EXPECT_NE(std::string(text).find("answer is not one it gives"), std::string::npos) << text;
+            EXPECT_NE(std::string(text).find(c.Said), std::string::npos) << text;
         } else {
-            EXPECT_TRUE(TestSupport::Eventually([&] { return desktop.WindowOf("Brivex.exe").has_value(); }, 20s))
+            EXPECT_TRUE(TestSupport::Eventually([&] { return desktop.WindowOf(c.BoxTitle).has_value(); }, 20s))
                 << "no message box: " << desktop.Describe();
             endRequester();
             EXPECT_FALSE(ended()) << "the start ended while its message box was up";

@@ -142,10 +142,13 @@ TEST_F(X11Placement, FramesOffTheScreenAreBroughtBack)
         TFrame Requested;
         TFrame Expected;
     };
-    // At 1x a frame stays usable down to 480x360.
+    // At 1x a frame keeps its left edge down to as narrow as the window can
+    // be (a few hundred pixels), its top down to 360 high; shifted back, it
+    // is 480 by 360.
     for (const TCase& c : {
              TCase{"past the right edge", {2600, 60, 780, 585}, {2600, 60, ScreenWidth - 2600, 585}},
-             TCase{"past the right edge, no usable room", {3000, 60, 780, 585}, {ScreenWidth - 480, 60, 480, 585}},
+             TCase{"past the right edge, little room", {2800, 60, 780, 585}, {2800, 60, 400, 585}},
+             TCase{"past the right edge, no readable room", {3100, 60, 780, 585}, {ScreenWidth - 480, 60, 480, 585}},
              TCase{"over the task bar", {100, 1300, 400, 585}, {100, 1300, 400, workBottom - 1300}},
              TCase{"over the task bar, no usable room", {100, 1500, 400, 585}, {100, workBottom - 360, 400, 360}},
              TCase{"right of a maximized window",
@@ -180,10 +183,18 @@ TEST_F(X11Placement, BadNumbersStillGiveAWindowOnScreen)
 
 TEST_F(X11Placement, TwoFilesOfOneTitleOpenATitleBarApart)
 {
-    // Both windows return to where the last one was closed.
-    const TFrame last{200, 150, 700, 500};
-    Request(Quoted(HelpFile) + Placement(last.Left, last.Top, last.Width, last.Height));
-    ExpectFrame(HelpFrameBecomes(last), last, "placed");
+    // Both windows return to where the reader left the last one.
+    const TFrame placed{200, 150, 700, 500};
+    Request(Quoted(HelpFile) + Placement(placed.Left, placed.Top, placed.Width, placed.Height));
+    ExpectFrame(HelpFrameBecomes(placed), placed, "placed");
+    const auto window = Desktop->WindowOf(HelpTitle);
+    ASSERT_TRUE(window);
+    TChild resize("/usr/bin/xdotool", {"windowsize", std::to_string(*window), "650", "450"}, Environment(1));
+    ASSERT_EQ(resize.Wait(Patience), 0);
+    const auto left = Desktop->WaitForFrame(
+        HelpTitle, [&](const TFrame& f) { return f.Width != placed.Width; }, Patience);
+    ASSERT_TRUE(left && left->Width != placed.Width) << "the window was not resized";
+    const TFrame last = *left;
     Request(Quoted(HelpFile) + " close");
     ASSERT_TRUE(FInstance->Wait(Patience)) << "the instance did not end after the close request";
     FInstance.reset();
@@ -249,6 +260,63 @@ TEST_F(X11Placement, ARequestFromAnotherDisplayShowsThereUnderTheSamePresence)
     EXPECT_EQ(closeThere.Wait(Patience), 0);
     EXPECT_TRUE(secondInstance.Wait(Patience)) << "the second display's instance did not end";
     EXPECT_FALSE(System::Presence::Exists(u"Brivex.exe"));
+}
+
+// On a 1600x1000 screen at 2x (800x500 logical pixels, less a task bar), a
+// viewer that no request places: its first window, 760x560 logical pixels
+// as it comes, fits the screen frame and all, where the window manager puts
+// it. A frame a request chose is the requester's, not a default for later
+// starts, which return to the reader's own; a frame the reader changed
+// after the request put it there is the reader's.
+TEST_F(X11Placement, AtTwiceTheScaleTheFirstWindowFitsAndOnlyTheReadersFrameIsKept)
+{
+    const Testing::TX11Desktop small(1600, 1000, 40);
+    auto options = Environment(2);
+    options.Environment.push_back("DISPLAY=" + small.Display());
+    options.Environment.push_back("XDG_CONFIG_HOME=" + (*Directory / "small-screen").string());
+    const auto frameBecomes = [&](const std::function<bool(const TFrame&)>& done) {
+        return small.WaitForFrame(HelpTitle, done, Patience);
+    };
+    // Shows what `parameters` ask for, then, once `check` has looked, closes it.
+    const auto shown = [&](const std::string& parameters, const std::function<void(TChild&)>& check) {
+        TChild instance(Program, {Quoted(HelpFile) + parameters}, options);
+        check(instance);
+        TChild close(Program, {Quoted(HelpFile) + " close"}, options);
+        EXPECT_EQ(close.Wait(Patience), 0);
+        EXPECT_TRUE(instance.Wait(Patience)) << "the instance did not end after the close request";
+    };
+
+    std::optional<TFrame> first;
+    shown("", [&](TChild&) {
+        first = frameBecomes([](const TFrame&) { return true; });
+        ASSERT_TRUE(first) << small.Describe();
+        EXPECT_TRUE(first->Left >= 0 && first->Top >= 0 && first->Right() <= 1600 && first->Top + first->Height <= 960)
+            << Testing::ToString(*first);
+    });
+    ASSERT_TRUE(first);
+
+    const TFrame requested{100, 100, 900, 600};
+    shown(Placement(requested.Left, requested.Top, requested.Width, requested.Height), [&](TChild&) {
+        ExpectFrame(frameBecomes([&](const TFrame& f) { return f == requested; }), requested, "requested");
+    });
+    shown("", [&](TChild&) {
+        ExpectFrame(frameBecomes([&](const TFrame& f) { return f == *first; }), *first, "unplaced");
+    });
+
+    std::optional<TFrame> changed;
+    shown(Placement(requested.Left, requested.Top, requested.Width, requested.Height), [&](TChild&) {
+        ASSERT_TRUE(frameBecomes([&](const TFrame& f) { return f == requested; }));
+        const auto window = small.WindowOf(HelpTitle);
+        ASSERT_TRUE(window);
+        TChild resize("/usr/bin/xdotool", {"windowsize", std::to_string(*window), "1000", "700"}, options);
+        EXPECT_EQ(resize.Wait(Patience), 0);
+        changed = frameBecomes([&](const TFrame& f) { return f.Width != requested.Width; });
+        ASSERT_TRUE(changed && changed->Width != requested.Width) << "the window was not resized";
+    });
+    ASSERT_TRUE(changed);
+    shown("", [&](TChild&) {
+        ExpectFrame(frameBecomes([&](const TFrame& f) { return f == *changed; }), *changed, "changed");
+    });
 }
 
 // Pellbrook's "Position help window next to this window": Pellbrook started
@@ -334,24 +402,31 @@ INSTANTIATE_TEST_SUITE_P(PellbrookAndViewer, X11ScaleFactors,
                              return "Pellbrook" + name(row.param.first) + "Viewer" + name(row.param.second);
                          });
 
-// Both at 2x, Pellbrook's frame ending at 2085 on the 3200-wide screen: the
-// help window asked for, 1.6 times Pellbrook's width, does not fit beside it;
-// a usable one (480 logical pixels, 960 here) does, so it is shrunk rather
-// than laid over Pellbrook.
-TEST_F(X11BesidePellbrook, HelpThatDoesNotFitBesidePellbrookIsShrunkNotLaidOverIt)
+// Both at 2x: the help window asked for, 1.6 times Pellbrook's width, does
+// not fit beside Pellbrook, so it is shrunk rather than laid over Pellbrook:
+// with room for a usable one (480 logical pixels, 960 here), and with less,
+// 795 device pixels as a 2560-wide screen left beside Pellbrook in the middle.
+class X11BesidePellbrookAt2x : public X11BesidePellbrook, public testing::WithParamInterface<int> {};
+
+TEST_P(X11BesidePellbrookAt2x, HelpThatDoesNotFitBesidePellbrookIsShrunkNotLaidOverIt)
 {
+    const int room = GetParam();
     const TFrame parked{100, 1000, 1000, 700};
     Request(Quoted(HelpFile) + Placement(parked.Left, parked.Top, parked.Width, parked.Height), 2);
     ExpectFrame(HelpFrameBecomes(parked), parked, "the viewer's first window");
 
-    const auto pellbrookFrame = AskBesidePellbrook(2, 2085);
+    const auto pellbrookFrame = AskBesidePellbrook(2, ScreenWidth - room);
     ASSERT_TRUE(pellbrookFrame);
-    const int room = ScreenWidth - pellbrookFrame->Right();
+    ASSERT_EQ(ScreenWidth - pellbrookFrame->Right(), room);
     ASSERT_GT(std::lround(pellbrookFrame->Width * 1.6), room) << "the case needs a window that does not fit";
-    ASSERT_GE(room, 960) << "the case needs room for a usable window";
     const TFrame expected{pellbrookFrame->Right(), pellbrookFrame->Top, room, pellbrookFrame->Height};
     ExpectFrame(HelpFrameBecomes(expected), expected, "Pellbrook " + Testing::ToString(*pellbrookFrame));
 }
+
+INSTANTIATE_TEST_SUITE_P(Room, X11BesidePellbrookAt2x, testing::Values(1115, 795),
+                         [](const testing::TestParamInfo<int>& row) {
+                             return (row.param >= 960 ? "Usable" : "LessThanUsable") + std::to_string(row.param);
+                         });
 
 }  // namespace
 }  // namespace Brivex

@@ -44,6 +44,203 @@
     </message>
 </context>
 <context>
+    <name>Brivex::ParameterString</name>
+    <message>
+        <source>The context number is not a 32-bit whole number: &quot;%1&quot;</source>
+        <translation>Die Kontextnummer ist keine ganze 32-Bit-Zahl: „%1“</translation>
+    </message>
+    <message>
+        <source>the window position is not a 32-bit whole number: &quot;%1&quot;</source>
+        <translation>Die Fensterposition ist keine ganze 32-Bit-Zahl: „%1“</translation>
+    </message>
+    <message>
+        <source>the window size is not a 32-bit whole number: &quot;%1&quot;</source>
+        <translation>Die Fenstergröße ist keine ganze 32-Bit-Zahl: „%1“</translation>
+    </message>
+    <message>
+        <source>The help file name is empty: &quot;%1&quot;</source>
+        <translation>Der Name der Hilfedatei ist leer: „%1“</translation>
+    </message>
+    <message>
+        <source>The parameter string has no closing quote after the help file: &quot;%1&quot;</source>
+        <translation>Der Parameterstring hat nach der Hilfedatei kein schließendes Anführungszeichen: „%1“</translation>
+    </message>
+    <message>
+        <source>Expected a context number, a quoted page, &quot;close&quot; or &quot;/defpos:&quot; after the help file: &quot;%1&quot;</source>
+        <translation>Nach der Hilfedatei wurde eine Kontextnummer, eine Seite in Anführungszeichen, „close“ oder „/defpos:“ erwartet: „%1“</translation>
+    </message>
+    <message>
+        <source>The window placement is not X,Y[,W,H[,stayontop]]: &quot;%1&quot;</source>
+        <translation>Die Fensterlage ist nicht X,Y[,W,H[,stayontop]]: „%1“</translation>
+    </message>
+    <message>
+        <source>Too many arguments; expected a help file and at most one of a context number, a page or &quot;close&quot;: &quot;%1&quot;</source>
+        <translation>Zu viele Argumente; erwartet werden eine Hilfedatei und höchstens eines von Kontextnummer, Seite oder „close“: „%1“</translation>
+    </message>
+    <message>
+        <source>No help file given; expected &quot;FILE&quot; [close | CONTEXT | &quot;PAGE&quot;] [/defpos:X,Y[,W,H[,stayontop]]]</source>
+        <translation>Keine Hilfedatei angegeben; erwartet wird &quot;DATEI&quot; [close | KONTEXT | &quot;SEITE&quot;] [/defpos:X,Y[,B,H[,stayontop]]]</translation>
+    </message>
+    <message>
+        <source>Unknown option: &quot;%1&quot;</source>
+        <translation>Unbekannte Option: „%1“</translation>
+    </message>
+    <message>
+        <source>Usage: %1 FILE [close | CONTEXT | PAGE] [/defpos:X,Y[,W,H[,stayontop]]]
+       %1 &apos;&quot;FILE&quot; [close | CONTEXT | &quot;PAGE&quot;] [/defpos:X,Y[,W,H[,stayontop]]]&apos;
+       %1 --help | --version
+Shows the Varnel help file FILE in a window: its contents, the page of the help context CONTEXT, or
+the page PAGE (such as index.html?topic1.html#anchor1); &quot;close&quot; closes its window. /defpos: puts
+the window&apos;s outer frame at X,Y, W by H device pixels in size, kept above other windows with
+stayontop. The second form, one argument with the names in quotes, is the one applications use.
+Use -- before a FILE whose name begins with &apos;-&apos;.
+</source>
+        <translation>Aufruf: %1 DATEI [close | KONTEXT | SEITE] [/defpos:X,Y[,B,H[,stayontop]]]
+        %1 &apos;&quot;DATEI&quot; [close | KONTEXT | &quot;SEITE&quot;] [/defpos:X,Y[,B,H[,stayontop]]]&apos;
+        %1 --help | --version
+Zeigt die Varnel-Hilfedatei DATEI in einem Fenster: ihren Inhalt, die Seite des Hilfekontexts
+KONTEXT oder die Seite SEITE (etwa index.html?topic1.html#anchor1); „close“ schließt ihr Fenster.
+/defpos: legt den äußeren Rahmen des Fensters an X,Y, B mal H Gerätepixel groß, mit stayontop
+über den anderen Fenstern. Die zweite Form, ein Argument mit den Namen in Anführungszeichen,
+ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ beginnt, steht --.
+</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::Protocol</name>
+    <message>
+        <source>The request is cut off</source>
+        <translation>Die Anfrage ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>Unable to create a local socket: %1</source>
+        <translation>Ein lokaler Socket kann nicht angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>The socket path &quot;%1&quot; is longer than a local socket address can hold</source>
+        <translation>Der Socket-Pfad „%1“ ist länger, als eine lokale Socket-Adresse fassen kann</translation>
+    </message>
+    <message>
+        <source>Unable to send the request to the running viewer: %1</source>
+        <translation>Die Anfrage kann nicht an den laufenden Viewer gesendet werden: %1</translation>
+    </message>
+    <message>
+        <source>Unable to open the socket&apos;s directory &quot;%1&quot;: %2</source>
+        <translation>Das Verzeichnis des Sockets „%1“ kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Unable to keep the socket&apos;s directory &quot;%1&quot; to this user: %2</source>
+        <translation>Das Verzeichnis des Sockets „%1“ kann nicht diesem Benutzer allein vorbehalten werden: %2</translation>
+    </message>
+    <message>
+        <source>Unable to keep the socket&apos;s directory &quot;%1&quot; to this user: owned by another user</source>
+        <translation>Das Verzeichnis des Sockets „%1“ kann nicht diesem Benutzer allein vorbehalten werden: es gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>Unable to keep the socket&apos;s directory &quot;%1&quot; to this user: others may enter it, and it cannot be closed to them: %2</source>
+        <translation>Das Verzeichnis des Sockets „%1“ kann nicht diesem Benutzer allein vorbehalten werden: andere dürfen es betreten, und es lässt sich ihnen nicht verschließen: %2</translation>
+    </message>
+    <message>
+        <source>Unable to remove the old socket &quot;%1&quot;: %2</source>
+        <translation>Der alte Socket „%1“ kann nicht entfernt werden: %2</translation>
+    </message>
+    <message>
+        <source>Unable to bind the socket &quot;%1&quot;: %2</source>
+        <translation>Der Socket „%1“ kann nicht gebunden werden: %2</translation>
+    </message>
+    <message>
+        <source>Unable to make the socket &quot;%1&quot; the user&apos;s alone: %2</source>
+        <translation>Der Socket „%1“ kann nicht dem Benutzer allein vorbehalten werden: %2</translation>
+    </message>
+    <message>
+        <source>Unable to listen on the socket &quot;%1&quot;: %2</source>
+        <translation>Am Socket „%1“ kann nicht gelauscht werden: %2</translation>
+    </message>
+    <message>
+        <source>Unable to tell who sent a request: %1</source>
+        <translation>Es ist nicht festzustellen, wer eine Anfrage gesendet hat: %1</translation>
+    </message>
+    <message>
+        <source>Unable to reach the running viewer at &quot;%1&quot;: %2</source>
+        <translation>Der laufende Viewer ist unter „%1“ nicht zu erreichen: %2</translation>
+    </message>
+    <message>
+        <source>The running viewer did not answer within %1 ms</source>
+        <translation>Der laufende Viewer hat nicht innerhalb von %1 ms geantwortet</translation>
+    </message>
+    <message>
+        <source>Unable to wait for the running viewer&apos;s answer: %1</source>
+        <translation>Auf die Antwort des laufenden Viewers kann nicht gewartet werden: %1</translation>
+    </message>
+    <message>
+        <source>Unknown request action &quot;%1&quot;</source>
+        <translation>Unbekannte Anfrageaktion „%1“</translation>
+    </message>
+    <message>
+        <source>Expected a number in the request, got &quot;%1&quot;</source>
+        <translation>In der Anfrage wurde eine Zahl erwartet, doch sie enthält „%1“</translation>
+    </message>
+    <message>
+        <source>The message is %1 bytes long, more than the %2 a frame carries</source>
+        <translation>Die Nachricht ist %1 Bytes lang, mehr als die %2, die ein Rahmen trägt</translation>
+    </message>
+    <message>
+        <source>The message does not start with &quot;%1&quot;</source>
+        <translation>Die Nachricht beginnt nicht mit „%1“</translation>
+    </message>
+    <message>
+        <source>The message announces %1 bytes, more than the %2 a frame carries</source>
+        <translation>Die Nachricht kündigt %1 Bytes an, mehr als die %2, die ein Rahmen trägt</translation>
+    </message>
+    <message>
+        <source>A field&apos;s length is cut off</source>
+        <translation>Die Länge eines Feldes ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>A field announces %1 bytes, but only %2 follow</source>
+        <translation>Ein Feld kündigt %1 Bytes an, doch nur %2 folgen</translation>
+    </message>
+    <message>
+        <source>A request has %1 fields, this one %2</source>
+        <translation>Eine Anfrage hat %1 Felder, diese %2</translation>
+    </message>
+    <message>
+        <source>The running viewer&apos;s answer is not one it gives</source>
+        <translation>Die Antwort des laufenden Viewers ist keine, die er gibt</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::Start</name>
+    <message>
+        <source>The program was started without a program name to hold its presence under</source>
+        <translation>Das Programm wurde ohne einen Programmnamen gestartet, unter dem es seine Anwesenheit halten kann</translation>
+    </message>
+    <message>
+        <source>Unable to find the working directory to locate &quot;%1&quot;</source>
+        <translation>Das Arbeitsverzeichnis, in dem „%1“ zu finden wäre, ist nicht zu ermitteln</translation>
+    </message>
+    <message>
+        <source>Unable to find the program&apos;s own file to load its window module beside it</source>
+        <translation>Die eigene Datei des Programms, neben der sein Fenstermodul liegt, ist nicht zu finden</translation>
+    </message>
+    <message>
+        <source>Unable to load the window module &quot;%1&quot;: %2</source>
+        <translation>Das Fenstermodul „%1“ kann nicht geladen werden: %2</translation>
+    </message>
+    <message>
+        <source>The window module &quot;%1&quot; has no entry %2</source>
+        <translation>Dem Fenstermodul „%1“ fehlt der Einsprungpunkt %2</translation>
+    </message>
+    <message>
+        <source>Unable to note the close of &quot;%1&quot; for a show still on its way</source>
+        <translation>Das Schließen von „%1“ kann für ein noch unterwegs befindliches Anzeigen nicht vermerkt werden</translation>
+    </message>
+    <message>
+        <source>Unable to reach the running viewer or to become it within %1 s</source>
+        <translation>Der laufende Viewer ist innerhalb von %1 s weder zu erreichen, noch kann dieser Start zum Viewer werden</translation>
+    </message>
+</context>
+<context>
     <name>Brivex::TBookmarksDialog</name>
     <message>
         <source>Bookmarks</source>
@@ -116,10 +313,6 @@
         <translation>Nächster Treffer (F3)</translation>
     </message>
     <message>
-        <source>Match &amp;case</source>
-        <translation>Groß-/&amp;Kleinschreibung</translation>
-    </message>
-    <message>
         <source>&amp;Whole words</source>
         <translation>Ganze &amp;Wörter</translation>
     </message>
@@ -145,6 +338,10 @@
             <numerusform>%n Treffer</numerusform>
             <numerusform>%n Treffer</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Match case</source>
+        <translation>Groß-/&amp;Kleinschreibung</translation>
     </message>
 </context>
 <context>
@@ -377,6 +574,26 @@
         <source>This page is too long to be shown whole at this text size and width: it ends early. Make the text smaller or the window wider to see more of it.</source>
         <translation>Diese Seite ist zu lang, um in dieser Schriftgröße und Breite ganz gezeigt zu werden: Sie endet vorzeitig. Verkleinern Sie die Schrift oder verbreitern Sie das Fenster, um mehr von ihr zu sehen.</translation>
     </message>
+    <message>
+        <source>Show Con&amp;tents</source>
+        <translation>Inhal&amp;t zeigen</translation>
+    </message>
+    <message>
+        <source>Show In&amp;dex</source>
+        <translation>In&amp;dex zeigen</translation>
+    </message>
+    <message>
+        <source>Show &amp;Search</source>
+        <translation>&amp;Suche zeigen</translation>
+    </message>
+    <message>
+        <source>S&amp;ync with Contents</source>
+        <translation>Mit Inhalt &amp;abgleichen</translation>
+    </message>
+    <message>
+        <source>The contents does not list this page</source>
+        <translation>Das Inhaltsverzeichnis führt diese Seite nicht auf</translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TIndexTab</name>
@@ -469,10 +686,6 @@
         <translation>Seite</translation>
     </message>
     <message>
-        <source>Font</source>
-        <translation>Schriftart</translation>
-    </message>
-    <message>
         <source>The font the pages are shown in, where a page does not choose its own</source>
         <translation>Die Schriftart der Seiten, wo eine Seite keine eigene wählt</translation>
     </message>
@@ -487,10 +700,6 @@
     <message>
         <source>In points, at the normal zoom</source>
         <translation>In Punkt, beim normalen Zoom</translation>
-    </message>
-    <message>
-        <source>&amp;Font:</source>
-        <translation>Schrift&amp;art:</translation>
     </message>
     <message>
         <source>Font &amp;size:</source>
@@ -519,6 +728,69 @@
     <message>
         <source>&amp;Colours:</source>
         <translation>&amp;Farben:</translation>
+    </message>
+    <message>
+        <source>Sans-serif font</source>
+        <translation>Serifenlose Schrift</translation>
+    </message>
+    <message>
+        <source>Serif font</source>
+        <translation>Serifenschrift</translation>
+    </message>
+    <message>
+        <source>Shown wherever a page asks for a serif font</source>
+        <translation>Überall dort, wo eine Seite eine Serifenschrift verlangt</translation>
+    </message>
+    <message>
+        <source>Monospace font</source>
+        <translation>Monospace-Schrift</translation>
+    </message>
+    <message>
+        <source>Shown wherever a page asks for a monospace font, as for code</source>
+        <translation>Überall dort, wo eine Seite eine Monospace-Schrift verlangt, etwa für Code</translation>
+    </message>
+    <message>
+        <source>Smallest font size</source>
+        <translation>Kleinste Schriftgröße</translation>
+    </message>
+    <message>
+        <source>No text of a page is shown smaller, whatever size the page asks for</source>
+        <translation>Kein Text einer Seite wird kleiner gezeigt, welche Größe die Seite auch verlangt</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Sans-serif &amp;font:</source>
+        <translation>&amp;Serifenlose Schrift:</translation>
+    </message>
+    <message>
+        <source>S&amp;erif font:</source>
+        <translation>S&amp;erifenschrift:</translation>
+    </message>
+    <message>
+        <source>&amp;Monospace font:</source>
+        <translation>&amp;Monospace-Schrift:</translation>
+    </message>
+    <message>
+        <source>Smalles&amp;t size:</source>
+        <translation>&amp;Kleinste Größe:</translation>
+    </message>
+    <message>
+        <source>&amp;Restore Defaults</source>
+        <translation>&amp;Voreinstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TRequestListener</name>
+    <message>
+        <source>Refused a request from user %1 (process %2): only the user running the viewer may send it requests</source>
+        <translation>Anfrage von Benutzer %1 (Prozess %2) abgewiesen: nur der Benutzer, unter dem der Viewer läuft, darf ihm Anfragen senden</translation>
+    </message>
+    <message>
+        <source>The request could not be read: %1</source>
+        <translation>Die Anfrage konnte nicht gelesen werden: %1</translation>
     </message>
 </context>
 <context>
@@ -599,6 +871,25 @@
     <message>
         <source>&amp;Show</source>
         <translation>&amp;Zeigen</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Narrows the list to the topics whose titles hold what is typed</source>
+        <translation>Zeigt nur die Themen, deren Titel das Eingegebene enthalten</translation>
+    </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filtern:</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TViewerInstance</name>
+    <message>
+        <source>%1 - Error</source>
+        <translation>%1 – Fehler</translation>
     </message>
 </context>
 <context>

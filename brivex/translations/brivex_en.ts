@@ -44,6 +44,195 @@
     </message>
 </context>
 <context>
+    <name>Brivex::ParameterString</name>
+    <message>
+        <source>The context number is not a 32-bit whole number: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the window position is not a 32-bit whole number: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the window size is not a 32-bit whole number: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The help file name is empty: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The parameter string has no closing quote after the help file: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expected a context number, a quoted page, &quot;close&quot; or &quot;/defpos:&quot; after the help file: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window placement is not X,Y[,W,H[,stayontop]]: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Too many arguments; expected a help file and at most one of a context number, a page or &quot;close&quot;: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No help file given; expected &quot;FILE&quot; [close | CONTEXT | &quot;PAGE&quot;] [/defpos:X,Y[,W,H[,stayontop]]]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown option: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: %1 FILE [close | CONTEXT | PAGE] [/defpos:X,Y[,W,H[,stayontop]]]
+       %1 &apos;&quot;FILE&quot; [close | CONTEXT | &quot;PAGE&quot;] [/defpos:X,Y[,W,H[,stayontop]]]&apos;
+       %1 --help | --version
+Shows the Varnel help file FILE in a window: its contents, the page of the help context CONTEXT, or
+the page PAGE (such as index.html?topic1.html#anchor1); &quot;close&quot; closes its window. /defpos: puts
+the window&apos;s outer frame at X,Y, W by H device pixels in size, kept above other windows with
+stayontop. The second form, one argument with the names in quotes, is the one applications use.
+Use -- before a FILE whose name begins with &apos;-&apos;.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::Protocol</name>
+    <message>
+        <source>The request is cut off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to create a local socket: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The socket path &quot;%1&quot; is longer than a local socket address can hold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to send the request to the running viewer: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to open the socket&apos;s directory &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to keep the socket&apos;s directory &quot;%1&quot; to this user: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to keep the socket&apos;s directory &quot;%1&quot; to this user: owned by another user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to keep the socket&apos;s directory &quot;%1&quot; to this user: others may enter it, and it cannot be closed to them: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to remove the old socket &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to bind the socket &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to make the socket &quot;%1&quot; the user&apos;s alone: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to listen on the socket &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to tell who sent a request: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to reach the running viewer at &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The running viewer did not answer within %1 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to wait for the running viewer&apos;s answer: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown request action &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expected a number in the request, got &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message is %1 bytes long, more than the %2 a frame carries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message does not start with &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message announces %1 bytes, more than the %2 a frame carries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A field&apos;s length is cut off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A field announces %1 bytes, but only %2 follow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A request has %1 fields, this one %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The running viewer&apos;s answer is not one it gives</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::Start</name>
+    <message>
+        <source>The program was started without a program name to hold its presence under</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to find the working directory to locate &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to find the program&apos;s own file to load its window module beside it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to load the window module &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window module &quot;%1&quot; has no entry %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to note the close of &quot;%1&quot; for a show still on its way</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to reach the running viewer or to become it within %1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Brivex::TBookmarksDialog</name>
     <message>
         <source>Bookmarks</source>
@@ -116,10 +305,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Match &amp;case</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;Whole words</source>
         <translation type="unfinished"></translation>
     </message>
@@ -145,6 +330,10 @@
             <numerusform>%n match</numerusform>
             <numerusform>%n matches</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Match case</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -377,6 +566,26 @@
         <source>This page is too long to be shown whole at this text size and width: it ends early. Make the text smaller or the window wider to see more of it.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Show Con&amp;tents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show In&amp;dex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show &amp;Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S&amp;ync with Contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The contents does not list this page</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TIndexTab</name>
@@ -469,10 +678,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Font</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The font the pages are shown in, where a page does not choose its own</source>
         <translation type="unfinished"></translation>
     </message>
@@ -486,10 +691,6 @@
     </message>
     <message>
         <source>In points, at the normal zoom</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Font:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -518,6 +719,69 @@
     </message>
     <message>
         <source>&amp;Colours:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sans-serif font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serif font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shown wherever a page asks for a serif font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monospace font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shown wherever a page asks for a monospace font, as for code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smallest font size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No text of a page is shown smaller, whatever size the page asks for</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sans-serif &amp;font:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S&amp;erif font:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Monospace font:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smalles&amp;t size:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>&amp;Restore Defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TRequestListener</name>
+    <message>
+        <source>Refused a request from user %1 (process %2): only the user running the viewer may send it requests</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The request could not be read: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -598,6 +862,25 @@
     </message>
     <message>
         <source>&amp;Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Narrows the list to the topics whose titles hold what is typed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TViewerInstance</name>
+    <message>
+        <source>%1 - Error</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,7 @@
 
 #include "ViewerSettings.hpp"
 
+#include <QCryptographicHash>
 #include <QUrl>
 
 #include <algorithm>
@@ -12,13 +13,42 @@ namespace {
 
 QString Fitted(const QString& title) { return title.simplified().left(MaxBookmarkTitle); }
 
+// A key longer than this is cut, with a digest of the whole to tell it apart.
+constexpr qsizetype MaxGroupName = 200;
+
+// One key, whatever it holds: the settings' separators are encoded.
+QString GroupName(const QString& text)
+{
+    const QByteArray encoded = QUrl::toPercentEncoding(text);
+    if (encoded.size() <= MaxGroupName)
+        return QString::fromLatin1(encoded);
+    return QString::fromLatin1(encoded.left(MaxGroupName / 2) + "-" +
+                               QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool HasAddress(const QList<TBookmark>& all, const QString& address)
+{
+    return std::any_of(all.begin(), all.end(), [&](const TBookmark& kept) { return kept.Address == address; });
+}
+
 }  // namespace
 
-TBookmarks::TBookmarks(const QString& fileKey)
-    // A path holds the settings' separator: encoded, it is one key.
-    : FGroup(QString(SettingKey::Bookmarks) + "/" + QString::fromLatin1(QUrl::toPercentEncoding(fileKey)))
+QString HelpFileIdentity(const QString& title, const QString& path)
+{
+    const QString name = title.simplified();
+    return name.isEmpty() ? "file " + path : "title " + name;
+}
+
+TBookmarks::TBookmarks(const QString& identity, const QString& formerPath)
+    : FGroup(QString(SettingKey::FileBookmarks) + "/" + GroupName(identity)),
+      FFormerGroup(formerPath.isEmpty() ? QString()
+                                        : QString(SettingKey::BookmarksByPath) + "/" +
+                                              QString::fromLatin1(QUrl::toPercentEncoding(formerPath)))
 {
     Reload();
+    // Moved over now, while the file is where they were kept.
+    if (!FFormerGroup.isEmpty() && UserSettings()->contains(FFormerGroup + "/size"))
+        Change([](QList<TBookmark>&) { return true; });
 }
 
 void TBookmarks::Reload() { FAll = Kept(); }
@@ -27,23 +57,25 @@ QList<TBookmark> TBookmarks::Kept() const
 {
     QList<TBookmark> kept;
     const auto settings = UserSettings();
-    const int count = settings->beginReadArray(FGroup);
-    for (int i = 0; i < count && kept.size() < MaxBookmarks; ++i) {
-        settings->setArrayIndex(i);
-        TBookmark bookmark{Fitted(settings->value("title").toString()), settings->value("address").toString()};
-        if (!bookmark.Address.isEmpty())
-            kept.append(bookmark);
+    for (const QString& group : {FGroup, FFormerGroup}) {
+        if (group.isEmpty())
+            continue;
+        const int count = settings->beginReadArray(group);
+        for (int i = 0; i < count && kept.size() < MaxBookmarks; ++i) {
+            settings->setArrayIndex(i);
+            TBookmark bookmark{Fitted(settings->value("title").toString()), settings->value("address").toString()};
+            if (!bookmark.Address.isEmpty() && !HasAddress(kept, bookmark.Address))
+                kept.append(bookmark);
+        }
+        settings->endArray();
     }
-    settings->endArray();
     return kept;
 }
 
 bool TBookmarks::Add(const TBookmark& bookmark)
 {
     return Change([&](QList<TBookmark>& all) {
-        if (all.size() >= MaxBookmarks || std::any_of(all.begin(), all.end(), [&](const TBookmark& kept) {
-                return kept.Address == bookmark.Address;
-            }))
+        if (all.size() >= MaxBookmarks || HasAddress(all, bookmark.Address))
             return false;
         all.append({Fitted(bookmark.Title), bookmark.Address});
         return true;
@@ -82,6 +114,8 @@ bool TBookmarks::Change(const std::function<bool(QList<TBookmark>&)>& change)
         return false;
     const auto settings = UserSettings();
     settings->remove(FGroup);
+    if (!FFormerGroup.isEmpty())
+        settings->remove(FFormerGroup);
     settings->beginWriteArray(FGroup, int(FAll.size()));
     for (int i = 0; i < FAll.size(); ++i) {
         settings->setArrayIndex(i);

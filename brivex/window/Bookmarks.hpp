@@ -1,8 +1,9 @@
 // The user's bookmarks in one help file: pages to come back to, each with a
-// name the user may change, kept in the viewer's settings per help file.
-// Several windows may keep the same file's bookmarks, in one viewer or in
-// viewers on other displays: each change is made to the bookmarks as kept
-// now, never to a window's older copy, so that none is lost.
+// name the user may change, kept in the viewer's settings per help file, by
+// what the file is rather than where it lies, so that a file moved or copied
+// elsewhere keeps them. Several windows may keep the same file's bookmarks, in
+// one viewer or in viewers on other displays: each change is made to the
+// bookmarks as kept now, never to a window's older copy, so that none is lost.
 #pragma once
 
 #include <QList>
@@ -18,10 +19,16 @@ struct TBookmark {
     friend bool operator==(const TBookmark&, const TBookmark&) = default;
 };
 
+// What a help file's bookmarks are kept by: its title, the name its author
+// gave it; where it has none, `path`, where it lies.
+QString HelpFileIdentity(const QString& title, const QString& path);
+
 class TBookmarks {
 public:
-    // The bookmarks kept for the help file `fileKey` (its resolved path).
-    explicit TBookmarks(const QString& fileKey);
+    // The bookmarks kept for the help file known as `identity`
+    // (HelpFileIdentity). Those the viewer kept by the file's resolved path
+    // `formerPath` before are taken over, merged with these, once and for all.
+    explicit TBookmarks(const QString& identity, const QString& formerPath = {});
 
     // As last read or changed here.
     const QList<TBookmark>& All() const { return FAll; }
@@ -41,6 +48,7 @@ private:
     bool Change(const std::function<bool(QList<TBookmark>&)>& change);
 
     QString FGroup;
+    QString FFormerGroup;  // none without a former path
     QList<TBookmark> FAll;
 };
 

@@ -1,5 +1,6 @@
 #include "ErrorText.hpp"
 
+#include "Message.hpp"
 #include "Varnel.HelpFile.hpp"
 
 #include <QCoreApplication>
@@ -8,6 +9,10 @@ namespace Brivex {
 
 QString ErrorText(const std::exception& error)
 {
+    if (const auto* said = dynamic_cast<const EMessageError*>(&error))
+        return QString::fromStdString(
+            FilledIn(QCoreApplication::translate(said->Message().Context, said->Message().Pattern).toStdString(),
+                     said->Message().Arguments));
     const auto* help = dynamic_cast<const Varnel::HelpFile::EHelpFileError*>(&error);
     if (!help || !help->Pattern())
         return QString::fromUtf8(error.what());

@@ -1,6 +1,6 @@
-// What went wrong, in the reader's language: the help file's errors are
-// patterns the viewer's translations know; other messages are shown as they
-// came.
+// What went wrong, in the reader's language: the help file's errors, and the
+// viewer's own that keep their pattern (Message.hpp), are patterns the
+// viewer's translations know; other messages are shown as they came.
 #pragma once
 
 #include <QString>

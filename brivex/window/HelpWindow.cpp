@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
@@ -101,6 +102,9 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
 
     FSplitter = new QSplitter(Qt::Horizontal, this);
     FPaneSlot = new QWidget(FSplitter);
+    // The window is as narrow as it will be with the pane from the start, so
+    // that the pane, made later, never widens a placed window.
+    FPaneSlot->setMinimumWidth(TNavigationPane::NarrowestWidth());
     auto* central = new QWidget(FSplitter);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -116,7 +120,7 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     FResources = &browser->Resources();
     FBrowser->setOpenLinks(false);
     FBrowser->setContextMenuPolicy(Qt::CustomContextMenu);
-    FNotice = new TNoticeLine(*FBrowser);
+    FNotice = new TNoticeLine(*FBrowser, central);
     FHighlights = std::make_unique<TPageHighlights>(*FBrowser);
     FDesktopPageFont = FBrowser->font();
     FZoom = new TPageZoom(*FBrowser);
@@ -130,6 +134,7 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
                                  "early. Make the text smaller or the window wider to see more of it."));
         },
         Qt::QueuedConnection);
+    layout->addWidget(FNotice);
     layout->addWidget(FBrowser);
     FSplitter->addWidget(FPaneSlot);
     FSplitter->addWidget(central);
@@ -178,6 +183,7 @@ void THelpWindow::ReopenChangedFile()
     // The pane searches the old file on a thread of its own, which ends with
     // it; a place of the same width and visibility waits for the new one.
     auto* slot = new QWidget;
+    slot->setMinimumWidth(TNavigationPane::NarrowestWidth());
     slot->setVisible(!FPaneSlot->isHidden());
     delete FSplitter->replaceWidget(0, slot);
     FPaneSlot = slot;
@@ -261,8 +267,11 @@ void THelpWindow::FollowLink(const QUrl& link)
 {
     const QUrl url = FBrowser->source().resolved(link);
     if (IsExternalLink(url)) {
-        if (!OpenExternalLink(url))
-            FNotice->Show(tr("No program on this desktop opens the link %1").arg(url.toString()));
+        // The answer may come after the window has gone.
+        OpenExternalLink(url, [window = QPointer<THelpWindow>(this), url](bool opened) {
+            if (!opened && window)
+                window->FNotice->Show(tr("No program on this desktop opens the link %1").arg(url.toString()));
+        });
         return;
     }
     // A link to a page the file does not hold leads out of it, like any other scheme.
@@ -283,6 +292,8 @@ void THelpWindow::ShowWhereLeft()
 {
     if (FLeftFrame)
         FPlacer.Place(*FLeftFrame);
+    else
+        FPlacer.FitOnScreen();
     if (FLeftMaximized)
         showMaximized();
 }

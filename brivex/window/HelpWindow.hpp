@@ -42,6 +42,9 @@ class TPageResources;
 class TPageZoom;
 class TNoticeLine;
 
+// The pane's tabs, in their order.
+enum class TPaneTab { Contents, Index, Search };
+
 class THelpWindow : public QMainWindow {
     Q_OBJECT
 
@@ -65,7 +68,7 @@ public:
     void Place(const TPlacement& placement);
     // Shows a window no request places where its user left the last one,
     // kept on screen by the same rule, maximized if it was; where the window
-    // system puts it the first time.
+    // system puts it the first time, fitted to the screen.
     void ShowWhereLeft();
 
     QTextBrowser* Browser() const { return FBrowser; }
@@ -74,6 +77,14 @@ public:
     // first page is on the screen, since a large file's contents and index
     // take longer to read than the page.
     TNavigationPane* Pane();
+    // The pane shown on `tab`, the tab's field or list taking the keys.
+    void ShowTab(TPaneTab tab);
+    // The pane shown on its contents, the entry of the page shown selected;
+    // the status bar says when the contents has none.
+    void SyncWithContents();
+    // The contents is the pane's tab, whenever the pane is shown next: a
+    // request for help shows the contents beside the page it asks for.
+    void TurnToContents();
     // The find bar, made on first use.
     TFindBar* FindBar();
     TPageZoom& Zoom() const { return *FZoom; }
@@ -172,6 +183,7 @@ private:
     std::unique_ptr<TContentsOrder> FContentsOrder;
     std::unique_ptr<TBookmarks> FBookmarks;
     QFont FDesktopPageFont;  // the page's font without preferences
+    TPreferences FPreferences;
 };
 
 }  // namespace Brivex

@@ -90,6 +90,15 @@ void THelpWindow::MakeActions()
     a.Pane->setCheckable(true);
     a.Pane->setChecked(true);
     connect(a.Pane, &QAction::toggled, this, [this](bool shown) { FPaneSlot->setVisible(shown); });
+    // The keys readers of other help viewers know for the pane's tabs.
+    a.ContentsTab = on(MakeAction(this, tr("Show Con&tents"), {QKeySequence(Qt::ALT | Qt::Key_C)}),
+                       [this] { ShowTab(TPaneTab::Contents); });
+    a.IndexTab = on(MakeAction(this, tr("Show In&dex"), {QKeySequence(Qt::ALT | Qt::Key_I)}),
+                    [this] { ShowTab(TPaneTab::Index); });
+    a.SearchTab = on(MakeAction(this, tr("Show &Search"), {QKeySequence(Qt::ALT | Qt::Key_S)}),
+                     [this] { ShowTab(TPaneTab::Search); });
+    a.SyncContents = on(MakeAction(this, tr("S&ync with Contents"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)}),
+                        [this] { SyncWithContents(); });
     a.ZoomIn = on(MakeAction(this, TActionIcon::ZoomIn, tr("Zoom &In"),
                              Keys({Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}, QKeySequence::ZoomIn)),
                   [this] { FZoom->In(); });
@@ -108,11 +117,16 @@ void THelpWindow::MakeActions()
                    [this] { FBrowser->forward(); });
     a.Home = on(MakeAction(this, TActionIcon::Home, tr("&Start Page"), {QKeySequence(Qt::ALT | Qt::Key_Home)}),
                 [this] { GoToStartPage(); });
-    a.PreviousPage = on(MakeAction(this, TActionIcon::PreviousPage, tr("&Previous Page"),
-                                   {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left)}),
-                        [this] { ShowPreviousPage(); });
+    // Alt and the arrows go back and forward, as in a browser; reading on
+    // takes the page keys. Window managers (openbox, GNOME) keep Ctrl+Alt and
+    // the arrows for switching desktops, which reach the window only elsewhere.
+    a.PreviousPage = on(
+        MakeAction(this, TActionIcon::PreviousPage, tr("&Previous Page"),
+                   {QKeySequence(Qt::ALT | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left)}),
+        [this] { ShowPreviousPage(); });
     a.NextPage = on(
-        MakeAction(this, TActionIcon::NextPage, tr("&Next Page"), {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right)}),
+        MakeAction(this, TActionIcon::NextPage, tr("&Next Page"),
+                   {QKeySequence(Qt::ALT | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right)}),
         [this] { ShowNextPage(); });
     a.Back->setEnabled(false);
     a.Forward->setEnabled(false);
@@ -122,8 +136,12 @@ void THelpWindow::MakeActions()
     a.AddBookmark = on(
         MakeAction(this, TActionIcon::Bookmark, tr("&Add Bookmark"), {QKeySequence(Qt::CTRL | Qt::Key_D)}),
         [this] { BookmarkThisPage(); });
+    // Alt+O, as other help viewers show their bookmarks; they are kept in a
+    // dialog of their own, since a fourth tab would widen the pane past what
+    // leaves the page readable in the first window.
     a.ManageBookmarks = on(
-        MakeAction(this, tr("&Manage Bookmarks\u2026"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)}),
+        MakeAction(this, tr("&Manage Bookmarks\u2026"),
+                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), QKeySequence(Qt::ALT | Qt::Key_O)}),
         [this] { ManageBookmarks(); });
     a.About = on(MakeAction(this, tr("&About Brivex"), {}), [this] { ShowAbout(); });
 
@@ -152,6 +170,7 @@ void THelpWindow::AddMenus()
 
     QMenu* view = bar->addMenu(tr("&View"));
     view->addAction(a.Pane);
+    view->addActions({a.ContentsTab, a.IndexTab, a.SearchTab, a.SyncContents});
     view->addSeparator();
     view->addActions({a.ZoomIn, a.ZoomOut, a.ZoomReset});
 

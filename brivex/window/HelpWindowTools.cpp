@@ -15,9 +15,11 @@
 #include "PagePrinting.hpp"
 #include "PageZoom.hpp"
 #include "PreferencesDialog.hpp"
+#include "ReaderFonts.hpp"
 #include "Varnel.HelpFile.hpp"
 #include "ViewerSettings.hpp"
 #include "WindowKey.hpp"
+#include "WindowTitle.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -70,6 +73,7 @@ void THelpWindow::PageShown(const QUrl& source)
 {
     // A notice is about the request that led here, not about the page the user goes to next.
     FNotice->hide();
+    ApplyReaderFonts(*FBrowser->document(), FPreferences, FBrowser->logicalDpiY());
     KeepReadable(*FBrowser->document(), FBrowser->palette().color(QPalette::Base));
     if (FPendingHighlights.isEmpty())
         FHighlights->Set(THighlightKind::Search, {});
@@ -83,9 +87,7 @@ void THelpWindow::PageShown(const QUrl& source)
         FFindBar->PageChanged();
     if (FPane)
         FPane->Contents()->Follow(source.path().mid(1), source.fragment());
-    const QString page = FBrowser->documentTitle().trimmed();
-    const QString file = FileTitle();
-    setWindowTitle(page.isEmpty() || page == file ? file : page + " - " + file);
+    setWindowTitle(WindowTitle(FBrowser->documentTitle(), FileTitle()));
     // The view takes the new source as its own only after saying so.
     UpdatePageActions(source);
 }
@@ -127,8 +129,10 @@ void THelpWindow::ShowPreviousPage()
 
 TBookmarks& THelpWindow::Bookmarks()
 {
-    if (!FBookmarks)
-        FBookmarks = std::make_unique<TBookmarks>(QString::fromStdString(WindowKey(FFile->Archive().Path())));
+    if (!FBookmarks) {
+        const QString path = QString::fromStdString(WindowKey(FFile->Archive().Path()));
+        FBookmarks = std::make_unique<TBookmarks>(HelpFileIdentity(FileTitle(), path), path);
+    }
     return *FBookmarks;
 }
 
@@ -165,12 +169,15 @@ void THelpWindow::EditPreferences()
 
 void THelpWindow::ApplyPreferences(const TPreferences& preferences)
 {
+    FPreferences = preferences;
     ApplyAppearance(preferences.Appearance);
     QFont font = FDesktopPageFont;
     if (!preferences.FontFamily.isEmpty())
         font.setFamily(preferences.FontFamily);
     if (preferences.FontSize > 0)
         font.setPointSizeF(preferences.FontSize);
+    if (font.pointSizeF() > 0 && font.pointSizeF() < preferences.MinimumFontSize)
+        font.setPointSizeF(preferences.MinimumFontSize);
     FZoom->SetNormalFont(font);
     // The page is laid out again in the new colours, from the author's own, where the reader was.
     if (const QUrl source = FBrowser->source(); source.isValid()) {
@@ -232,8 +239,10 @@ void THelpWindow::RestoreState()
 void THelpWindow::SaveState() const
 {
     const auto settings = UserSettings();
-    // A maximized window keeps the frame it had before, to return to.
-    if (const auto frame = FPlacer.Frame(); frame && !isMaximized() && !isFullScreen())
+    // A maximized window keeps the frame it had before, to return to; one
+    // where a request put it keeps the user's, since it was the requester's
+    // choice (beside its window, at its size), not the reader's.
+    if (const auto frame = FPlacer.Frame(); frame && !isMaximized() && !isFullScreen() && !FPlacer.WherePlaced())
         settings->setValue(SettingKey::WindowFrame, QRect(frame->Left, frame->Top, frame->Width, frame->Height));
     settings->setValue(SettingKey::WindowMaximized, isMaximized());
     // A hidden pane has no width; it keeps the one it had.
@@ -257,7 +266,7 @@ void THelpWindow::showEvent(QShowEvent* event)
 TFindBar* THelpWindow::FindBar()
 {
     if (!FFindBar) {
-        // Under the page, below the notice and the view.
+        // Under the page.
         QWidget* column = FBrowser->parentWidget();
         FFindBar = new TFindBar(*FBrowser, *FHighlights, column);
         column->layout()->addWidget(FFindBar);
@@ -283,6 +292,50 @@ TNavigationPane* THelpWindow::Pane()
     ContentsOrder();
     UpdatePageActions(FBrowser->source());
     return FPane;
+}
+
+void THelpWindow::ShowTab(TPaneTab tab)
+{
+    TNavigationPane* pane = Pane();
+    FActions.Pane->setChecked(true);
+    QWidget* keys = nullptr;
+    switch (tab) {
+    case TPaneTab::Contents:
+        pane->setCurrentWidget(pane->Contents());
+        keys = pane->Contents();
+        break;
+    case TPaneTab::Index:
+        pane->setCurrentWidget(pane->Index());
+        keys = pane->Index()->Filter();
+        break;
+    case TPaneTab::Search:
+        pane->setCurrentWidget(pane->Search());
+        keys = pane->Search()->Query();
+        break;
+    }
+    // A file without an index or a search index has nothing to type in.
+    if (!keys->isEnabled())
+        keys = pane->tabBar();
+    keys->setFocus(Qt::ShortcutFocusReason);
+    if (auto* field = qobject_cast<QLineEdit*>(keys))
+        field->selectAll();  // typing replaces what was looked for last
+}
+
+void THelpWindow::SyncWithContents()
+{
+    ShowTab(TPaneTab::Contents);
+    const QUrl source = FBrowser->source();
+    FPane->Contents()->Follow(source.path().mid(1), source.fragment());
+    if (!FPane->Contents()->currentItem())
+        statusBar()->showMessage(tr("The contents does not list this page"), StatusMessageTime);
+}
+
+void THelpWindow::TurnToContents()
+{
+    if (FPane)
+        FPane->setCurrentWidget(FPane->Contents());
+    else
+        FPaneTab = static_cast<int>(TPaneTab::Contents);
 }
 
 bool THelpWindow::eventFilter(QObject* watched, QEvent* event)

@@ -1,12 +1,14 @@
 #include "NoticeLine.hpp"
 
 #include <QAbstractScrollArea>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace Brivex {
 
@@ -37,7 +39,7 @@ QString Readable(const QString& text)
 
 }  // namespace
 
-TNoticeLine::TNoticeLine(QAbstractScrollArea& page) : QFrame(&page), FPage(page), FViewport(page.viewport())
+TNoticeLine::TNoticeLine(QAbstractScrollArea& page, QWidget* parent) : QFrame(parent), FPage(page)
 {
     setObjectName("notice");
     setAccessibleName(tr("Notice"));
@@ -67,7 +69,6 @@ TNoticeLine::TNoticeLine(QAbstractScrollArea& page) : QFrame(&page), FPage(page)
     layout->addWidget(FText, 1);
     layout->addWidget(close, 0, Qt::AlignTop);
     connect(close, &QToolButton::clicked, this, &QWidget::hide);
-    FViewport->installEventFilter(this);
     hide();
 }
 
@@ -75,26 +76,26 @@ void TNoticeLine::Show(const QString& text)
 {
     FText->setText(Readable(text));
     setAccessibleDescription(FText->text());
-    Fit();
     show();
-    raise();
+    // Its least height is its text's.
+    updateGeometry();
 }
 
 QString TNoticeLine::Text() const { return FText->text(); }
 
-void TNoticeLine::Fit()
+QSize TNoticeLine::minimumSizeHint() const
 {
-    const QRect area = FViewport->geometry();
-    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(area.width())
-                                                     : sizeHint().height();
-    setGeometry(area.x(), area.y(), area.width(), std::min(height, area.height()));
+    // As tall as its text at the width it has, so that a short window grows
+    // rather than cuts the text off.
+    const QSize least = QFrame::minimumSizeHint();
+    return {least.width(), std::max(least.height(), heightForWidth(width()))};
 }
 
-bool TNoticeLine::eventFilter(QObject* watched, QEvent* event)
+void TNoticeLine::resizeEvent(QResizeEvent* event)
 {
-    if (watched == FViewport && event->type() == QEvent::Resize && !isHidden())
-        Fit();
-    return QFrame::eventFilter(watched, event);
+    QFrame::resizeEvent(event);
+    if (event->oldSize().width() != width())
+        updateGeometry();
 }
 
 void TNoticeLine::keyPressEvent(QKeyEvent* event)

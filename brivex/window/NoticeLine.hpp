@@ -1,9 +1,9 @@
-// The line that says what the window could not do. It lies over the top of
-// the page rather than above it, so that showing it moves nothing on the page
-// (no link slides away from under the mouse), and goes with its close button,
-// Escape, or the next page. What it quotes may be of any length and hold no
-// blank to wrap at: it is cut, may break anywhere, and never makes the window
-// wider.
+// The line that says what the window could not do. It stands above the page,
+// never over it, so that the page's first heading stays readable beside it;
+// showing it moves the page down by its height and lays out nothing again.
+// It goes with its close button, Escape, or the next page. What it quotes may
+// be of any length and hold no blank to wrap at: it is cut, may break
+// anywhere, and never makes the window wider.
 #pragma once
 
 #include <QFrame>
@@ -17,23 +17,19 @@ class TNoticeLine : public QFrame {
     Q_OBJECT
 
 public:
-    // Lies over the viewport of `page`.
-    explicit TNoticeLine(QAbstractScrollArea& page);
+    // About `page`, which Escape gives the keys back to.
+    TNoticeLine(QAbstractScrollArea& page, QWidget* parent);
     // Sets the text and shows the line.
     void Show(const QString& text);
     QString Text() const;
+    QSize minimumSizeHint() const override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Fit();
-
     QAbstractScrollArea& FPage;
-    // The page's viewport, kept: it sends its last events while the page is
-    // being destroyed, when the page's own members may no longer be called.
-    QWidget* const FViewport;
     QLabel* FText;
 };
 

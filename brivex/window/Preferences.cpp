@@ -8,11 +8,17 @@ TPreferences LoadPreferences()
 {
     const auto settings = UserSettings();
     TPreferences preferences;
-    preferences.FontFamily = settings->value(SettingKey::PageFontFamily).toString().left(200);
-    bool number = false;
-    const double size = settings->value(SettingKey::PageFontSize).toDouble(&number);
-    if (number && size >= MinFontSize && size <= MaxFontSize)
-        preferences.FontSize = size;
+    const auto family = [&](const char* key) { return settings->value(key).toString().left(200); };
+    const auto size = [&](const char* key) {
+        bool number = false;
+        const double points = settings->value(key).toDouble(&number);
+        return number && points >= MinFontSize && points <= MaxFontSize ? points : 0.0;
+    };
+    preferences.FontFamily = family(SettingKey::PageFontFamily);
+    preferences.SerifFamily = family(SettingKey::PageSerifFamily);
+    preferences.MonospaceFamily = family(SettingKey::PageMonospaceFamily);
+    preferences.FontSize = size(SettingKey::PageFontSize);
+    preferences.MinimumFontSize = size(SettingKey::PageMinimumFontSize);
     const QString appearance = settings->value(SettingKey::Appearance).toString();
     preferences.Appearance = appearance == "light"  ? TAppearance::Light
                              : appearance == "dark" ? TAppearance::Dark
@@ -25,6 +31,9 @@ void SavePreferences(const TPreferences& preferences)
     const auto settings = UserSettings();
     settings->setValue(SettingKey::PageFontFamily, preferences.FontFamily);
     settings->setValue(SettingKey::PageFontSize, preferences.FontSize);
+    settings->setValue(SettingKey::PageSerifFamily, preferences.SerifFamily);
+    settings->setValue(SettingKey::PageMonospaceFamily, preferences.MonospaceFamily);
+    settings->setValue(SettingKey::PageMinimumFontSize, preferences.MinimumFontSize);
     constexpr const char* Names[] = {"system", "light", "dark"};  // as TAppearance
     settings->setValue(SettingKey::Appearance, Names[static_cast<int>(preferences.Appearance)]);
 }

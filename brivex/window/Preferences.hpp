@@ -1,5 +1,5 @@
 // The reader's preferences, kept in the viewer's settings and shared by every
-// window: the page's font, and the appearance (the system's, light or dark).
+// window: the page's fonts, and the appearance (the system's, light or dark).
 #pragma once
 
 #include <QString>
@@ -8,10 +8,16 @@ namespace Brivex {
 
 enum class TAppearance { System, Light, Dark };
 
+// A family the reader chose takes the place of every family of its kind a
+// page names; where the reader chose none, the page keeps its own.
 struct TPreferences {
-    QString FontFamily;   // empty: the desktop's font
+    QString FontFamily;   // sans-serif, and the text of pages that name none; empty: the desktop's font
     double FontSize = 0;  // in points; 0: the desktop's size
     TAppearance Appearance = TAppearance::System;
+    // Initialized, so that preferences written as {family, size, appearance} stay complete.
+    QString SerifFamily{};
+    QString MonospaceFamily{};
+    double MinimumFontSize = 0;  // in points, at the normal zoom; 0: none
     friend bool operator==(const TPreferences&, const TPreferences&) = default;
 };
 

@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,23 +22,45 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QF
 
     auto* page = new QGroupBox(tr("Page"), this);
     auto* pageForm = new QFormLayout(page);
-    FFamily = new QFontComboBox(page);
-    FFamily->setAccessibleName(tr("Font"));
-    FFamily->setAccessibleDescription(tr("The font the pages are shown in, where a page does not choose its own"));
-    FSize = new QDoubleSpinBox(page);
+    const auto family = [page](const QString& name, const QString& description, bool* chosen) {
+        auto* box = new QFontComboBox(page);
+        box->setAccessibleName(name);
+        box->setAccessibleDescription(description);
+        // The field inside it is what the keys reach.
+        box->lineEdit()->setAccessibleName(name);
+        QObject::connect(box, &QFontComboBox::currentFontChanged, page, [chosen] { *chosen = true; });
+        return box;
+    };
+    FFamily = family(tr("Sans-serif font"), tr("The font the pages are shown in, where a page does not choose its own"),
+                     &FFamilyChosen);
+    FSerif = family(tr("Serif font"), tr("Shown wherever a page asks for a serif font"), &FSerifChosen);
+    FMonospace = family(tr("Monospace font"), tr("Shown wherever a page asks for a monospace font, as for code"),
+                        &FMonospaceChosen);
+    FMonospace->setFontFilters(QFontComboBox::MonospacedFonts);
+    const auto size = [page](const QString& name, const QString& description) {
+        auto* box = new QDoubleSpinBox(page);
+        box->setAccessibleName(name);
+        box->setAccessibleDescription(description);
+        box->setSuffix(tr(" pt"));
+        if (auto* field = box->findChild<QLineEdit*>())
+            field->setAccessibleName(name);
+        return box;
+    };
+    FSize = size(tr("Font size"), tr("In points, at the normal zoom"));
     FSize->setRange(MinFontSize, MaxFontSize);
     FSize->setDecimals(1);
     FSize->setSingleStep(0.5);
-    FSize->setSuffix(tr(" pt"));
-    FSize->setAccessibleName(tr("Font size"));
-    FSize->setAccessibleDescription(tr("In points, at the normal zoom"));
-    // The fields inside them are what the keys reach.
-    for (QLineEdit* field : {FFamily->lineEdit(), FSize->findChild<QLineEdit*>()})
-        if (field)
-            field->setAccessibleName(field == FFamily->lineEdit() ? FFamily->accessibleName()
-                                                                  : FSize->accessibleName());
-    pageForm->addRow(tr("&Font:"), FFamily);
+    FMinimum = size(tr("Smallest font size"),
+                    tr("No text of a page is shown smaller, whatever size the page asks for"));
+    // One below the smallest size offered stands for no minimum.
+    FMinimum->setRange(MinFontSize - 1, MaxFontSize);
+    FMinimum->setDecimals(0);
+    FMinimum->setSpecialValueText(tr("None"));
+    pageForm->addRow(tr("Sans-serif &font:"), FFamily);
+    pageForm->addRow(tr("S&erif font:"), FSerif);
+    pageForm->addRow(tr("&Monospace font:"), FMonospace);
     pageForm->addRow(tr("Font &size:"), FSize);
+    pageForm->addRow(tr("Smalles&t size:"), FMinimum);
 
     auto* look = new QGroupBox(tr("Appearance"), this);
     auto* lookForm = new QFormLayout(look);
@@ -50,15 +73,16 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QF
         tr("Light or dark windows; in a dark appearance pages are recoloured to stay readable"));
     lookForm->addRow(tr("&Colours:"), FAppearance);
     // Only what the reader changes is kept, so that the rest follows the desktop.
-    connect(FFamily, &QFontComboBox::currentFontChanged, this, [this] { FFamilyChosen = true; });
     connect(FSize, &QDoubleSpinBox::valueChanged, this, [this] { FSizeChosen = true; });
 
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, this,
-            [this] { Show(TPreferences{}); });
+    // The toolkit names the button without a mnemonic.
+    QPushButton* restore = buttons->button(QDialogButtonBox::RestoreDefaults);
+    restore->setText(tr("&Restore Defaults"));
+    connect(restore, &QPushButton::clicked, this, [this] { Show(TPreferences{}); });
     layout->addWidget(page);
     layout->addWidget(look);
     layout->addStretch();
@@ -69,10 +93,24 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QF
 void TPreferencesDialog::Show(const TPreferences& preferences)
 {
     const QSignalBlocker quietFamily(FFamily);
+    const QSignalBlocker quietSerif(FSerif);
+    const QSignalBlocker quietMonospace(FMonospace);
     const QSignalBlocker quietSize(FSize);
     FFamilyChosen = !preferences.FontFamily.isEmpty();
+    FSerifChosen = !preferences.SerifFamily.isEmpty();
+    FMonospaceChosen = !preferences.MonospaceFamily.isEmpty();
     FSizeChosen = preferences.FontSize > 0;
     FFamily->setCurrentFont(preferences.FontFamily.isEmpty() ? FPageFont : QFont(preferences.FontFamily));
+    // What the desktop gives for the kind, until the reader chooses.
+    QFont serif;
+    serif.setStyleHint(QFont::Serif);
+    serif.setFamilies({"serif"});
+    FSerif->setCurrentFont(preferences.SerifFamily.isEmpty() ? QFont(QFontInfo(serif).family())
+                                                             : QFont(preferences.SerifFamily));
+    FMonospace->setCurrentFont(preferences.MonospaceFamily.isEmpty()
+                                   ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                                   : QFont(preferences.MonospaceFamily));
+    FMinimum->setValue(preferences.MinimumFontSize > 0 ? preferences.MinimumFontSize : FMinimum->minimum());
     FSize->setValue(preferences.FontSize > 0 ? preferences.FontSize : FPageFont.pointSizeF());
     FAppearance->setCurrentIndex(static_cast<int>(preferences.Appearance));
 }
@@ -82,8 +120,14 @@ TPreferences TPreferencesDialog::Chosen() const
     TPreferences chosen;
     if (FFamilyChosen)
         chosen.FontFamily = FFamily->currentFont().family();
+    if (FSerifChosen)
+        chosen.SerifFamily = FSerif->currentFont().family();
+    if (FMonospaceChosen)
+        chosen.MonospaceFamily = FMonospace->currentFont().family();
     if (FSizeChosen)
         chosen.FontSize = FSize->value();
+    if (FMinimum->value() >= MinFontSize)
+        chosen.MinimumFontSize = FMinimum->value();
     chosen.Appearance = static_cast<TAppearance>(FAppearance->currentIndex());
     return chosen;
 }

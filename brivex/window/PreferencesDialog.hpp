@@ -1,5 +1,6 @@
-// The preferences dialog: the page's font family and size, and the viewer's
-// appearance. OK keeps and applies them; Cancel leaves them as they were.
+// The preferences dialog: the page's fonts (a family for each kind, the size,
+// the smallest size) and the viewer's appearance. OK keeps and applies them;
+// Cancel leaves them as they were.
 #pragma once
 
 #include "Preferences.hpp"
@@ -22,7 +23,10 @@ public:
     TPreferences Chosen() const;
 
     QFontComboBox* FontFamily() const { return FFamily; }
+    QFontComboBox* SerifFamily() const { return FSerif; }
+    QFontComboBox* MonospaceFamily() const { return FMonospace; }
     QDoubleSpinBox* FontSize() const { return FSize; }
+    QDoubleSpinBox* MinimumFontSize() const { return FMinimum; }
     QComboBox* Appearance() const { return FAppearance; }
 
 private:
@@ -30,9 +34,14 @@ private:
 
     QFont FPageFont;
     bool FFamilyChosen = false;
+    bool FSerifChosen = false;
+    bool FMonospaceChosen = false;
     bool FSizeChosen = false;
     QFontComboBox* FFamily;
+    QFontComboBox* FSerif;
+    QFontComboBox* FMonospace;
     QDoubleSpinBox* FSize;
+    QDoubleSpinBox* FMinimum;
     QComboBox* FAppearance;
 };
 

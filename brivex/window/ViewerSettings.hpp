@@ -48,10 +48,15 @@ inline constexpr const char* PaneTab = "pane/tab";
 inline constexpr const char* Zoom = "page/zoom";
 inline constexpr const char* PageFontFamily = "page/fontFamily";
 inline constexpr const char* PageFontSize = "page/fontSize";
+inline constexpr const char* PageSerifFamily = "page/serifFamily";
+inline constexpr const char* PageMonospaceFamily = "page/monospaceFamily";
+inline constexpr const char* PageMinimumFontSize = "page/minimumFontSize";
 inline constexpr const char* Appearance = "appearance/scheme";
 inline constexpr const char* ExportFolder = "export/folder";
-// A group per help file, named by its encoded path, holding an array.
-inline constexpr const char* Bookmarks = "bookmarks";
+// A group per help file, named by its encoded identity (Bookmarks.hpp),
+// holding an array; by its encoded path, as the viewer kept them before.
+inline constexpr const char* FileBookmarks = "fileBookmarks";
+inline constexpr const char* BookmarksByPath = "bookmarks";
 }  // namespace SettingKey
 
 // `value` as a T where it holds one as the viewer writes it, with nothing

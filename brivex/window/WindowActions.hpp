@@ -27,6 +27,10 @@ struct TWindowActions {
     QAction* Preferences = nullptr;
     // View
     QAction* Pane = nullptr;
+    QAction* ContentsTab = nullptr;
+    QAction* IndexTab = nullptr;
+    QAction* SearchTab = nullptr;
+    QAction* SyncContents = nullptr;
     QAction* ZoomIn = nullptr;
     QAction* ZoomOut = nullptr;
     QAction* ZoomReset = nullptr;

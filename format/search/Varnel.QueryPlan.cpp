@@ -38,10 +38,12 @@ TWay WayOf(const IndexReader::TIndexReader& index, const SearchQuery::TTerm& ter
         // Its other forms, then the words it begins, those on the most pages
         // first: together no more than a prefix stands for. A word typed
         // whole keeps its few forms however many words it begins.
-        for (const auto& [info, key] : index.WithPrefix(word, SearchIndex::MaxExpansion + 1))
+        for (const auto& prefixed : index.WithPrefix(word, SearchIndex::MaxExpansion + 1)) {
+            const IndexReader::TWordInfo& info = prefixed.first;
             if (others.size() < SearchIndex::MaxExpansion && (!found || info.Id != found->Id) &&
-                std::none_of(others.begin(), others.end(), [id = info.Id](const auto& form) { return form.Id == id; }))
+                std::none_of(others.begin(), others.end(), [&](const auto& form) { return form.Id == info.Id; }))
                 others.push_back(info);
+        }
     }
     for (const IndexReader::TWordInfo& form : others)
         way.Forms.emplace_back(form, Ranking::OtherFormWeight);

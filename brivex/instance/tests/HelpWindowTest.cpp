@@ -1,9 +1,13 @@
 // The viewer's windows, offscreen, on the sample help file: pages, anchors,
 // contexts, placement, one window per file, links and history.
 #include "HelpWindow.hpp"
+#include "ExternalLinks.hpp"
+#include "NavigationPane.hpp"
 #include "TestArchive.hpp"
 #include "ViewerInstance.hpp"
+#include "ViewerSettings.hpp"
 
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -124,8 +128,31 @@ private slots:
         QCOMPARE(FLastWindowClosed, 1);
     }
 
+    // Help asked for shows the contents beside its page, with the page's
+    // entry selected, whatever tab the pane was left on: on a window opened
+    // for the request and on one open already.
+    void aRequestShowsItsPageInTheContents()
+    {
+        UserSettings()->setValue(SettingKey::PaneTab, int(TPaneTab::Search));
+        THelpWindow& window = Shown(Request(TRequestAction::Context, 1001));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TNavigationPane* pane = window.Pane();
+        QCOMPARE(pane->currentWidget(), pane->Contents());
+        QCOMPARE(pane->Contents()->currentItem()->text(0), QString("The first edit box"));
+
+        pane->setCurrentWidget(pane->Search());
+        Shown(Request(TRequestAction::Page, 0, "index.html?topic2.html"));
+        QCOMPARE(pane->currentWidget(), pane->Contents());
+        QCOMPARE(pane->Contents()->currentItem()->text(0), QString("The main window"));
+        UserSettings()->clear();
+    }
+
     void linksAndHistory()
     {
+        // A desktop without a browser, never a real one.
+        const auto restore = qScopeGuard([previous = SetExternalOpener([](const QUrl&, TLinkOpened done) {
+                                              done(false);
+                                          })]() mutable { SetExternalOpener(std::move(previous)); });
         THelpWindow& window = Shown(Request(TRequestAction::Contents));
         emit window.Browser()->anchorClicked(QUrl("topic2.html"));
         QCOMPARE(PageOf(window), QString("/topic2.html"));

@@ -1,6 +1,7 @@
 // What a help window keeps for its user: the pane's width, tab and visibility
 // and the window's size and place, unless the request places the window or
-// another window of the viewer stands there.
+// another window of the viewer stands there; a place a request chose is not
+// kept for the next start.
 #include "NavigationPane.hpp"
 #include "PageZoom.hpp"
 #include "ViewerInstance.hpp"
@@ -147,10 +148,18 @@ private slots:
             window.close();
             QTRY_VERIFY(!instance.HasWindows());
         }
-        THelpWindow& placed = Shown(instance, TPlacement{30, 40, TWindowSize{500, 420}, false});
-        QCOMPARE(placed.frameGeometry().topLeft(), QPoint(30, 40));
-        QCOMPARE(placed.frameGeometry().size(), QSize(500, 420));
-        placed.close();
+        {
+            THelpWindow& placed = Shown(instance, TPlacement{30, 40, TWindowSize{500, 420}, false});
+            QCOMPARE(placed.frameGeometry().topLeft(), QPoint(30, 40));
+            QCOMPARE(placed.frameGeometry().size(), QSize(500, 420));
+            placed.close();
+            QTRY_VERIFY(!instance.HasWindows());
+        }
+        // Where the request put it was the requester's choice, not the reader's.
+        THelpWindow& again = Shown(instance, std::nullopt);
+        QCOMPARE(again.size(), QSize(640, 470));
+        QCOMPARE(again.pos(), QPoint(90, 70));
+        again.close();
         QTRY_VERIFY(!instance.HasWindows());
     }
 

@@ -7,6 +7,7 @@
 #include "TopicChooser.hpp"
 #include "WindowTestSupport.hpp"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -35,6 +36,12 @@ public:
         {"band, rubber", {{"Other", "other.html"}}},
         {"apple", {{"Chapter", "chapter.html#two"}, {"Other", "other.html"}}},
         {"band", {{"Chapter", "chapter.html"}}},
+        // Keywords that only group their sub-keywords.
+        {"cherry", {}},
+        {"cherry, sweet", {{"Chapter", "chapter.html"}}},
+        {"cherry, sour", {{"Other", "other.html"}}},
+        {"date", {}},
+        {"date, dried", {{"Start", "index.html"}}},
     };
     bool FCanSearch = true;
     mutable std::mutex FLock;
@@ -175,11 +182,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("nothing") << "" << QStringList{"apple", "Apricot", "banana", "band", "band, rubber"};
+        QTest::newRow("nothing") << "" << QStringList{"apple",  "Apricot",      "banana",        "band", "band, rubber",
+                                                      "cherry", "cherry, sour", "cherry, sweet", "date", "date, dried"};
         QTest::newRow("without regard to case") << "AP" << QStringList{"apple", "Apricot"};
         QTest::newRow("sub-keywords after theirs") << "ban" << QStringList{"banana", "band", "band, rubber"};
         QTest::newRow("sub-keyword") << "band," << QStringList{"band, rubber"};
-        QTest::newRow("no keyword") << "cherry" << QStringList{};
+        QTest::newRow("no keyword") << "fig" << QStringList{};
     }
     void indexNarrowsAsTheUserTypes()
     {
@@ -235,6 +243,105 @@ private slots:
         QCOMPARE(TWindowFixture::PageOf(*window), QString("index.html"));  // one click only selects
         QTest::mouseDClick(index.Keywords()->viewport(), Qt::LeftButton, {}, first.center());
         QCOMPARE(TWindowFixture::PageOf(*window), QString("other.html"));
+    }
+
+    // Alt and a letter shows a tab of the pane, shown again where it was
+    // hidden, and gives its field or tree the keys; where the field has
+    // nothing to take them for (a file without an index or search), the tabs do.
+    void paneKeysShowTheirTabs_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("navigation");
+        QTest::newRow("contents") << Qt::Key_C << int(TPaneTab::Contents) << true;
+        QTest::newRow("index") << Qt::Key_I << int(TPaneTab::Index) << true;
+        QTest::newRow("search") << Qt::Key_S << int(TPaneTab::Search) << true;
+        QTest::newRow("no index to type in") << Qt::Key_I << int(TPaneTab::Index) << false;
+        QTest::newRow("no search to type in") << Qt::Key_S << int(TPaneTab::Search) << false;
+    }
+    void paneKeysShowTheirTabs()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(int, tab);
+        QFETCH(bool, navigation);
+        TGivenNavigation* given = nullptr;
+        auto window = navigation ? Window(given) : FFixture.Window(FHelp);
+        TNavigationPane* pane = window->Pane();
+        pane->setCurrentIndex(tab == 0 ? 1 : 0);
+        window->Actions().Pane->setChecked(false);
+        QTest::keyClick(window.get(), key, Qt::AltModifier);
+        QVERIFY(pane->isVisible());
+        QCOMPARE(pane->currentIndex(), tab);
+        QWidget* const keys[] = {pane->Contents(), pane->Index()->Filter(), pane->Search()->Query()};
+        QCOMPARE(QApplication::focusWidget(), navigation ? keys[tab] : pane->tabBar());
+    }
+
+    // Enter on a keyword without pages of its own offers the pages of its
+    // sub-keywords, each named by its sub-keyword, or opens the one there is.
+    void aKeywordThatGroupsSubKeywordsLeadsToTheirPages()
+    {
+        TGivenNavigation* given = nullptr;
+        auto window = Window(given);
+        TIndexTab& index = *window->Pane()->Index();
+        window->Pane()->setCurrentWidget(&index);
+        QTest::keyClicks(index.Filter(), "date");
+        QTest::keyClick(index.Filter(), Qt::Key_Return);
+        QVERIFY(!index.Chooser());
+        QCOMPARE(TWindowFixture::PageOf(*window), QString("index.html"));
+
+        index.Filter()->clear();
+        QTest::keyClicks(index.Filter(), "cherry");
+        QTest::keyClick(index.Filter(), Qt::Key_Return);
+        QPointer<TTopicChooser> chooser = index.Chooser();
+        QVERIFY(chooser);
+        QStringList topics;
+        for (int row = 0; row < chooser->Topics()->count(); ++row)
+            topics.append(chooser->Topics()->item(row)->text());
+        QCOMPARE(topics, QStringList({"sour \u2014 Other", "sweet \u2014 Chapter"}));
+        chooser->reject();
+    }
+
+    // The filter narrows the topics as the reader types; the keys that move
+    // through the list move it from the filter, and Enter shows the topic
+    // selected among those left, or nothing when none is.
+    void theTopicFilterNarrowsTheChoice_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<QString>("opened");
+        const QStringList all{"Alpha guide", "Beta notes", "alpha reference"};
+        QTest::newRow("nothing typed") << "" << all << false << "a.html";
+        QTest::newRow("without regard to case")
+            << "ALPHA" << QStringList{"Alpha guide", "alpha reference"} << true << "c.html";
+        QTest::newRow("inside a title") << "note" << QStringList{"Beta notes"} << false << "b.html";
+        QTest::newRow("nothing left") << "gamma" << QStringList{} << false << "";
+    }
+    void theTopicFilterNarrowsTheChoice()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, down);
+        QFETCH(QString, opened);
+        QString chosen;
+        TTopicChooser chooser(
+            {"many", {{"Alpha guide", "a.html"}, {"Beta notes", "b.html"}, {"alpha reference", "c.html"}}},
+            [&](const QString& address) { chosen = address; }, nullptr);
+        chooser.setAttribute(Qt::WA_DeleteOnClose, false);
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowActive(&chooser));
+        QCOMPARE(QApplication::focusWidget(), chooser.Filter());
+        QTest::keyClicks(chooser.Filter(), typed);
+        QStringList visible;
+        for (int row = 0; row < chooser.Topics()->count(); ++row)
+            if (!chooser.Topics()->item(row)->isHidden())
+                visible.append(chooser.Topics()->item(row)->text());
+        QCOMPARE(visible, shown);
+        if (down)
+            QTest::keyClick(chooser.Filter(), Qt::Key_Down);
+        QTest::keyClick(chooser.Filter(), Qt::Key_Return);
+        QCOMPARE(chosen, opened);
+        QCOMPARE(chooser.isVisible(), opened.isEmpty());
     }
 
     void searchShowsHitsAsTheUserTypesAndMarksThePage()

@@ -60,8 +60,11 @@ const TCase DesktopCases[] = {
     TCase{"PositionOnlyKeepsTheCurrentSize", {10, 20, std::nullopt}, {10, 20, 780, 610}},
     TCase{"PastTheRightEdgeKeepsItsCornerAndShrinks", {1000, 60, TWindowSize{780, 585}}, {1000, 60, 600, 585}},
     TCase{"ShrunkToExactlyTheUsableWidth", {1120, 60, TWindowSize{780, 585}}, {1120, 60, 480, 585}},
-    TCase{"NoUsableRoomShiftsBackAtTheUsableWidth", {1484, 60, TWindowSize{780, 585}}, {1120, 60, 480, 585}},
-    TCase{"ASmallFrameAstrayShiftsBackWhole", {1400, 60, TWindowSize{300, 200}}, {1300, 60, 300, 200}},
+    TCase{"LittleRoomKeepsTheLeftEdgeDownToTheReadableWidth", {1300, 60, TWindowSize{780, 585}}, {1300, 60, 300, 585}},
+    TCase{"ShrunkToExactlyTheReadableWidth", {1400, 60, TWindowSize{780, 585}}, {1400, 60, 200, 585}},
+    TCase{"NoReadableRoomShiftsBackAtTheUsableWidth", {1484, 60, TWindowSize{780, 585}}, {1120, 60, 480, 585}},
+    TCase{"ASmallFrameAstrayKeepsItsLeftEdgeWhileReadable", {1400, 60, TWindowSize{300, 200}}, {1400, 60, 200, 200}},
+    TCase{"ASmallFrameWithoutReadableRoomShiftsBackWhole", {1450, 60, TWindowSize{300, 200}}, {1300, 60, 300, 200}},
     TCase{"OverTheTaskBarShrinksToTheUsableHeight", {100, 500, TWindowSize{400, 585}}, {100, 500, 400, 360}},
     TCase{"FurtherOverTheTaskBarShiftsUp", {100, 600, TWindowSize{400, 585}}, {100, 500, 400, 360}},
     TCase{"RightOfAMaximizedRequesterOnTheNextScreen", {1600, 100, TWindowSize{2560, 900}}, {1600, 100, 2560, 900}},
@@ -88,14 +91,37 @@ const TCase ScaledCases[] = {
     // Pellbrook's frame ends at 2085: a 1550-wide window does not fit
     // beside it, a usable one does, and covers none of Pellbrook.
     TCase{"BesidePellbrookShrinks", {2085, 240, TWindowSize{1550, 1030}}, {2085, 240, 1115, 1030}},
-    TCase{"BesidePellbrookWithoutUsableRoomShiftsLeast", {2300, 240, TWindowSize{1550, 1030}}, {2240, 240, 960, 1030}},
+    TCase{"BesidePellbrookWithLittleRoomStaysBesideIt", {2300, 240, TWindowSize{1550, 1030}}, {2300, 240, 900, 1030}},
+    TCase{
+        "BesidePellbrookWithoutReadableRoomShiftsLeast", {2900, 240, TWindowSize{1550, 1030}}, {2240, 240, 960, 1030}},
     TCase{"OverTheTaskBarAtTheUsableHeight", {100, 1100, TWindowSize{800, 1000}}, {100, 1000, 800, 720}},
     TCase{"TinySizeIsReadableAtTheScale", {100, 100, TWindowSize{1, 1}}, {100, 100, 400, 300}},
     TCase{"TheChosenScreensScaleCounts", {4000, 100, TWindowSize{1550, 700}}, {4000, 100, 800, 700}},
-    TCase{"NoUsableRoomOnTheChosenScreen", {4500, 100, TWindowSize{1550, 700}}, {4320, 100, 480, 700}},
+    TCase{"LittleRoomOnTheChosenScreen", {4500, 100, TWindowSize{1550, 700}}, {4500, 100, 300, 700}},
+    TCase{"NoReadableRoomOnTheChosenScreen", {4700, 100, TWindowSize{1550, 700}}, {4320, 100, 480, 700}},
 };
 // The minimums count in logical pixels, each screen's own.
 INSTANTIATE_TEST_SUITE_P(ScaledScreens, FrameOnScreenCases, testing::ValuesIn(On(Scaled, ScaledCases)), CaseName);
+
+// As a reader met it: Pellbrook at 2x on a 2560x1600 screen, its frame's right
+// edge at 1765, leaves 795 device pixels (397 logical) beside it; the help
+// window once went back over Pellbrook's buttons to stay 480 logical wide.
+const std::vector<TScreenArea> Laptop{{{0, 0, 2560, 1600}, {0, 0, 2560, 1600}, 2.0}};
+const TCase LaptopCases[] = {
+    TCase{"BesidePellbrookNotOverIt", {1765, 227, TWindowSize{1552, 1141}}, {1765, 227, 795, 1141}},
+};
+INSTANTIATE_TEST_SUITE_P(LaptopScreen, FrameOnScreenCases, testing::ValuesIn(On(Laptop, LaptopCases)), CaseName);
+
+// A window that cannot be as narrow as the readable frame keeps its left edge
+// only while the room beside is as wide as it can be.
+TEST(FrameOnScreen, TheWindowsOwnLeastSizeCounts)
+{
+    const TPlacement beside{1300, 60, TWindowSize{780, 585}};
+    EXPECT_EQ(FrameOnScreen(beside, Current, Desktop, {250, 300}), (TDeviceRect{1300, 60, 300, 585}));
+    EXPECT_EQ(FrameOnScreen(beside, Current, Desktop, {350, 300}), (TDeviceRect{1120, 60, 480, 585}));
+    EXPECT_EQ(FrameOnScreen({100, 100, TWindowSize{1, 1}}, Current, Desktop, {350, 300}),
+              (TDeviceRect{100, 100, 350, 300}));
+}
 
 TEST(FrameOnScreen, AScreenSmallerThanTheReadableMinimumStillHoldsTheFrame)
 {

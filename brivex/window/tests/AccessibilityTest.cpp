@@ -1,6 +1,7 @@
 // The help window as assistive technology sees it, offscreen with real
 // widgets, through QAccessible: every control named, every command reachable
-// from the keyboard with mnemonics that do not clash, in English and German.
+// from the keyboard with mnemonics that do not clash, in the menus and every
+// dialog, in English and German.
 #include "BookmarksDialog.hpp"
 #include "FindBar.hpp"
 #include "NavigationPane.hpp"
@@ -10,13 +11,18 @@
 #include "WindowTestSupport.hpp"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 namespace Brivex {
 
@@ -108,6 +114,50 @@ QStringList MnemonicFaults(const QList<QAction*>& actions, const QString& where)
     return faults;
 }
 
+// A dialog's keys: every mnemonic once, every button reached by one (or by
+// Enter or Escape, as the default and the cancelling button are), and every
+// field and list by the mnemonic of the label that names it.
+QStringList DialogKeyFaults(QDialog& dialog)
+{
+    QStringList faults;
+    const QString where = dialog.windowTitle() + ": ";
+    QHash<QChar, QString> seen;
+    QSet<const QWidget*> labelled;
+    const auto take = [&](const QString& text) {
+        const QChar key = Mnemonic(text);
+        if (key.isNull())
+            return false;
+        if (seen.contains(key))
+            faults.append(where + "\"" + seen[key] + "\" and \"" + text + "\"");
+        seen.insert(key, text);
+        return true;
+    };
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->isVisible() && label->buddy() && take(label->text()))
+            labelled.insert(label->buddy());
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || button->text().isEmpty())
+            continue;
+        const auto* push = qobject_cast<QPushButton*>(button);
+        const auto* box = qobject_cast<QDialogButtonBox*>(button->parentWidget());
+        const bool byEnterOrEscape = (push && push->isDefault()) ||
+                                     (box && box->buttonRole(button) == QDialogButtonBox::RejectRole);
+        if (!take(button->text()) && !byEnterOrEscape)
+            faults.append(where + "no mnemonic in \"" + button->text() + "\"");
+    }
+    for (QWidget* control : dialog.findChildren<QWidget*>()) {
+        // The field inside a combo box or spin box is reached with it.
+        const QWidget* parent = control->parentWidget();
+        const bool inner = qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent);
+        const bool input = qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractSpinBox*>(control) ||
+                           (qobject_cast<QLineEdit*>(control) && !inner) ||
+                           (qobject_cast<QAbstractItemView*>(control) && !inner);
+        if (input && control->isVisible() && !labelled.contains(control))
+            faults.append(where + "no label with a mnemonic for " + control->accessibleName());
+    }
+    return faults;
+}
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -186,10 +236,21 @@ private slots:
                     fixed.append(action);
             faults += MnemonicFaults(fixed, top->text());
         }
-        // The find bar's options are reached with Alt and a letter too, beside the menu bar's.
+        // The find bar's options are reached with Alt and a letter too, beside
+        // the menu bar's and the window's own Alt keys.
         QHash<QChar, QString> windowKeys;
         for (QAction* top : window->menuBar()->actions())
             windowKeys.insert(Mnemonic(top->text()), top->text());
+        for (const QAction* action : window->findChildren<QAction*>())
+            for (const QKeySequence& key : action->shortcuts())
+                if (key.count() == 1 && key[0].keyboardModifiers() == Qt::AltModifier && key[0].key() >= Qt::Key_A &&
+                    key[0].key() <= Qt::Key_Z) {
+                    const QChar letter = QChar(key[0].key()).toLower();
+                    if (windowKeys.contains(letter))
+                        faults.append("Alt+" + QString(letter) + ": \"" + windowKeys[letter] + "\" and \"" +
+                                      action->text() + "\"");
+                    windowKeys.insert(letter, action->text());
+                }
         for (const QAbstractButton* button : window->FindBar()->findChildren<QAbstractButton*>()) {
             const QChar key = Mnemonic(button->text());
             if (key.isNull())
@@ -206,6 +267,28 @@ private slots:
              window->Actions().Back->parent()->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
             if (action->isVisible() && !action->text().isEmpty() && action->shortcuts().isEmpty())
                 QVERIFY2(!Mnemonic(action->text()).isNull(), qPrintable(action->text()));
+    }
+
+    void everyDialogHasItsKeys_data() { everyControlHasAName_data(); }
+    void everyDialogHasItsKeys()
+    {
+        QFETCH(QString, locale);
+        InstallTranslations(QLocale(locale), BRIVEX_TRANSLATIONS_DIR);
+        auto window = FFixture.Window(FHelp);
+        window->BookmarkThisPage();
+        TBookmarksDialog bookmarks(
+            window->Bookmarks(), [](const QString&) {}, window.get());
+        TPreferencesDialog preferences({}, window->Browser()->font(), window.get());
+        TTopicChooser chooser(
+            {"two pages", {{"Start", "index.html"}, {"Other", "other.html"}}}, [](const QString&) {}, window.get());
+        chooser.setAttribute(Qt::WA_DeleteOnClose, false);
+        QStringList faults;
+        for (QDialog* dialog : std::initializer_list<QDialog*>{&bookmarks, &preferences, &chooser}) {
+            dialog->show();
+            faults += DialogKeyFaults(*dialog);
+            dialog->hide();
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
 
     void thePageIsNamedAndItsNoticeDescribed()

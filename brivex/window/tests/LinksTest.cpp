@@ -5,8 +5,11 @@
 #include "ExternalLinks.hpp"
 #include "WindowTestSupport.hpp"
 
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextBrowser>
+
+#include <optional>
 
 namespace Brivex {
 
@@ -44,9 +47,9 @@ private slots:
             {"unstyled.html",
              "<html><head><link rel=\"icon\" href=\"style.css\"></head><body><h1>Plain</h1></body></html>"},
         });
-        FDesktop = SetExternalOpener([this](const QUrl& url) {
+        FDesktop = SetExternalOpener([this](const QUrl& url, TLinkOpened done) {
             FOpened.append(url);
-            return FOpenerSucceeds;
+            done(FOpenerSucceeds);
         });
     }
     void cleanupTestCase() { SetExternalOpener(FDesktop); }
@@ -93,6 +96,42 @@ private slots:
         auto window = FFixture.Window(FHelp);
         emit window->Browser()->anchorClicked(QUrl("mailto:help@example.invalid"));
         QVERIFY(window->Notice().contains("mailto:help@example.invalid"));
+    }
+
+    // The desktop's opener says by its exit whether it found a browser: one
+    // that is missing, or ends with a failure (xdg-open without a browser
+    // ends with 3), is told in the window once it has ended.
+    void theOpenersExitIsItsAnswer_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("opened") << "/bin/true" << true;
+        QTest::newRow("ends with a failure") << "/bin/false" << false;
+        QTest::newRow("not installed") << "/nonexistent/xdg-open" << false;
+    }
+    void theOpenersExitIsItsAnswer()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, opened);
+        std::optional<bool> answer;
+        const TExternalOpener opener = OpenerProgram(program);
+        const auto restore = qScopeGuard([this, previous = SetExternalOpener([&](const QUrl& url, TLinkOpened done) {
+                                                    opener(url, [&answer, done](bool ok) {
+                                                        answer = ok;
+                                                        done(ok);
+                                                    });
+                                                })]() mutable { SetExternalOpener(std::move(previous)); });
+        auto window = FFixture.Window(FHelp);
+        emit window->Browser()->anchorClicked(QUrl("https://example.invalid/a b"));
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, opened);
+        QCOMPARE(window->Notice().contains("https://example.invalid/a b"), !opened);
+
+        // An answer that comes after its window has gone is dropped.
+        answer.reset();
+        emit window->Browser()->anchorClicked(QUrl("https://example.invalid/"));
+        window.reset();
+        QTRY_VERIFY(answer.has_value());
     }
 
     void theNoticeGoesAtTheNextNavigation()

@@ -1,11 +1,13 @@
-// The reader's preferences, offscreen with real widgets: the page's font and
-// size through the dialog, kept for the next window, and the dark appearance
-// that keeps a page readable whatever colours its author chose.
+// The reader's preferences, offscreen with real widgets: the page's fonts
+// through the dialog, kept for the next window and laid over the fonts a page
+// names, and the dark appearance that keeps a page readable whatever colours
+// its author chose.
 #include "Preferences.hpp"
 #include "Appearance.hpp"
 #include "PageContrast.hpp"
 #include "PageZoom.hpp"
 #include "PreferencesDialog.hpp"
+#include "ReaderFonts.hpp"
 #include "WindowTestSupport.hpp"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTimer>
+#include <QtMath>
 
 namespace Brivex {
 
@@ -50,6 +53,14 @@ TInk InkOf(const QTextBrowser& page, const QString& text)
     return {ink, under};
 }
 
+// The format of the text at the first place `text` is on the page.
+QTextCharFormat FormatOf(const QTextBrowser& page, const QString& text)
+{
+    QTextCursor at = page.document()->find(text);
+    at.setPosition(at.selectionStart() + 1);
+    return at.charFormat();
+}
+
 }  // namespace
 
 class PreferencesTest : public QObject {
@@ -71,6 +82,13 @@ private slots:
         FHelp = FFixture.HelpFile({
             {"style.css", "h1 { color: #234a7a; } .note { color: #555555; } .box { background-color: #ffffe0; } "
                           ".pale { color: #dddddd; }"},
+            {"fonts.css", "body { font-family: Arial, Helvetica; } pre { font-family: monospace; } "
+                          "h1 { font-family: Georgia, 'Times New Roman', serif; } .tiny { font-size: 7px; } "
+                          ".small { font-size: 5pt; }"},
+            {"fonts.html", "<html><head><title>Fonts</title><link rel=\"stylesheet\" href=\"fonts.css\"></head>"
+                           "<body><h1>Serif heading</h1><p>Body text with <code>inline code</code>.</p>"
+                           "<pre>code block</pre><p class=\"tiny\">Tiny print</p><p class=\"small\">Small print"
+                           "</p><p><a href=\"index.html\">Linked words</a></p></body></html>"},
             {"index.html", Page("Colours", "<h1>Heading</h1><p class=\"note\">A grey note.</p>"
                                            "<p class=\"box\">Text in a box.</p><p class=\"pale\">Pale words.</p>"
                                            "<p><a href=\"index.html\">A link</a> and <font color=\"#000080\">navy"
@@ -126,14 +144,102 @@ private slots:
         QVERIFY(!IsDark(QApplication::palette()));
     }
 
+    void theDialogKeepsAFamilyForEachKindAndTheSmallestSize()
+    {
+        auto window = FFixture.Window(FHelp);
+        QString monospace;
+        for (const QString& family : QFontDatabase::families())
+            if (QFontDatabase::isFixedPitch(family))
+                monospace = family;
+        const QString serif = QFontDatabase::families().value(0);
+        QVERIFY(!monospace.isEmpty() && !serif.isEmpty());
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TPreferencesDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            // Left as it shows, the minimum is none.
+            QCOMPARE(dialog->Chosen().MinimumFontSize, 0.0);
+            dialog->SerifFamily()->setCurrentFont(QFont(serif));
+            dialog->MonospaceFamily()->setCurrentFont(QFont(monospace));
+            dialog->MinimumFontSize()->setValue(11);
+            dialog->accept();
+        });
+        window->Actions().Preferences->trigger();
+        const TPreferences kept = LoadPreferences();
+        QCOMPARE(kept.SerifFamily, QFontInfo(QFont(serif)).family());
+        QCOMPARE(kept.MonospaceFamily, QFontInfo(QFont(monospace)).family());
+        QCOMPARE(kept.MinimumFontSize, 11.0);
+        // The families not chosen follow the desktop still.
+        QVERIFY(kept.FontFamily.isEmpty());
+        QCOMPARE(kept.FontSize, 0.0);
+    }
+
+    void fontsKnownByTheirKind_data()
+    {
+        QTest::addColumn<QStringList>("families");
+        QTest::addColumn<bool>("fixedPitch");
+        QTest::addColumn<TFontKind>("kind");
+        QTest::newRow("named sans-serif") << QStringList{"Arial", "Helvetica"} << false << TFontKind::SansSerif;
+        QTest::newRow("a kind alone") << QStringList{"monospace"} << false << TFontKind::Monospace;
+        QTest::newRow("a list in one entry") << QStringList{"Courier New,courier"} << false << TFontKind::Monospace;
+        QTest::newRow("sans in a monospace name") << QStringList{"DejaVu Sans Mono"} << false << TFontKind::Monospace;
+        QTest::newRow("serif in a sans-serif name")
+            << QStringList{"Microsoft Sans Serif"} << false << TFontKind::SansSerif;
+        QTest::newRow("quoted serif, then the kind")
+            << QStringList{"'Times New Roman'", "serif"} << false << TFontKind::Serif;
+        QTest::newRow("unknown, then the kind") << QStringList{"No Such Face", "serif"} << false << TFontKind::Serif;
+        QTest::newRow("unknown alone") << QStringList{"No Such Face"} << false << TFontKind::SansSerif;
+        QTest::newRow("fixed pitch, no family") << QStringList{} << true << TFontKind::Monospace;
+    }
+    void fontsKnownByTheirKind()
+    {
+        QFETCH(QStringList, families);
+        QFETCH(bool, fixedPitch);
+        QTEST(KindOf(families, fixedPitch), "kind");
+    }
+
+    void theReadersFontsTakeThePlaceOfThePagesOwn()
+    {
+        auto window = FFixture.Window(FHelp);
+        TPreferences fonts;
+        fonts.FontFamily = "Reader Sans";
+        fonts.MonospaceFamily = "Reader Mono";
+        fonts.MinimumFontSize = 9;
+        Choose(fonts, *window);
+        window->ShowAddress("fonts.html");
+        const auto familiesOf = [&](const QString& text) {
+            return FormatOf(*window->Browser(), text).property(QTextFormat::FontFamilies).toStringList();
+        };
+        QCOMPARE(familiesOf("Body text"), QStringList{"Reader Sans"});
+        QCOMPARE(familiesOf("inline code"), QStringList{"Reader Mono"});
+        QCOMPARE(familiesOf("code block"), QStringList{"Reader Mono"});
+        // A kind the reader chose no family for keeps the page's.
+        QCOMPARE(familiesOf("Serif heading").value(0), QString("Georgia"));
+        // The link keeps its target with the new font.
+        QCOMPARE(FormatOf(*window->Browser(), "Linked words").anchorHref(), QString("index.html"));
+        // 9 pt, in the pixels the page gives its sizes in.
+        const int smallest = qCeil(9.0 * window->Browser()->logicalDpiY() / 72);
+        QCOMPARE(FormatOf(*window->Browser(), "Tiny print").intProperty(QTextFormat::FontPixelSize), smallest);
+        QCOMPARE(FormatOf(*window->Browser(), "Small print").fontPointSize(), 9.0);
+
+        // Going back to the page's own fonts needs no other page first.
+        fonts.SerifFamily = "Reader Serif";
+        Choose(fonts, *window);
+        QCOMPARE(familiesOf("Serif heading"), QStringList{"Reader Serif"});
+        Choose({}, *window);
+        QCOMPARE(familiesOf("Body text").value(0), QString("Arial"));
+        QCOMPARE(FormatOf(*window->Browser(), "Tiny print").intProperty(QTextFormat::FontPixelSize), 7);
+    }
+
     void keptPreferencesOutsideTheirRangeReadAsDefaults()
     {
         const auto settings = UserSettings();
         settings->setValue(SettingKey::PageFontSize, 5000);
         settings->setValue(SettingKey::Appearance, "purple");
         settings->setValue(SettingKey::PageFontFamily, QString(10000, 'x'));
+        settings->setValue(SettingKey::PageMinimumFontSize, -3);
         const TPreferences read = LoadPreferences();
         QCOMPARE(read.FontSize, 0.0);
+        QCOMPARE(read.MinimumFontSize, 0.0);
         QCOMPARE(read.Appearance, TAppearance::System);
         QVERIFY(read.FontFamily.size() <= 200);
     }

@@ -7,6 +7,7 @@
 #include "PageZoom.hpp"
 #include "ScopedEnv.hpp"
 #include "WindowTestSupport.hpp"
+#include "WindowTitle.hpp"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -105,7 +106,7 @@ private slots:
         QTest::keyClicks(bar->Field(), text);
         // Ticking an option finds again at once; the keys reach them from the field.
         if (matchCase)
-            QTest::keyClick(window.get(), Qt::Key_C, Qt::AltModifier);
+            QTest::keyClick(window.get(), Qt::Key_M, Qt::AltModifier);
         if (wholeWords)
             QTest::keyClick(window.get(), Qt::Key_W, Qt::AltModifier);
         QTRY_COMPARE(bar->MatchCase()->isChecked(), matchCase);  // a mnemonic clicks after a moment
@@ -117,15 +118,22 @@ private slots:
         QVERIFY(bar->isHidden());
     }
 
-    void theNoticeMovesNothingOnThePage()
+    // The notice stands above the page, not over it: the page's first
+    // heading stays in view beside it, and the page keeps its width.
+    void theNoticeCoversNothingOfThePage()
     {
         auto window = FFixture.Window(FHelp);
-        const QPoint pageAt = window->Browser()->viewport()->mapTo(window.get(), QPoint(0, 0));
-        const QRect word = window->Browser()->cursorRect(window->Browser()->document()->find("Alpha"));
-        emit window->Browser()->anchorClicked(QUrl("ftp://example.invalid/"));
+        QTextBrowser* page = window->Browser();
+        const int width = page->viewport()->width();
+        emit page->anchorClicked(QUrl("ftp://example.invalid/"));
         QVERIFY(!window->Notice().isEmpty());
-        QCOMPARE(window->Browser()->viewport()->mapTo(window.get(), QPoint(0, 0)), pageAt);
-        QCOMPARE(window->Browser()->cursorRect(window->Browser()->document()->find("Alpha")), word);
+        const QWidget* notice = window->findChild<QWidget*>("notice");
+        const auto areaOf = [&](const QWidget* widget) {
+            return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+        };
+        QTRY_VERIFY(!areaOf(notice).intersects(areaOf(page->viewport())));
+        QVERIFY(page->viewport()->rect().contains(page->cursorRect(page->document()->find("Welcome"))));
+        QCOMPARE(page->viewport()->width(), width);
     }
 
     void zoomKeysAndTheirMemory()
@@ -192,6 +200,46 @@ private slots:
         window->ShowAddress("page.html");
         QCOMPARE(window->windowTitle(), QString("Second page - Test Help"));
         QVERIFY(!window->windowIcon().isNull());
+    }
+
+    void titleSaysEachNameOnce_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the page's, then the file's") << "Second page"
+                                                     << "Test Help"
+                                                     << "Second page - Test Help";
+        QTest::newRow("no page title") << "  "
+                                       << "Test Help"
+                                       << "Test Help";
+        QTest::newRow("the file's title as the page's") << "test help"
+                                                        << "Test Help"
+                                                        << "test help";
+        QTest::newRow("the set after the page, with its version") << "QString Class | Qt Core 5.15.8"
+                                                                  << "Qt Core"
+                                                                  << "QString Class - Qt Core 5.15.8";
+        QTest::newRow("the set after the page, as the file's") << "QString Class | Qt Core 5.15.8"
+                                                               << "Qt Core 5.15.8"
+                                                               << "QString Class - Qt Core 5.15.8";
+        QTest::newRow("a dash in the page's own name") << "Signals & Slots - Qt Core \u2014 Qt"
+                                                       << "Qt"
+                                                       << "Signals & Slots - Qt Core - Qt";
+        QTest::newRow("the set before the page") << "libzip: zip_open"
+                                                 << "libzip"
+                                                 << "zip_open - libzip";
+        QTest::newRow("another set's name, kept") << "QString Class | Qt Core"
+                                                  << "Qt Gui"
+                                                  << "QString Class | Qt Core - Qt Gui";
+        QTest::newRow("a longer word, not the set's name") << "Intro - Qt Coreutils"
+                                                           << "Qt Core"
+                                                           << "Intro - Qt Coreutils - Qt Core";
+    }
+    void titleSaysEachNameOnce()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, file);
+        QTEST(WindowTitle(page, file), "title");
     }
 
     void copyTakesTheSelectionFromAnywhereInTheWindow()

@@ -9,11 +9,14 @@
 #include "Varnel.HelpFile.hpp"
 #include "WindowTestSupport.hpp"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <filesystem>
 
@@ -99,6 +102,74 @@ private slots:
         if (!cancel.isEmpty()) {
             QDialogButtonBox buttons(QDialogButtonBox::Cancel);
             QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), cancel);
+        }
+    }
+
+    // Longer words and a larger desktop font take the find bar's room: its
+    // field stays wide enough to type in, no control lies over another or
+    // past the bar, and the window grows no wider for it than its widest
+    // control needs. A window too
+    // short for the bar and a notice above the page grows taller rather than
+    // cut either off.
+    void theFindBarKeepsItsFieldUsable_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        for (const char* locale : {"en_GB", "de_DE"})
+            for (const int points : {9, 16})
+                for (const int width : {760, 480})
+                    for (const int height : {560, 240})
+                        QTest::addRow("%s, %d pt, %dx%d", locale, points, width, height)
+                            << locale << points << width << height;
+    }
+    void theFindBarKeepsItsFieldUsable()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, points);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QVERIFY(InstallTranslations(QLocale(locale), BRIVEX_TRANSLATIONS_DIR));
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+        QFont large = desktop;
+        large.setPointSize(points);
+        QApplication::setFont(large);
+        auto window = FFixture.Window(FHelp);
+        window->ShowAddress("nothing.html");  // a notice above the page
+        window->resize(width, height);
+        // Each step is checked once the layouts have had their turn: the
+        // window as narrow as it can be without the bar (in German at 16 pt
+        // more than 480), the bar arranged for its width, the count said.
+        const auto settled = [&] { return window->width() == std::max(width, window->minimumSizeHint().width()); };
+        QTRY_VERIFY(settled());
+        const int before = window->width();
+        TFindBar* bar = window->FindBar();
+        bar->Open();
+        // Not on the page: the count says so, in its longest words.
+        QTest::keyClicks(bar->Field(), "omega");
+        const QWidget* notice = window->findChild<const QWidget*>("notice");
+        const auto whole = [](const QWidget* part) { return part->height() >= part->heightForWidth(part->width()); };
+        QTRY_VERIFY(settled() && whole(bar) && whole(notice));
+        QList<const QWidget*> placed;
+        int widest = bar->Field()->minimumWidth();
+        for (const QWidget* control : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisible())
+                continue;
+            if (control != bar->Field())
+                widest = std::max(widest, control->sizeHint().width());
+            QVERIFY2(bar->rect().contains(control->geometry()), control->metaObject()->className());
+            for (const QWidget* other : placed)
+                QVERIFY2(!other->geometry().intersects(control->geometry()), control->metaObject()->className());
+            placed.append(control);
+        }
+        QVERIFY(bar->Field()->width() >= 12 * bar->Field()->fontMetrics().averageCharWidth());
+        // Wider, if at all, only as far as the widest control alone needs
+        // ("Gro\u00df-/Kleinschreibung" at 16 pt), never for a row of them.
+        if (window->width() != before) {
+            const QMargins margins = bar->layout()->contentsMargins();
+            QCOMPARE(bar->width(), widest + margins.left() + margins.right());
         }
     }
 

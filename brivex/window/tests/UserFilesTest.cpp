@@ -1,12 +1,15 @@
 // The files the viewer keeps for its user beside the help files: settings that
-// are not a regular file are passed over, never waited on, and bookmarks two
-// windows change at once are all kept.
+// are not a regular file are passed over, never waited on, bookmarks two
+// windows change at once are all kept, and they go with the help file
+// wherever it lies.
 #include "Bookmarks.hpp"
 #include "ViewerSettings.hpp"
 #include "WindowKey.hpp"
 #include "WindowTestSupport.hpp"
 
 #include <QDir>
+
+#include <filesystem>
 
 #include <atomic>
 #include <fcntl.h>
@@ -145,6 +148,45 @@ private slots:
         for (std::thread& adder : adders)
             adder.join();
         QCOMPARE(TBookmarks(key).All().size(), Adders * Each);
+    }
+
+    // Kept by the file's title: a file moved keeps them, one of another title
+    // has its own, and those the viewer kept by the file's path before are
+    // taken over, merged, the first time the file is opened where it was.
+    void bookmarksGoWithTheHelpFile()
+    {
+        const auto help = [&](const std::string& name, const char* title) {
+            return FFixture.HelpFile({{"index.html", Page("Start", "<p>start</p>")},
+                                      {"one.html", Page("One", "<p>one</p>")},
+                                      {"two.html", Page("Two", "<p>two</p>")}},
+                                     name, "{\"title\": \"" + std::string(title) + "\", \"start\": \"index.html\"}");
+        };
+        const std::string before = help("before.varnel", "Moving Help");
+        const QString formerGroup = QString(SettingKey::BookmarksByPath) + "/" +
+                                    QString::fromLatin1(
+                                        QUrl::toPercentEncoding(QString::fromStdString(WindowKey(before))));
+        {
+            const auto settings = UserSettings();
+            settings->beginWriteArray(formerGroup, 2);
+            settings->setArrayIndex(0);
+            settings->setValue("title", "Kept by path");
+            settings->setValue("address", "one.html");
+            settings->setArrayIndex(1);
+            settings->setValue("title", "Kept twice");
+            settings->setValue("address", "two.html");
+            settings->endArray();
+        }
+        QVERIFY(TBookmarks(HelpFileIdentity("Moving Help", {})).Add({"Kept by title", "two.html"}));
+        const QList<TBookmark> merged{{"Kept by title", "two.html"}, {"Kept by path", "one.html"}};
+        QCOMPARE(FFixture.Window(before)->Bookmarks().All(), merged);
+        QVERIFY(!UserSettings()->contains(formerGroup + "/size"));
+
+        const std::string after = (std::filesystem::path(before).parent_path() / "moved" / "after.varnel").string();
+        std::filesystem::create_directory(std::filesystem::path(after).parent_path());
+        std::filesystem::rename(before, after);
+        QCOMPARE(FFixture.Window(after)->Bookmarks().All(), merged);
+
+        QVERIFY(FFixture.Window(help("other.varnel", "Other Help"))->Bookmarks().All().isEmpty());
     }
 };
 

@@ -4,9 +4,11 @@
 #include "ActionIcons.hpp"
 #include "Bookmarks.hpp"
 #include "BookmarksDialog.hpp"
+#include "NavigationPane.hpp"
 #include "WindowKey.hpp"
 #include "WindowTestSupport.hpp"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -109,7 +112,8 @@ private slots:
                 {"loose.html", Page("Not in the contents", "<p>Loose.</p>")},
             },
             "commands.varnel", manifest);
-        FOtherHelp = FFixture.HelpFile({{"index.html", Page("Other start", "<p>Other.</p>")}}, "other.varnel");
+        FOtherHelp = FFixture.HelpFile({{"index.html", Page("Other start", "<p>Other.</p>")}}, "other.varnel",
+                                       R"({"title": "Other Help", "start": "index.html"})");
     }
     void init() { TWindowFixture::ForgetUserSettings(); }
 
@@ -187,8 +191,9 @@ private slots:
     {
         QTest::addColumn<QKeyCombination>("key");
         QTest::addColumn<QString>("shownAfter");
-        QTest::newRow("next page") << QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Right)
-                                   << "one.html";
+        QTest::newRow("next page") << QKeyCombination(Qt::AltModifier, Qt::Key_PageDown) << "one.html";
+        QTest::newRow("next page, where the desktop leaves Ctrl+Alt to the window")
+            << QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Right) << "one.html";
         QTest::newRow("start page") << QKeyCombination(Qt::AltModifier, Qt::Key_Home) << "index.html";
     }
     void keysReachTheCommands()
@@ -198,6 +203,41 @@ private slots:
         auto window = FFixture.Window(FHelp);
         QTest::keyClick(window.get(), key.key(), key.keyboardModifiers());
         QCOMPARE(TWindowFixture::PageOf(*window), shownAfter);
+    }
+
+    void altOShowsTheBookmarks()
+    {
+        auto window = FFixture.Window(FHelp);
+        window->BookmarkThisPage();
+        QString shown;
+        QTimer::singleShot(0, window.get(), [&] {
+            if (auto* dialog = qobject_cast<TBookmarksDialog*>(QApplication::activeModalWidget())) {
+                shown = dialog->List()->item(0)->text();
+                dialog->reject();
+            }
+        });
+        QTest::keyClick(window.get(), Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(shown, QString("Start"));
+    }
+
+    // Sync shows the contents on the entry of the page shown, whatever the
+    // pane showed; a page the contents does not list is said to be so.
+    void syncWithContentsFindsThePage()
+    {
+        auto window = FFixture.Window(FHelp);
+        window->Pane()->setCurrentWidget(window->Pane()->Search());
+        window->ShowAddress("one.html#detail");
+        window->Pane()->Contents()->setCurrentItem(nullptr);
+        QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(window->Pane()->currentWidget(), window->Pane()->Contents());
+        QVERIFY(window->Pane()->Contents()->currentItem());
+        QCOMPARE(window->Pane()->Contents()->currentItem()->text(0), QString("On part one"));
+        QVERIFY(window->StatusText().isEmpty());
+
+        window->ShowAddress("loose.html");
+        window->Actions().SyncContents->trigger();
+        QVERIFY(!window->Pane()->Contents()->currentItem());
+        QVERIFY2(window->StatusText().contains("does not list"), qPrintable(window->StatusText()));
     }
 
     void nextAndPreviousFollowTheContents()
@@ -347,7 +387,7 @@ private slots:
         QCOMPARE(opened, QString("two.html"));
 
         // As kept: what a new window reads.
-        QCOMPARE(TBookmarks(QString::fromStdString(WindowKey(FHelp))).All(),
+        QCOMPARE(TBookmarks(HelpFileIdentity("Test Help", {})).All(),
                  QList<TBookmark>({{"Second part", "two.html"}, {"Part & three", "three.html"}}));
     }
 
