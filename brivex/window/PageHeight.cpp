@@ -48,10 +48,10 @@ public:
             if (format.isImageFormat())
                 pictures += PictureHeight(format.toImageFormat()) * fragment.length();
             else
-                line = std::max(line, LineOf(format));
+                line = std::max(line, LineOf(fragment.charFormatIndex(), format));
         }
         if (line == 0)
-            line = LineOf(block.charFormat());
+            line = LineOf(block.charFormatIndex(), block.charFormat());
         const QTextBlockFormat format = block.blockFormat();
         const double given = format.lineHeight();
         switch (format.lineHeightType()) {
@@ -107,6 +107,17 @@ public:
     }
 
 private:
+    // A page has few formats, each in many fragments: known by its index,
+    // neither its font nor its key is made again.
+    double LineOf(int index, const QTextCharFormat& format)
+    {
+        if (const auto known = FFormats.constFind(index); known != FFormats.cend())
+            return *known;
+        const double line = LineOf(format);
+        FFormats.insert(index, line);
+        return line;
+    }
+
     double LineOf(const QTextCharFormat& format)
     {
         const QFont font = format.font().resolve(FFont);
@@ -141,6 +152,7 @@ private:
     const QFont FFont;
     const double FScale;
     QHash<QString, double> FLines;
+    QHash<int, double> FFormats;  // of the page's format collection
 };
 
 }  // namespace
