@@ -6,6 +6,8 @@
 // holds there (or zeros past its new end), answers queries with its own
 // pages or is refused with ESearchIndexError; the whole check of it reports
 // what it finds; and the file opened again as it is now reads the same way.
+// The index read into memory and changed there answers the same way: there
+// the sanitizer sees every read past its bytes.
 //
 // The input is a small program, written as bytes so that seeds are easy to
 // write: a first byte choosing the help file (bits 0-1: grouped and coded
@@ -15,6 +17,8 @@
 //   3 query [which]   4 check the index     5 cut short [to, of 65535]
 //   6 grow [count] [bytes]                  7 write over [at, of 65535] [count] [bytes]
 //   8 copy over [which file] [how far, of 65535]     9 read every entry and check them (once)
+//  10 load the search index into memory
+//  11 write over the index in memory [at, of 65535] [count] [bytes]; a count of 0 zeros it from there on
 // Numbers of two bytes are little-endian.
 #include "Varnel.Checks.hpp"
 #include "Varnel.HelpFile.hpp"
@@ -176,6 +180,7 @@ struct TOpened {
     std::unique_ptr<HelpFile::THelpFile> Help;
     const TPacked* Expected = nullptr;  // what its pages must read as, when known
     std::optional<SearchIndex::TSearchIndex> Index;
+    std::shared_ptr<std::string> Copy;  // the bytes of the index, when it was read into memory
 };
 
 void Open(TOpened& opened, const TFile& file, HelpFile::TOpen how)
@@ -201,11 +206,36 @@ void ReadPage(const TOpened& opened, std::string_view name)
 
 void LoadIndex(TOpened& opened)
 {
+    opened.Copy.reset();
     try {
         opened.Index = opened.Help->LoadSearchIndex();
     } catch (const SearchIndex::ESearchIndexError&) {
         opened.Index.reset();
     }
+}
+
+void LoadIndexCopy(TOpened& opened)
+{
+    opened.Index.reset();
+    opened.Copy.reset();
+    try {
+        auto copy = std::make_shared<std::string>(
+            opened.Help->Archive().Read(SearchIndex::SearchEntry, SearchIndex::MaxIndexSize));
+        opened.Index.emplace(copy, *copy);
+        opened.Copy = std::move(copy);
+    } catch (const HelpFile::EHelpFileError&) {
+    } catch (const SearchIndex::ESearchIndexError&) {
+    }
+}
+
+// In place: the index keeps pointing at the same bytes.
+void ChangeCopy(std::string& copy, unsigned fraction, std::string_view bytes)
+{
+    const std::size_t at = std::size_t(double(copy.size()) * fraction / 65535);
+    if (bytes.empty())
+        std::fill(copy.begin() + std::ptrdiff_t(at), copy.end(), '\0');
+    else
+        std::copy_n(bytes.begin(), std::min(bytes.size(), copy.size() - at), copy.begin() + std::ptrdiff_t(at));
 }
 
 void Query(const SearchIndex::TSearchIndex& index, std::string_view query)
@@ -248,7 +278,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Open(opened, file, how);
     bool checked = false;
     for (int step = 0; step < 64 && !input.Done(); ++step) {
-        const std::uint8_t what = input.Byte() % 10;
+        const std::uint8_t what = input.Byte() % 12;
         const std::uint8_t which = what == 1 || what == 3 ? input.Byte() : 0;
         switch (what) {
         case 0:
@@ -272,6 +302,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             const std::string& other = Files()[input.Byte() % Files().size()].Bytes;
             file.Replace(
                 std::string_view(other).substr(0, std::size_t(double(other.size()) * input.Fraction() / 65535)));
+            break;
+        }
+        case 11: {
+            const unsigned at = input.Fraction();
+            const std::string_view written = input.Bytes(input.Byte());
+            if (opened.Copy)
+                ChangeCopy(*opened.Copy, at, written);
             break;
         }
         default:
@@ -303,6 +340,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             if (!checked)
                 CheckEverything(opened);
             checked = true;
+            break;
+        case 10:
+            LoadIndexCopy(opened);
             break;
         default:
             break;
