@@ -386,6 +386,11 @@ std::string TArchive::ReadGrouped(const PageGroups::TGroupedPage& page) const
         RefuseRead(std::string(page.Name), e.what());
     } catch (const PageWords::EPageWordsError& e) {  // the list of words itself
         RefuseRead(std::string(page.Name), e.what());
+    } catch (const EHelpFileError& e) {
+        // The entry it is kept in, changed or gone since the file was
+        // opened: the reader asked for the page, and is told of it.
+        RefuseRead(std::string(page.Name), "the pages it is kept with cannot be read: " +
+                                               (e.Arguments().empty() ? e.what() : e.Arguments().back()));
     }
 }
 

@@ -571,6 +571,10 @@ ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ begi
         <translation>Die Hilfedatei wurde auf der Festplatte geändert; sie wird so gezeigt, wie sie jetzt ist.</translation>
     </message>
     <message>
+        <source>This page is too long to be shown whole at this text size and width: it ends early. Make the text smaller or the window wider to see more of it.</source>
+        <translation>Diese Seite ist zu lang, um in dieser Schriftgröße und Breite ganz gezeigt zu werden: Sie endet vorzeitig. Verkleinern Sie die Schrift oder verbreitern Sie das Fenster, um mehr von ihr zu sehen.</translation>
+    </message>
+    <message>
         <source>Show Con&amp;tents</source>
         <translation>Inhal&amp;t zeigen</translation>
     </message>

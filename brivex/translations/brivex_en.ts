@@ -563,6 +563,10 @@ Use -- before a FILE whose name begins with &apos;-&apos;.
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>This page is too long to be shown whole at this text size and width: it ends early. Make the text smaller or the window wider to see more of it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Show Con&amp;tents</source>
         <translation type="unfinished"></translation>
     </message>

@@ -7,6 +7,7 @@
 #include "FindBar.hpp"
 #include "NavigationPane.hpp"
 #include "NoticeLine.hpp"
+#include "PageHeight.hpp"
 #include "PagePrinting.hpp"
 #include "PageResources.hpp"
 #include "PageZoom.hpp"
@@ -123,6 +124,16 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     FHighlights = std::make_unique<TPageHighlights>(*FBrowser);
     FDesktopPageFont = FBrowser->font();
     FZoom = new TPageZoom(*FBrowser);
+    // Told once the page is shown, whose showing hides the notice line.
+    FHeight = new TPageHeight(*FBrowser);
+    connect(
+        FHeight, &TPageHeight::ShortenedChanged, this,
+        [this](bool shortened) {
+            if (shortened)
+                FNotice->Show(tr("This page is too long to be shown whole at this text size and width: it ends "
+                                 "early. Make the text smaller or the window wider to see more of it."));
+        },
+        Qt::QueuedConnection);
     layout->addWidget(FNotice);
     layout->addWidget(FBrowser);
     FSplitter->addWidget(FPaneSlot);

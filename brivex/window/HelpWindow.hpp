@@ -37,6 +37,7 @@ namespace Brivex {
 class TBookmarks;
 class TFindBar;
 class TNavigationPane;
+class TPageHeight;
 class TPageResources;
 class TPageZoom;
 class TNoticeLine;
@@ -87,6 +88,8 @@ public:
     // The find bar, made on first use.
     TFindBar* FindBar();
     TPageZoom& Zoom() const { return *FZoom; }
+    // How much of the page is laid out and shown.
+    const TPageHeight& Height() const { return *FHeight; }
     const TPageHighlights& Highlights() const { return *FHighlights; }
     const TWindowActions& Actions() const { return FActions; }
     TBookmarks& Bookmarks();
@@ -173,6 +176,7 @@ private:
     TFindBar* FFindBar = nullptr;
     std::unique_ptr<TPageHighlights> FHighlights;
     TPageZoom* FZoom;
+    TPageHeight* FHeight;
     QStringList FPendingHighlights;
     TWindowActions FActions;
     QLabel* FZoomLabel = nullptr;
