@@ -347,10 +347,6 @@ ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ begi
 <context>
     <name>Brivex::THelpWindow</name>
     <message>
-        <source>Page</source>
-        <translation>Seite</translation>
-    </message>
-    <message>
         <source>The page &quot;%1&quot; is not in this help file; showing the contents instead.</source>
         <translation>Die Seite „%1“ ist nicht in dieser Hilfedatei; stattdessen wird der Inhalt gezeigt.</translation>
     </message>
@@ -377,10 +373,6 @@ ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ begi
     <message>
         <source>&amp;Export as PDF…</source>
         <translation>Als PDF &amp;exportieren …</translation>
-    </message>
-    <message>
-        <source>&amp;Close</source>
-        <translation>&amp;Schließen</translation>
     </message>
     <message>
         <source>&amp;Copy</source>
@@ -590,6 +582,30 @@ ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ begi
         <source>The contents does not list this page</source>
         <translation>Das Inhaltsverzeichnis führt diese Seite nicht auf</translation>
     </message>
+    <message>
+        <source>&amp;New Tab</source>
+        <translation>&amp;Neuer Tab</translation>
+    </message>
+    <message>
+        <source>Close &amp;Tab</source>
+        <translation>Tab &amp;schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Close Window</source>
+        <translation>&amp;Fenster schließen</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt Tab</source>
+        <translation>Nächster Ta&amp;b</translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious Tab</source>
+        <translation>Vorheri&amp;ger Tab</translation>
+    </message>
+    <message>
+        <source>Open Link in New &amp;Tab</source>
+        <translation>Verweis in neuem &amp;Tab öffnen</translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TIndexTab</name>
@@ -669,6 +685,28 @@ ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ begi
     <message>
         <source>Parts of this page are left out: %1.</source>
         <translation>Teile dieser Seite werden ausgelassen: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TPageTabs</name>
+    <message>
+        <source>Open pages</source>
+        <translation>Geöffnete Seiten</translation>
+    </message>
+    <message>
+        <source>Close %1</source>
+        <translation>%1 schließen</translation>
+    </message>
+    <message>
+        <source>Close this page&apos;s tab</source>
+        <translation>Den Tab dieser Seite schließen</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TPageView</name>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
     </message>
 </context>
 <context>
@@ -776,6 +814,22 @@ ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ begi
     <message>
         <source>&amp;Restore Defaults</source>
         <translation>&amp;Voreinstellungen</translation>
+    </message>
+    <message>
+        <source>Tabs</source>
+        <translation>Tabs</translation>
+    </message>
+    <message>
+        <source>Reopen the &amp;pages left open, at the next start</source>
+        <translation>&amp;Zuletzt offene Seiten beim nächsten Start wieder öffnen</translation>
+    </message>
+    <message>
+        <source>Reopen the pages left open</source>
+        <translation>Zuletzt offene Seiten wieder öffnen</translation>
+    </message>
+    <message>
+        <source>A help file shows again, in tabs, the pages that were open when its window closed</source>
+        <translation>Eine Hilfedatei zeigt in Tabs wieder die Seiten, die offen waren, als ihr Fenster geschlossen wurde</translation>
     </message>
 </context>
 <context>
