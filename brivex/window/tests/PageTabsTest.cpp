@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 
 namespace Brivex {
@@ -206,6 +207,28 @@ private slots:
         QVERIFY(!window->Notice().isEmpty());
         window->Tabs().setCurrentIndex(1);
         QVERIFY(window->Notice().isEmpty());
+    }
+
+    void aPdfIsOfThePageInFront()
+    {
+        auto window = FFixture.Window(FHelp);
+        window->OpenInNewTab("third.html");
+        window->Tabs().setCurrentIndex(0);
+        window->OpenInNewTab("page.html");
+        QTemporaryDir folder;
+        const QString path = folder.filePath("page.pdf");
+        window->ExportPdf(path);
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        const auto titled = [&](const QByteArray& text) {
+            QByteArray title("/Title (\xFE\xFF");  // UTF-16 with its byte order mark
+            for (const char c : text)
+                title.append('\0').append(c);
+            return bytes.contains(title + ")");
+        };
+        QVERIFY(titled("Second"));
+        QVERIFY(bytes.size() > 500);
     }
 
     void thePagesLeftOpenComeBackWhenAsked_data()
