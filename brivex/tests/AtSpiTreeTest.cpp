@@ -200,12 +200,11 @@ TEST_F(AtSpiTree, TheWindowsControlsReachAssistiveToolsByName)
     TChild viewer(Program, {"\"" + HelpFile + "\""},
                   {.Environment = Environment(), .Output = TestSupport::TStream::Null()});
     const std::vector<TNode> expected = {
-        {"page tab", "Topic 2"},
-        {"menu bar", "Menu bar"}, {"menu item", "File"},    {"menu item", "Go"},          {"menu item", "Bookmarks"},
-        {"menu item", "Help"},    {"page tab", "Contents"}, {"page tab", "Index"},        {"page tab", "Search"},
-        {"tree", "Contents"},     {"text", "Keyword"},      {"list", "Keywords"},         {"text", "Search words"},
-        {"tool bar", "Tools"},    {"button menu", "Back"},  {"push button", "Next Page"}, {"status bar", "Status bar"},
-        {"label", "Zoom"},
+        {"page tab", "Topic 2"},      {"menu bar", "Menu bar"}, {"menu item", "File"},    {"menu item", "Go"},
+        {"menu item", "Bookmarks"},   {"menu item", "Help"},    {"page tab", "Contents"}, {"page tab", "Index"},
+        {"page tab", "Search"},       {"tree", "Contents"},     {"text", "Keyword"},      {"list", "Keywords"},
+        {"text", "Search words"},     {"tool bar", "Tools"},    {"button menu", "Back"},  {"push button", "Next Page"},
+        {"status bar", "Status bar"}, {"label", "Zoom"},
     };
     const TAccessibleTree tree(accessibility);
     std::vector<TNode> nodes;

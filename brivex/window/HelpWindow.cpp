@@ -30,7 +30,6 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -143,7 +142,8 @@ void THelpWindow::ReopenChangedFile()
     try {
         file = std::make_unique<Varnel::HelpFile::THelpFile>(FPath, Varnel::HelpFile::TOpen::Essentials);
     } catch (const Varnel::HelpFile::EHelpFileError& e) {
-        PageView().Notice().Show(tr("The help file changed on disk and cannot be read as it is now: %1").arg(ErrorText(e)));
+        PageView().Notice().Show(
+            tr("The help file changed on disk and cannot be read as it is now: %1").arg(ErrorText(e)));
         return;
     }
     const QUrl shown = Browser()->source();
@@ -280,7 +280,10 @@ void THelpWindow::ShowStartPageWithNotice(const QString& notice)
 
 void THelpWindow::GoToStartPage() { FollowLink(PageUrl(QString::fromStdString(FFile->Start()), {})); }
 
-QString THelpWindow::Notice() const { return PageView().Notice().isVisibleTo(this) ? PageView().Notice().Text() : QString(); }
+QString THelpWindow::Notice() const
+{
+    return PageView().Notice().isVisibleTo(this) ? PageView().Notice().Text() : QString();
+}
 
 void THelpWindow::FollowLink(const QUrl& link, bool inNewTab)
 {
@@ -289,7 +292,8 @@ void THelpWindow::FollowLink(const QUrl& link, bool inNewTab)
         // The answer may come after the window has gone.
         OpenExternalLink(url, [window = QPointer<THelpWindow>(this), url](bool opened) {
             if (!opened && window)
-                window->PageView().Notice().Show(tr("No program on this desktop opens the link %1").arg(url.toString()));
+                window->PageView().Notice().Show(
+                    tr("No program on this desktop opens the link %1").arg(url.toString()));
         });
         return;
     }

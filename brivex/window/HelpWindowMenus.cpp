@@ -72,20 +72,19 @@ void THelpWindow::MakeActions()
     // that never closes a page alone.
     a.NewTab = on(MakeAction(this, tr("&New Tab"), Keys({Qt::CTRL | Qt::Key_T}, QKeySequence::AddTab)),
                   [this] { OpenInNewTab(AddressShown(*Browser())); });
-    a.CloseTab = on(MakeAction(this, tr("Close &Tab"), Keys({Qt::CTRL | Qt::Key_W}, QKeySequence::Close)),
-                    [this] {
-                        if (!FTabs->CloseAt(FTabs->currentIndex()))
-                            close();
-                    });
+    a.CloseTab = on(MakeAction(this, tr("Close &Tab"), Keys({Qt::CTRL | Qt::Key_W}, QKeySequence::Close)), [this] {
+        if (!FTabs->CloseAt(FTabs->currentIndex()))
+            close();
+    });
     a.Close = on(MakeAction(this, tr("&Close Window"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)}),
                  [this] { close(); });
     a.NextTab = on(MakeAction(this, tr("Ne&xt Tab"),
                               {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}),
                    [this] { FTabs->TurnBy(1); });
-    a.PreviousTab = on(MakeAction(this, tr("Pre&vious Tab"),
-                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-                                   QKeySequence(Qt::CTRL | Qt::Key_PageUp)}),
-                       [this] { FTabs->TurnBy(-1); });
+    a.PreviousTab = on(
+        MakeAction(this, tr("Pre&vious Tab"),
+                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)}),
+        [this] { FTabs->TurnBy(-1); });
 
     // Fields that take Ctrl+C themselves get it first; anywhere else it copies from the page.
     a.Copy = on(MakeAction(this, tr("&Copy"), Keys({Qt::CTRL | Qt::Key_C}, QKeySequence::Copy)),

@@ -50,8 +50,7 @@ void THelpWindow::PageTurned()
 bool THelpWindow::OpensLinkApart(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
-        type != QEvent::MouseButtonDblClick)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
         return false;
     QTextBrowser* page = Browser();
     if (watched != page->viewport())
@@ -91,8 +90,8 @@ void THelpWindow::SaveOpenPages() const
         for (const TPageView* view : FTabs->Views()) {
             const QString address = view->Awaited() ? *view->Awaited() : AddressShown(view->Page());
             if (!address.isEmpty())
-                pages.append({view->Awaited() ? FTabs->tabToolTip(FTabs->indexOf(view)) : PageTitleOf(view->Page()),
-                              address});
+                pages.append(
+                    {view->Awaited() ? FTabs->tabToolTip(FTabs->indexOf(view)) : PageTitleOf(view->Page()), address});
         }
     KeepOpenPages(FileIdentity(), pages);
 }

@@ -2,11 +2,11 @@
 // each tab keeping its own history, zoom and find while the window follows
 // the one in front, requests shown in front, and the pages kept for the next
 // start when the reader asks for that.
+#include "PageTabs.hpp"
 #include "ContentsTab.hpp"
 #include "FindBar.hpp"
 #include "NavigationPane.hpp"
 #include "OpenPages.hpp"
-#include "PageTabs.hpp"
 #include "PageView.hpp"
 #include "PageZoom.hpp"
 #include "Preferences.hpp"
@@ -280,7 +280,8 @@ private slots:
         // Damaged by hand: an empty address, an address as long as a file,
         // and one naming a page the file does not hold.
         const auto settings = UserSettings();
-        const QString group = QString(SettingKey::OpenPages) + "/" + SettingsGroupName(HelpFileIdentity("Test Help", {}));
+        const QString group = QString(SettingKey::OpenPages) + "/" +
+                              SettingsGroupName(HelpFileIdentity("Test Help", {}));
         settings->remove(group);
         settings->beginWriteArray(group, 3);
         const QStringList addresses{"", QString(100000, 'x'), "gone.html"};
