@@ -197,8 +197,10 @@ TPageView* THelpWindow::AddPageView(int at, const QString& title)
         }
     };
     connect(page, &QTextBrowser::historyChanged, this, history);
-    // The first page's paint builds the pane; a link clicked apart opens a tab.
+    // The first page's paint builds the pane; a link clicked apart, or
+    // Ctrl+Enter on one, opens a tab.
     page->viewport()->installEventFilter(this);
+    page->installEventFilter(this);
     // The first view's font is the desktop's, until the preferences apply.
     if (FTabs->count() > 0)
         view->Zoom().SetNormalFont(FPageFont);
@@ -223,8 +225,12 @@ THelpWindow::~THelpWindow()
     // Before the navigation it searches, which the window's members hold:
     // the pane's search may be running on it.
     delete FPane;
-    // The pages go while the window can still hear of it.
+    // The pages go while the window is whole, and it hears nothing of it.
     disconnect(FTabs, nullptr, this, nullptr);
+    for (TPageView* view : FTabs->Views()) {
+        view->Page().removeEventFilter(this);
+        view->Page().viewport()->removeEventFilter(this);
+    }
     delete FTabs;
 }
 

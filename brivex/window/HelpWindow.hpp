@@ -160,8 +160,8 @@ private:
     QString FileIdentity() const;
     QString PageTitle() const;
     QString PageTitleOf(const QTextBrowser& page) const;
-    // A middle click or Ctrl+click on a link of the page in front opens it in
-    // a tab of its own: true when `event` was that (or its press).
+    // A middle click, Ctrl+click or Ctrl+Enter on a link of the page in front
+    // opens it in a tab of its own: true when `event` was that (or its press).
     bool OpensLinkApart(QObject* watched, QEvent* event);
     bool Holds(const QString& entry) const;
     void Open(const QString& page, const QString& place);

@@ -8,6 +8,7 @@
 #include "PageView.hpp"
 #include "WindowTitle.hpp"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -50,9 +51,26 @@ void THelpWindow::PageTurned()
 bool THelpWindow::OpensLinkApart(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
         return false;
     QTextBrowser* page = Browser();
+    // Ctrl+Enter on the link Tab went to, as a browser opens it.
+    if (type == QEvent::KeyPress) {
+        if (watched != page)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            key->modifiers() != Qt::ControlModifier || !page->textCursor().hasSelection())
+            return false;
+        QTextCursor link = page->textCursor();
+        link.setPosition(link.selectionStart() + 1);
+        const QString anchor = link.charFormat().anchorHref();
+        if (anchor.isEmpty())
+            return false;
+        FollowLink(QUrl(anchor), true);
+        return true;
+    }
     if (watched != page->viewport())
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -78,6 +78,7 @@ private slots:
         QTest::newRow("middle click") << "middle" << QStringList{"index.html", "page.html"};
         QTest::newRow("Ctrl+click") << "ctrl" << QStringList{"index.html", "page.html"};
         QTest::newRow("page menu") << "menu" << QStringList{"index.html", "page.html"};
+        QTest::newRow("Ctrl+Enter") << "enter" << QStringList{"index.html", "page.html"};
     }
     void aLinkOpensInATabOfItsOwn()
     {
@@ -93,7 +94,13 @@ private slots:
             QTest::mouseClick(viewport, Qt::MiddleButton, {}, link);
         else if (how == "ctrl")
             QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, link);
-        else
+        else if (how == "enter") {
+            // Tab goes to the link, as a reader without a mouse gets there.
+            window->Browser()->setFocus();
+            QTest::keyClick(window->Browser(), Qt::Key_Tab);
+            QVERIFY(window->Browser()->textCursor().hasSelection());
+            QTest::keyClick(window->Browser(), Qt::Key_Return, Qt::ControlModifier);
+        } else
             window->PageMenu(link)->findChild<QAction*>("openLinkInNewTab")->trigger();
         QTRY_COMPARE(PagesOf(*window), pages);
         QCOMPARE(window->Tabs().currentIndex(), pages.size() - 1);
