@@ -60,8 +60,8 @@ bool THelpWindow::OpensLinkApart(QObject* watched, QEvent* event)
         if (watched != page)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-            key->modifiers() != Qt::ControlModifier || !page->textCursor().hasSelection())
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() != Qt::ControlModifier ||
+            !page->textCursor().hasSelection())
             return false;
         QTextCursor link = page->textCursor();
         link.setPosition(link.selectionStart() + 1);
