@@ -122,7 +122,8 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     ApplyPreferences(LoadPreferences());
     resize(FirstWindowSize);
     RestoreState();
-    RestoreOpenPages();
+    // Once the first page is shown, beside it: one of them may be that page.
+    FReopenPending = FPreferences.ReopenPages;
 
     FSettle = new QTimer(this);
     FSettle->setSingleShot(true);

@@ -148,8 +148,10 @@ private:
     // Another tab came to the front: the window says what it shows.
     void PageTurned();
     TPageView* AddPageView(int at, const QString& title);
-    QString AddressShown(const QTextBrowser& page) const;
-    void RestoreOpenPages();
+    // "page#place", as a request names it.
+    static QString AddressOf(const QUrl& source);
+    // The pages left open last time, but `shown`, in tabs before the one in front.
+    void RestoreOpenPages(const QString& shown);
     void SaveOpenPages() const;
     void RestoreState();
     void SaveState() const;
@@ -196,6 +198,7 @@ private:
     std::unique_ptr<TBookmarks> FBookmarks;
     QFont FDesktopPageFont;  // the page's font without preferences
     QFont FPageFont;         // with them, at the normal zoom
+    bool FReopenPending = false;
     TPreferences FPreferences;
 };
 

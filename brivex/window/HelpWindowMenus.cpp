@@ -71,7 +71,7 @@ void THelpWindow::MakeActions()
     // Ctrl+W did before there were tabs; the window's own close keeps a key
     // that never closes a page alone.
     a.NewTab = on(MakeAction(this, tr("&New Tab"), Keys({Qt::CTRL | Qt::Key_T}, QKeySequence::AddTab)),
-                  [this] { OpenInNewTab(AddressShown(*Browser())); });
+                  [this] { OpenInNewTab(AddressOf(Browser()->source())); });
     a.CloseTab = on(MakeAction(this, tr("Close &Tab"), Keys({Qt::CTRL | Qt::Key_W}, QKeySequence::Close)), [this] {
         if (!FTabs->CloseAt(FTabs->currentIndex()))
             close();

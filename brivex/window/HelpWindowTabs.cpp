@@ -15,9 +15,8 @@
 
 namespace Brivex {
 
-QString THelpWindow::AddressShown(const QTextBrowser& page) const
+QString THelpWindow::AddressOf(const QUrl& source)
 {
-    const QUrl source = page.source();
     return source.path().mid(1) + (source.hasFragment() ? "#" + source.fragment() : QString());
 }
 
@@ -88,17 +87,14 @@ bool THelpWindow::OpensLinkApart(QObject* watched, QEvent* event)
     return true;
 }
 
-void THelpWindow::RestoreOpenPages()
+void THelpWindow::RestoreOpenPages(const QString& shown)
 {
-    if (!FPreferences.ReopenPages)
-        return;
-    // Before the page a request asks for, which stays in front; each is read
+    // Before the page a request asked for, which stays in front; each is read
     // only once the reader turns to it.
     int at = 0;
-    for (const TBookmark& kept : KeptOpenPages(FileIdentity())) {
-        TPageView* view = AddPageView(at++, kept.Title.isEmpty() ? kept.Address : kept.Title);
-        view->Await(kept.Address);
-    }
+    for (const TBookmark& kept : KeptOpenPages(FileIdentity()))
+        if (kept.Address != shown)
+            AddPageView(at++, kept.Title.isEmpty() ? kept.Address : kept.Title)->Await(kept.Address);
 }
 
 void THelpWindow::SaveOpenPages() const
@@ -106,7 +102,7 @@ void THelpWindow::SaveOpenPages() const
     QList<TBookmark> pages;
     if (FPreferences.ReopenPages)
         for (const TPageView* view : FTabs->Views()) {
-            const QString address = view->Awaited() ? *view->Awaited() : AddressShown(view->Page());
+            const QString address = view->Awaited() ? *view->Awaited() : AddressOf(view->Page().source());
             if (!address.isEmpty())
                 pages.append(
                     {view->Awaited() ? FTabs->tabToolTip(FTabs->indexOf(view)) : PageTitleOf(view->Page()), address});

@@ -91,6 +91,8 @@ void THelpWindow::PageShown(TPageView& view, const QUrl& source)
     FTabs->ShowTitle(view, PageTitleOf(page));
     if (&view != &PageView())
         return;
+    if (std::exchange(FReopenPending, false))
+        RestoreOpenPages(AddressOf(source));
     if (FPane)
         FPane->Contents()->Follow(source.path().mid(1), source.fragment());
     setWindowTitle(WindowTitle(Browser()->documentTitle(), FileTitle()));
@@ -146,9 +148,7 @@ TBookmarks& THelpWindow::Bookmarks()
 
 void THelpWindow::BookmarkThisPage()
 {
-    const QUrl source = Browser()->source();
-    const QString address = source.path().mid(1) + (source.hasFragment() ? "#" + source.fragment() : QString());
-    if (Bookmarks().Add({PageTitle(), address}))
+    if (Bookmarks().Add({PageTitle(), AddressOf(Browser()->source())}))
         statusBar()->showMessage(tr("Bookmarked \"%1\"").arg(PageTitle()), StatusMessageTime);
     else
         statusBar()->showMessage(tr("This page is among the bookmarks already"), StatusMessageTime);

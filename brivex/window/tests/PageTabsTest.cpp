@@ -254,13 +254,14 @@ private slots:
         SavePreferences(preferences);
         {
             auto window = FFixture.Window(FHelp);
-            window->ShowAddress("page.html#end");
+            window->OpenInNewTab("page.html#end");
             window->OpenInNewTab("third.html");
             window->close();
         }
         auto window = FFixture.Window(FHelp);
         QCOMPARE(window->Tabs().count(), pages.size());
-        // The request's page stays in front; the others are read when turned to.
+        // The request's page stays in front, not twice; the others are read
+        // when turned to.
         QCOMPARE(window->Tabs().currentIndex(), pages.size() - 1);
         QCOMPARE(TWindowFixture::PageOf(*window), "index.html");
         if (!reopen)
