@@ -3,6 +3,7 @@
 #include "PageView.hpp"
 
 #include <QAbstractButton>
+#include <QMouseEvent>
 #include <QTabBar>
 
 #include <algorithm>
@@ -34,6 +35,17 @@ TPageTabs::TPageTabs(QWidget* parent) : QTabWidget(parent)
     // The window's keys move between tabs; the bar itself is reached by the mouse.
     tabBar()->setFocusPolicy(Qt::NoFocus);
     connect(this, &QTabWidget::tabCloseRequested, this, &TPageTabs::CloseAt);
+    tabBar()->installEventFilter(this);
+}
+
+bool TPageTabs::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tabBar() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::MiddleButton)
+            return CloseAt(tabBar()->tabAt(mouse->position().toPoint()));
+    }
+    return QTabWidget::eventFilter(watched, event);
 }
 
 TPageView& TPageTabs::Current() const { return *static_cast<TPageView*>(currentWidget()); }

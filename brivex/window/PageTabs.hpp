@@ -1,7 +1,7 @@
 // The pages open in a help window, one tab each over the page area. The tab
 // bar shows only while more than one page is open, so that a window with one
 // page looks as it always did; each tab says its page's title, and its close
-// button which page it closes. The last page is never closed here: the
+// button which page it closes. A middle click on a tab closes it too. The last page is never closed here: the
 // window decides what closing it means.
 #pragma once
 
@@ -36,6 +36,9 @@ public:
 
     // Titles as long as a sentence are cut in the tab, whole in its tip.
     static constexpr int LongestTitle = 32;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void NameCloseButton(int at);

@@ -143,8 +143,8 @@ private slots:
             QVERIFY(window->Browser()->hasFocus());
         }
 
-        // Ctrl+W closes the tab in front, the close button any tab; the
-        // last page closes with the window.
+        // Ctrl+W closes the tab in front, the close button and a middle
+        // click any tab; the last page closes with the window.
         QTest::keyClick(window.get(), Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(PagesOf(*window), QStringList({"page.html", "third.html", "third.html"}));
         QCOMPARE(window->windowTitle(), "Second - Test Help");
@@ -153,8 +153,12 @@ private slots:
         QCOMPARE(close->accessibleName(), "Close Third");
         close->click();
         QCOMPARE(PagesOf(*window), QStringList({"page.html", "third.html"}));
+        // A middle click on a tab closes it, as in a browser.
+        QTest::mouseClick(window->Tabs().tabBar(), Qt::MiddleButton, {}, window->Tabs().tabBar()->tabRect(1).center());
+        QCOMPARE(PagesOf(*window), QStringList({"page.html"}));
+        window->OpenInNewTab("third.html");
         QTest::keyClick(window.get(), Qt::Key_W, Qt::ControlModifier);
-        QCOMPARE(PagesOf(*window), QStringList({"third.html"}));
+        QCOMPARE(PagesOf(*window), QStringList({"page.html"}));
         QTRY_VERIFY(window->Tabs().tabBar()->isHidden());
         QVERIFY(window->isVisible());
         QTest::keyClick(window.get(), Qt::Key_W, Qt::ControlModifier);
