@@ -339,10 +339,6 @@ Use -- before a FILE whose name begins with &apos;-&apos;.
 <context>
     <name>Brivex::THelpWindow</name>
     <message>
-        <source>Page</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The page &quot;%1&quot; is not in this help file; showing the contents instead.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -368,10 +364,6 @@ Use -- before a FILE whose name begins with &apos;-&apos;.
     </message>
     <message>
         <source>&amp;Export as PDF…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -563,10 +555,6 @@ Use -- before a FILE whose name begins with &apos;-&apos;.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>This page is too long to be shown whole at this text size and width: it ends early. Make the text smaller or the window wider to see more of it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Show Con&amp;tents</source>
         <translation type="unfinished"></translation>
     </message>
@@ -584,6 +572,30 @@ Use -- before a FILE whose name begins with &apos;-&apos;.
     </message>
     <message>
         <source>The contents does not list this page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;New Tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close &amp;Tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt Tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious Tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Link in New &amp;Tab</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -664,6 +676,32 @@ Use -- before a FILE whose name begins with &apos;-&apos;.
     </message>
     <message>
         <source>Parts of this page are left out: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TPageTabs</name>
+    <message>
+        <source>Open pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close this page&apos;s tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TPageView</name>
+    <message>
+        <source>Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This page is too long to be shown whole at this text size and width: it ends early. Make the text smaller or the window wider to see more of it.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -771,6 +809,22 @@ Use -- before a FILE whose name begins with &apos;-&apos;.
     </message>
     <message>
         <source>&amp;Restore Defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tabs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reopen the &amp;pages left open, at the next start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reopen the pages left open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A help file shows again, in tabs, the pages that were open when its window closed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

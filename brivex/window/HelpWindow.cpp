@@ -10,6 +10,8 @@
 #include "PageHeight.hpp"
 #include "PagePrinting.hpp"
 #include "PageResources.hpp"
+#include "PageTabs.hpp"
+#include "PageView.hpp"
 #include "PageZoom.hpp"
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.PageBounds.hpp"
@@ -29,7 +31,6 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -94,7 +95,7 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     : FPath(helpFile),
       FFile(std::make_unique<Varnel::HelpFile::THelpFile>(helpFile, Varnel::HelpFile::TOpen::Essentials)),
       FNavigation(std::move(navigation)), FOwnNavigation(!FNavigation),
-      FPlacer(*this, [this](const QString& notice) { FNotice->Show(notice); })
+      FPlacer(*this, [this](const QString& notice) { PageView().Notice().Show(notice); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(FileTitle());
@@ -105,39 +106,10 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     // The window is as narrow as it will be with the pane from the start, so
     // that the pane, made later, never widens a placed window.
     FPaneSlot->setMinimumWidth(TNavigationPane::NarrowestWidth());
-    auto* central = new QWidget(FSplitter);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // Pictures load while the page is laid out: the notice waits for that to end.
-    const auto notice = [this](const QString& text) {
-        QMetaObject::invokeMethod(
-            this, [this, text] { FNotice->Show(text); }, Qt::QueuedConnection);
-    };
-    auto* browser = new TArchiveBrowser(FFile->Archive(), notice, central);
-    FBrowser = browser;
-    FBrowser->setObjectName("page");
-    FBrowser->setAccessibleName(tr("Page"));
-    FResources = &browser->Resources();
-    FBrowser->setOpenLinks(false);
-    FBrowser->setContextMenuPolicy(Qt::CustomContextMenu);
-    FNotice = new TNoticeLine(*FBrowser, central);
-    FHighlights = std::make_unique<TPageHighlights>(*FBrowser);
-    FDesktopPageFont = FBrowser->font();
-    FZoom = new TPageZoom(*FBrowser);
-    // Told once the page is shown, whose showing hides the notice line.
-    FHeight = new TPageHeight(*FBrowser);
-    connect(
-        FHeight, &TPageHeight::ShortenedChanged, this,
-        [this](bool shortened) {
-            if (shortened)
-                FNotice->Show(tr("This page is too long to be shown whole at this text size and width: it ends "
-                                 "early. Make the text smaller or the window wider to see more of it."));
-        },
-        Qt::QueuedConnection);
-    layout->addWidget(FNotice);
-    layout->addWidget(FBrowser);
+    FTabs = new TPageTabs(FSplitter);
+    FDesktopPageFont = AddPageView(0, FileTitle())->DesktopFont();
     FSplitter->addWidget(FPaneSlot);
-    FSplitter->addWidget(central);
+    FSplitter->addWidget(FTabs);
     FSplitter->setStretchFactor(1, 1);
     FSplitter->setSizes({FirstPaneWidth, FirstWindowSize.width() - FirstPaneWidth});
     setCentralWidget(FSplitter);
@@ -146,16 +118,13 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     AddMenus();
     AddToolBar();
     AddStatusBar();
-    connect(FBrowser, &QTextBrowser::anchorClicked, this, &THelpWindow::FollowLink);
-    connect(FBrowser, &QTextBrowser::sourceChanged, this, &THelpWindow::PageShown);
-    connect(FBrowser, &QTextBrowser::highlighted, this, &THelpWindow::LinkHovered);
-    connect(FBrowser, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& position) { PageMenu(position)->popup(FBrowser->mapToGlobal(position)); });
-    FBrowser->viewport()->installEventFilter(this);
+    connect(FTabs, &QTabWidget::currentChanged, this, &THelpWindow::PageTurned);
 
     ApplyPreferences(LoadPreferences());
     resize(FirstWindowSize);
     RestoreState();
+    // Once the first page is shown, beside it: one of them may be that page.
+    FReopenPending = FPreferences.ReopenPages;
 
     FSettle = new QTimer(this);
     FSettle->setSingleShot(true);
@@ -175,10 +144,11 @@ void THelpWindow::ReopenChangedFile()
     try {
         file = std::make_unique<Varnel::HelpFile::THelpFile>(FPath, Varnel::HelpFile::TOpen::Essentials);
     } catch (const Varnel::HelpFile::EHelpFileError& e) {
-        FNotice->Show(tr("The help file changed on disk and cannot be read as it is now: %1").arg(ErrorText(e)));
+        PageView().Notice().Show(
+            tr("The help file changed on disk and cannot be read as it is now: %1").arg(ErrorText(e)));
         return;
     }
-    const QUrl shown = FBrowser->source();
+    const QUrl shown = Browser()->source();
     const bool paneBuilt = FPane != nullptr;
     // The pane searches the old file on a thread of its own, which ends with
     // it; a place of the same width and visibility waits for the new one.
@@ -191,7 +161,8 @@ void THelpWindow::ReopenChangedFile()
     FContentsOrder.reset();
     if (FOwnNavigation)
         FNavigation.reset();
-    FResources->SetArchive(file->Archive());
+    for (TPageView* view : FTabs->Views())
+        view->Resources().SetArchive(file->Archive());
     FFile = std::move(file);
     setWindowTitle(FileTitle());
     const QString page = EntryOf(shown);
@@ -199,24 +170,82 @@ void THelpWindow::ReopenChangedFile()
         OpenChosen(page + (shown.hasFragment() ? "#" + shown.fragment() : QString()), {});
     else
         ShowStartPageWithNotice({});
+    // Tabs behind show their pages as the file now has them.
+    for (TPageView* view : FTabs->Views())
+        if (view != &PageView() && view->Page().source().isValid())
+            view->Page().reload();
     if (paneBuilt)
         Pane();
-    FNotice->Show(tr("The help file changed on disk; it is shown as it is now."));
+    PageView().Notice().Show(tr("The help file changed on disk; it is shown as it is now."));
 }
+
+TPageView* THelpWindow::AddPageView(int at, const QString& title)
+{
+    const auto make = [this](QWidget* parent, std::function<void(const QString&)> notice) {
+        auto* page = new TArchiveBrowser(FFile->Archive(), std::move(notice), parent);
+        return std::pair<QTextBrowser*, TPageResources*>(page, &page->Resources());
+    };
+    auto* view = new TPageView(make, FTabs);
+    QTextBrowser* page = &view->Page();
+    connect(page, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { FollowLink(link); });
+    connect(page, &QTextBrowser::sourceChanged, this, [this, view](const QUrl& source) { PageShown(*view, source); });
+    connect(page, &QTextBrowser::highlighted, this, &THelpWindow::LinkHovered);
+    connect(page, &QWidget::customContextMenuRequested, this,
+            [this, page](const QPoint& position) { PageMenu(position)->popup(page->mapToGlobal(position)); });
+    const auto history = [this, view] {
+        if (view == &PageView() && FActions.Back) {
+            FActions.Back->setEnabled(view->Page().isBackwardAvailable());
+            FActions.Forward->setEnabled(view->Page().isForwardAvailable());
+        }
+    };
+    connect(page, &QTextBrowser::historyChanged, this, history);
+    // The first page's paint builds the pane; a link clicked apart, or
+    // Ctrl+Enter on one, opens a tab.
+    page->viewport()->installEventFilter(this);
+    page->installEventFilter(this);
+    // The first view's font is the desktop's, until the preferences apply.
+    if (FTabs->count() > 0)
+        view->Zoom().SetNormalFont(FPageFont);
+    connect(&view->Zoom(), &TPageZoom::LevelChanged, this, [this, view] {
+        if (FZoomLabel && view == &PageView())
+            ShowZoomLevel();
+    });
+    FTabs->Add(view, at, title);
+    return view;
+}
+
+TPageView& THelpWindow::PageView() const { return FTabs->Current(); }
+
+QTextBrowser* THelpWindow::Browser() const { return &PageView().Page(); }
+
+TPageZoom& THelpWindow::Zoom() const { return PageView().Zoom(); }
+
+const TPageHighlights& THelpWindow::Highlights() const { return PageView().Highlights(); }
+
+const TPageHeight& THelpWindow::Height() const { return PageView().Height(); }
 
 THelpWindow::~THelpWindow()
 {
     // Before the navigation it searches, which the window's members hold:
     // the pane's search may be running on it.
     delete FPane;
+    // The pages go while the window is whole, and it hears nothing of it.
+    disconnect(FTabs, nullptr, this, nullptr);
+    for (TPageView* view : FTabs->Views()) {
+        view->Page().removeEventFilter(this);
+        view->Page().viewport()->removeEventFilter(this);
+    }
+    delete FTabs;
 }
 
 QString THelpWindow::FileTitle() const { return QString::fromStdString(FFile->Title()); }
 
-QString THelpWindow::PageTitle() const
+QString THelpWindow::PageTitle() const { return PageTitleOf(*Browser()); }
+
+QString THelpWindow::PageTitleOf(const QTextBrowser& page) const
 {
-    const QString page = FBrowser->documentTitle().simplified();
-    return page.isEmpty() ? FileTitle() : page;
+    const QString title = page.documentTitle().simplified();
+    return title.isEmpty() ? FileTitle() : title;
 }
 
 bool THelpWindow::Holds(const QString& entry) const { return FFile->Archive().Contains(entry.toStdString()); }
@@ -236,10 +265,10 @@ void THelpWindow::ShowContents() { Open(QString::fromStdString(FFile->Start()), 
 
 void THelpWindow::Open(const QString& page, const QString& place)
 {
-    FResources->ReadAhead(page);  // a page that cannot be read is an error, not an empty view
-    FNotice->hide();
-    FBrowser->setSource(PageUrl(page, place));
-    FResources->DropReadAhead();
+    PageView().Resources().ReadAhead(page);  // a page that cannot be read is an error, not an empty view
+    PageView().Notice().hide();
+    Browser()->setSource(PageUrl(page, place));
+    PageView().Resources().DropReadAhead();
 }
 
 void THelpWindow::ShowContext(std::int32_t context)
@@ -256,33 +285,42 @@ void THelpWindow::ShowContext(std::int32_t context)
 void THelpWindow::ShowStartPageWithNotice(const QString& notice)
 {
     ShowContents();
-    FNotice->Show(notice);
+    PageView().Notice().Show(notice);
 }
 
 void THelpWindow::GoToStartPage() { FollowLink(PageUrl(QString::fromStdString(FFile->Start()), {})); }
 
-QString THelpWindow::Notice() const { return FNotice->isVisibleTo(this) ? FNotice->Text() : QString(); }
-
-void THelpWindow::FollowLink(const QUrl& link)
+QString THelpWindow::Notice() const
 {
-    const QUrl url = FBrowser->source().resolved(link);
+    return PageView().Notice().isVisibleTo(this) ? PageView().Notice().Text() : QString();
+}
+
+void THelpWindow::FollowLink(const QUrl& link, bool inNewTab)
+{
+    const QUrl url = Browser()->source().resolved(link);
     if (IsExternalLink(url)) {
         // The answer may come after the window has gone.
         OpenExternalLink(url, [window = QPointer<THelpWindow>(this), url](bool opened) {
             if (!opened && window)
-                window->FNotice->Show(tr("No program on this desktop opens the link %1").arg(url.toString()));
+                window->PageView().Notice().Show(
+                    tr("No program on this desktop opens the link %1").arg(url.toString()));
         });
         return;
     }
     // A link to a page the file does not hold leads out of it, like any other scheme.
     if (url.scheme() != PageScheme || !Holds(EntryOf(url))) {
-        FNotice->Show(tr("Links that lead outside the help file are not followed: %1").arg(link.toString()));
+        PageView().Notice().Show(tr("Links that lead outside the help file are not followed: %1").arg(link.toString()));
+        return;
+    }
+    const QString address = EntryOf(url) + (url.hasFragment() ? "#" + url.fragment() : QString());
+    if (inNewTab) {
+        OpenInNewTab(address);
         return;
     }
     try {
-        ShowAddress(EntryOf(url) + (url.hasFragment() ? "#" + url.fragment() : QString()));
+        ShowAddress(address);
     } catch (const Varnel::HelpFile::EHelpFileError& e) {
-        FNotice->Show(ErrorText(e));
+        PageView().Notice().Show(ErrorText(e));
     }
 }
 

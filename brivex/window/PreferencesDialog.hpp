@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QFontComboBox;
@@ -28,6 +29,7 @@ public:
     QDoubleSpinBox* FontSize() const { return FSize; }
     QDoubleSpinBox* MinimumFontSize() const { return FMinimum; }
     QComboBox* Appearance() const { return FAppearance; }
+    QCheckBox* ReopenPages() const { return FReopen; }
 
 private:
     void Show(const TPreferences& preferences);
@@ -43,6 +45,7 @@ private:
     QDoubleSpinBox* FSize;
     QDoubleSpinBox* FMinimum;
     QComboBox* FAppearance;
+    QCheckBox* FReopen;
 };
 
 }  // namespace Brivex

@@ -57,6 +57,10 @@ inline constexpr const char* ExportFolder = "export/folder";
 // holding an array; by its encoded path, as the viewer kept them before.
 inline constexpr const char* FileBookmarks = "fileBookmarks";
 inline constexpr const char* BookmarksByPath = "bookmarks";
+// A group per help file, as its bookmarks, holding an array of the pages
+// its window had open; whether they are opened again.
+inline constexpr const char* OpenPages = "openPages";
+inline constexpr const char* ReopenPages = "page/reopenPages";
 }  // namespace SettingKey
 
 // `value` as a T where it holds one as the viewer writes it, with nothing
