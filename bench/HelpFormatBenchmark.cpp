@@ -11,6 +11,8 @@
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.SearchIndex.hpp"
 
+#include "System.Posix.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +41,7 @@ constexpr std::size_t Shown = 10;
 
 int main(int argc, char** argv)
 {
+    System::Posix::ReadTimeZoneOnce();  // as the viewer and varnel start
     const std::string mode = argc > 1 ? argv[1] : "";
     if (argc < 4 && !(mode == "read" && argc == 3)) {
         std::fprintf(stderr, "usage: %s open-query|time|top FILE.varnel QUERY...\n       %s read FILE.varnel\n",

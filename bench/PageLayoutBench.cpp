@@ -1,12 +1,14 @@
 // How long the help window takes to lay out and paint the slowest pages the
 // page bounds let through: each page is built to press on one limit (or on
 // the renderer's slow paths within them), checked to pass the bounds, and
-// shown in a window as a request would show it. Figures, not a test.
+// shown in a window as a request would show it, until all of it the window
+// shows is laid out. Figures, not a test.
 //
 // Usage: pellbrook_page_layout_bench [FILE.html...]   (QT_QPA_PLATFORM=offscreen)
 // With files, those pages instead of the built-in ones.
 #include "Figures.hpp"
 #include "HelpWindow.hpp"
+#include "PageHeight.hpp"
 #include "Varnel.Pack.hpp"
 #include "Varnel.PageBounds.hpp"
 
@@ -69,6 +71,8 @@ std::vector<TPage> SlowPages()
     pages.push_back({"the longest paragraph of short words", longest("ab ")});
     pages.push_back({"short words in paragraphs", Filled("", "<p>" + Repeat("ab ", 10000), "")});
     pages.push_back({"preformatted lines", "<pre>" + Repeat("ab ab ab\n", elements) + "</pre>"});
+    pages.push_back(
+        {"lines kept by a style", "<p style=\"white-space: pre-wrap\">" + Repeat("ab ab ab\n", elements) + "</p>"});
     pages.push_back({"unbroken lines", Filled("", "<p style=\"white-space: nowrap\">" + Repeat("ab ", 10000), "")});
     pages.push_back({"elements nested to the depth",
                      Repeat(Repeat("<span>", limits.Depth - 4) + "x" + Repeat("</span>", limits.Depth - 4),
@@ -92,6 +96,16 @@ std::vector<TPage> SlowPages()
         {"the largest line height",
          Repeat("<p style=\"line-height: " + std::to_string(int(limits.FontSize)) + "px\">" + Repeat("ab<br>", 3000),
                 10)});
+    // Taller than the renderer's largest coordinate: a page of ordinary
+    // paragraphs at the largest text, and pictures as tall as a page may name.
+    std::string paragraph = "<p>";
+    for (int i = 0; i < 40; ++i)
+        paragraph += "word" + std::to_string(i) + " ";
+    pages.push_back({"an ordinary long page at the largest font",
+                     Filled("<body style=\"" + font + "\">", paragraph + "</p>\n", "")});
+    pages.push_back(
+        {"paragraphs of the tallest pictures",
+         Repeat("<p><img src=\"none.png\" height=\"" + std::to_string(int(limits.Length)) + "\">", elements / 2)});
     return pages;
 }
 
@@ -115,8 +129,12 @@ double ShownMilliseconds(const std::string& folder, const std::string& html)
     window->grab();
     // The rest of the page, which the view lays out in steps while the reader reads.
     window->Browser()->document()->pageCount();
-    QCoreApplication::processEvents();
+    do
+        QCoreApplication::processEvents();
+    while (window->Height().Revealing());
     const double took = std::chrono::duration<double, std::milli>(TClock::now() - began).count();
+    if (window->Height().Shortened())
+        std::printf("  (shown in part: %.0f pixels of it)\n", window->Browser()->document()->size().height());
     if (!window->Notice().isEmpty())
         std::printf("  (notice: %s)\n", qPrintable(window->Notice()));
     delete window;

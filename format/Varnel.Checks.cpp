@@ -4,15 +4,17 @@
 #include "Varnel.Messages.hpp"
 #include "Varnel.PageBounds.hpp"
 #include "Varnel.PageGroups.hpp"
+#include "Varnel.Parallel.hpp"
 #include "Varnel.SearchIndex.hpp"
 
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Varnel::Checks {
 
@@ -205,6 +207,10 @@ public:
         for (const TEntry& entry : entries)
             if (!FEntries.emplace(entry.Name, &entry).second)
                 FRepeated.insert(entry.Name);
+        // The index a built file holds is compared with the one its pages
+        // make, built as they are scanned: their text is not kept for it.
+        if (FMode == TMode::Built && Find(std::string(SearchIndex::SearchEntry)))
+            FRebuild = true;
     }
 
     TFindings Run()
@@ -253,6 +259,9 @@ private:
         }
     }
 
+    // The name as FEntries keeps it, of an entry there is.
+    const std::string* Key(const std::string& name) const { return &FEntries.find(name)->first; }
+
     const TEntry* Find(const std::string& name) const
     {
         const auto found = FEntries.find(name);
@@ -278,9 +287,9 @@ private:
             if (scan != FFindings.Pages.end() && !scan->second.Anchors.contains(parts.Place))
                 return Quoted(parts.Page) + " has no element with the id or name " + Quoted(parts.Place);
         }
-        FRoots.push_back(parts.Page);
+        FRoots.push_back(Key(parts.Page));
         if (!parts.Frame.empty())
-            FRoots.push_back(parts.Frame);
+            FRoots.push_back(Key(parts.Frame));
         return {};
     }
 
@@ -328,39 +337,98 @@ private:
         return {std::string(entry), &FPartLines.try_emplace(std::string(entry), own->Data).first->second};
     }
 
-    // Before the manifest: its addresses need the pages' anchors.
+    // Before the manifest: its addresses need the pages' anchors. Streamed,
+    // the pages are read and scanned on every processor at once, a bounded
+    // number ahead, and taken up in the order of their names.
     void ScanPages()
     {
-        std::string streamed;
-        for (const auto& [entry, data] : FEntries)
-            if (IsPage(entry) && data->Fault.empty() && NameFault(entry).empty()) {
-                std::string_view bytes = data->Data;
-                if (FStream && bytes.empty()) {
-                    if (const std::string fault = FStream->Read(*data, streamed); !fault.empty()) {
-                        Report(TSeverity::Error, entry, 0, fault);
-                        continue;
-                    }
-                    bytes = streamed;
-                }
-                if (const int line = InvalidUtf8Line(bytes); line > 0) {
-                    Report(TSeverity::Error, entry, line, "is not valid UTF-8");
-                    continue;
-                }
-                // The viewer's own rule: a page it would not show is no page to ship.
-                if (const auto beyond = PageBounds::PageBeyond(bytes))
-                    Report(TSeverity::Error, entry, LineAt(bytes, beyond->At),
-                           "the viewer does not show this page: " + beyond->Why);
-                // A source read it already, and scanned it as it turned it into a page.
-                if (auto known = FScanned.find(entry); known != FScanned.end()) {
-                    FFindings.Pages.emplace(entry, std::move(known->second));
-                    continue;
-                }
-                Page::TScan& scan = FFindings.Pages.emplace(entry, Page::Scan(bytes)).first->second;
-                if (FStream) {
-                    FStream->Scanned(entry, bytes, scan);
-                    std::string().swap(scan.Text);
-                }
+        std::vector<std::pair<const std::string*, const TEntry*>> pages;
+        for (const auto& [name, entry] : FEntries)
+            if (IsPage(name) && entry->Fault.empty() && NameFault(name).empty())
+                pages.emplace_back(&name, entry);
+        if (FRebuild)
+            FRebuilt.emplace(IndexLanguage());
+        struct TMade {
+            std::string Fault;  // unreadable, or not UTF-8 at FaultLine
+            int FaultLine = 0;
+            std::optional<PageBounds::TBeyond> Beyond;
+            int BeyondLine = 0;
+            std::optional<Page::TScan> Scan;
+            std::optional<SearchIndex::TPageWords> Words;  // for the search index built again
+            std::function<void()> Then;
+        };
+        const auto make = [&](std::size_t item) {
+            const auto& [name, entry] = pages[item];
+            TMade made;
+            std::string streamed;
+            std::string_view bytes = entry->Data;
+            if (FStream && bytes.empty()) {
+                made.Fault = FStream->Read(*entry, streamed);
+                if (!made.Fault.empty())
+                    return made;
+                bytes = streamed;
             }
+            if (const int line = InvalidUtf8Line(bytes); line > 0) {
+                made.Fault = "is not valid UTF-8";
+                made.FaultLine = line;
+                return made;
+            }
+            // The viewer's own rule: a page it would not show is no page to ship.
+            if ((made.Beyond = PageBounds::PageBeyond(bytes)))
+                made.BeyondLine = LineAt(bytes, made.Beyond->At);
+            // A source read it already, and scanned it as it turned it into a page.
+            if (auto known = FScanned.find(*name); known != FScanned.end())
+                made.Scan = std::move(known->second);
+            else
+                made.Scan = Page::Scan(bytes);
+            if (FRebuilt)
+                made.Words = SearchIndex::TSearchIndexBuilder::Split(made.Scan->Title, made.Scan->Text);
+            if (FStream) {
+                if (FStream->Scanned)
+                    made.Then = FStream->Scanned(*name, bytes, *made.Scan);
+                // And where its main text lies in it: a large file's pages
+                // hold blocks by the million.
+                std::string().swap(made.Scan->Text);
+                decltype(made.Scan->MainText)().swap(made.Scan->MainText);
+            }
+            return made;
+        };
+        const auto take = [&](std::size_t item, TMade made) {
+            const std::string& name = *pages[item].first;
+            if (!made.Fault.empty()) {
+                Report(TSeverity::Error, name, made.FaultLine, made.Fault);
+                return;
+            }
+            if (made.Beyond)
+                Report(TSeverity::Error, name, made.BeyondLine,
+                       "the viewer does not show this page: " + made.Beyond->Why);
+            if (made.Words)
+                FRebuilt->AddPage(name, made.Scan->Title, *made.Words);
+            FFindings.Pages.emplace(name, std::move(*made.Scan));
+            if (made.Then)
+                made.Then();
+        };
+        Parallel::InOrder<TMade>(pages.size(), FStream ? 4 * Parallel::Threads(pages.size()) : 1, make, take);
+    }
+
+    // The language the search index is built again in, before the manifest
+    // is checked: the manifest's, or where it declares none (or does not
+    // parse: the checks say why), the one the pages were given when packed
+    // (guessed, or from their lang attributes), which the index records.
+    std::string IndexLanguage() const
+    {
+        if (const TEntry* manifest = Find(std::string(Manifest::ManifestEntry)))
+            try {
+                if (std::string language = Manifest::Parse(manifest->Data).Language; !language.empty())
+                    return language;
+            } catch (const Manifest::EManifestError&) {
+            }
+        try {
+            const TEntry* index = Find(std::string(SearchIndex::SearchEntry));
+            return index ? std::string(SearchIndex::TSearchIndex(nullptr, index->Data).Language()) : std::string();
+        } catch (const SearchIndex::ESearchIndexError&) {
+            return {};  // CheckSearchIndex says why
+        }
     }
 
     // From version 4, varnel pack keeps the pages under names of its own;
@@ -401,7 +469,7 @@ private:
             Report(TSeverity::Error, name, FManifestLines->LineOf("start"),
                    "\"start\" names " + Quoted(m.Start) + ", which is not a page in the help file");
         else
-            FRoots.push_back(m.Start);
+            FRoots.push_back(Key(m.Start));
         const TSource manifestSource{name, &*FManifestLines};
         for (const auto& [context, address] : m.Contexts)
             CheckAddress(manifestSource, "contexts." + std::to_string(context), address);
@@ -490,7 +558,7 @@ private:
                          Quoted(target.Place) + "; the link shows the page from its top",
                      "anchor");
         }
-        FLinks[name].push_back(target.Entry);
+        FLinks[Key(name)].push_back(Key(target.Entry));
     }
 
     void CheckCss(const std::string& file, std::string_view css, int firstLine, bool declarationsOnly)
@@ -604,20 +672,22 @@ private:
 
     void CheckReachable()
     {
-        std::set<std::string> reached;
-        std::deque<std::string> queue(FRoots.begin(), FRoots.end());
+        std::unordered_set<const std::string*> reached;
+        std::vector<const std::string*> queue(FRoots.begin(), FRoots.end());
         while (!queue.empty()) {
-            const std::string page = queue.front();
-            queue.pop_front();
+            const std::string* page = queue.back();
+            queue.pop_back();
             if (!reached.insert(page).second)
                 continue;
-            for (const std::string& next : FLinks[page])
-                queue.push_back(next);
+            if (const auto links = FLinks.find(page); links != FLinks.end())
+                for (const std::string* next : links->second)
+                    if (!reached.contains(next))
+                        queue.push_back(next);
         }
         if (!FFindings.Manifest)
             return;  // without a manifest, nothing is reachable, and that is said already
         for (const auto& [name, scan] : FFindings.Pages)
-            if (!reached.contains(name))
+            if (!reached.contains(Key(name)))
                 Report(TSeverity::Warning, name, 0,
                        "no link, contents entry, index keyword or context leads to this page");
     }
@@ -626,13 +696,17 @@ private:
 
     TMode FMode;
     const TPageStream* FStream;
+    bool FRebuild = false;
+    std::optional<SearchIndex::TSearchIndexBuilder> FRebuilt;
     std::map<std::string, Page::TScan> FScanned;
     std::optional<Manifest::TLineFinder> FManifestLines;
     std::map<std::string, Manifest::TLineFinder> FPartLines;  // of the entries a version-3 file keeps parts in
     std::map<std::string, const TEntry*> FEntries;
     std::set<std::string> FRepeated;  // names of more than one entry
-    std::vector<std::string> FRoots;
-    std::map<std::string, std::vector<std::string>> FLinks;
+    // Entries as the names FEntries keeps: a large file's pages link to each
+    // other a million times over.
+    std::vector<const std::string*> FRoots;
+    std::unordered_map<const std::string*, std::vector<const std::string*>> FLinks;
     TFindings FFindings;
 };
 
@@ -643,23 +717,17 @@ void TChecker::CheckSearchIndex()
     if (!entry)
         return;
     std::uint32_t layout = 0;
-    std::string indexLanguage;
     try {
         const SearchIndex::TSearchIndex index(entry->Data);
         index.CheckAll();
         layout = index.Layout();
-        indexLanguage = index.Language();
     } catch (const SearchIndex::ESearchIndexError& e) {
         Report(TSeverity::Error, name, 0, e.what());
         return;
     }
     // An index of an older layout is read as it is; only the current one is
-    // built again, in the language its pages were given when packed where
-    // the manifest declares none (guessed, or from their lang attributes).
-    std::string language = FFindings.Manifest ? FFindings.Manifest->Language : "";
-    if (language.empty())
-        language = indexLanguage;
-    if (layout == SearchIndex::LayoutVersion && entry->Data != BuildSearchIndex(FFindings.Pages, language))
+    // built again (as the pages were scanned, in IndexLanguage).
+    if (layout == SearchIndex::LayoutVersion && FRebuilt && entry->Data != FRebuilt->Build())
         Report(TSeverity::Warning, name, 0, "does not match the pages: it was built from others, or by another tool");
 }
 
@@ -678,9 +746,9 @@ TFindings Check(const std::vector<TEntry>& entries, TMode mode, std::map<std::st
     return TChecker(entries, mode, std::move(scanned)).Run();
 }
 
-TFindings Check(const std::vector<TEntry>& entries, const TPageStream& pages)
+TFindings Check(const std::vector<TEntry>& entries, TMode mode, const TPageStream& pages)
 {
-    return TChecker(entries, TMode::Sources, {}, &pages).Run();
+    return TChecker(entries, mode, {}, &pages).Run();
 }
 
 std::string Format(const TProblem& problem)

@@ -63,17 +63,23 @@ struct TFindings {
 // the entry's data), which are not scanned again.
 TFindings Check(const std::vector<TEntry>& entries, TMode mode, std::map<std::string, Page::TScan> scanned = {});
 
-// Pages read one at a time, so that a folder of many is not held at once
-// (varnel pack): a page entry without data is read when it is scanned, and
-// handed on with its scan, whose text is then dropped from the findings.
+// Pages read a few at a time, so that a folder or a file of many is not
+// held at once (varnel pack, varnel check): a page entry without data is read
+// when it is scanned, and handed on with its scan, whose text (and where its
+// main text lies in it) is then dropped from the findings. At most a few
+// pages a processor are held at once.
 struct TPageStream {
-    // Fills `data` with the page's bytes; returns why they cannot be read, or empty.
+    // Fills `data` with the page's bytes; returns why they cannot be read, or
+    // empty. Called from several threads at once.
     std::function<std::string(const TEntry& entry, std::string& data)> Read;
-    // Each page that is valid UTF-8, in the order of names.
-    std::function<void(const std::string& name, std::string_view data, const Page::TScan& scan)> Scanned;
+    // Each page that is valid UTF-8, from several threads at once and in no
+    // order; what it returns (if anything) is done on one thread, in the
+    // order of names. May be left empty.
+    std::function<std::function<void()>(const std::string& name, std::string_view data, const Page::TScan& scan)>
+        Scanned;
 };
-// A folder of sources (TMode::Sources) checked with its pages streamed.
-TFindings Check(const std::vector<TEntry>& entries, const TPageStream& pages);
+// The checks with the pages streamed.
+TFindings Check(const std::vector<TEntry>& entries, TMode mode, const TPageStream& pages);
 
 // Whether an entry name stays inside the archive: relative, "/" separated,
 // no empty, "." or ".." parts, no backslashes, no drive letters, no control

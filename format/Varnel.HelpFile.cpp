@@ -357,30 +357,41 @@ std::string TArchive::ReadGrouped(const PageGroups::TGroupedPage& page) const
 {
     auto open = std::find_if(FOpenGroups.begin(), FOpenGroups.end(),
                              [&](const auto& group) { return group.first == page.Group; });
-    if (open == FOpenGroups.end()) {
-        std::string text;
-        try {
+    try {
+        if (open == FOpenGroups.end()) {
             if (FPages->Coding() == PageGroups::TCoding::Words && !FWords)
                 FWords = std::make_unique<PageWords::TWords>(
                     ReadFrame(std::string(PageGroups::WordsEntry), FPages->WordsSize(), nullptr));
-            text = ReadFrame(PageGroups::GroupEntry(page.Group), FPages->GroupSize(page.Group), FWords.get());
-        } catch (const PageGroups::EPageGroupError& e) {
-            RefuseRead(std::string(page.Name), e.what());
-        } catch (const PageWords::EPageWordsError& e) {  // the list of words itself
-            RefuseRead(std::string(page.Name), e.what());
+            const std::string frame =
+                ReadStored(PageGroups::GroupEntry(page.Group), PageGroups::CompressedBound(FPages->GroupSize(page.Group)));
+            PageGroups::TGroupText text(frame, FPages->GroupSize(page.Group), FWords.get());
+            std::uint64_t kept = text.Held();
+            std::size_t keep = 0;
+            while (keep < FOpenGroups.size() && keep + 1 < OpenGroupsKept &&
+                   kept + FOpenGroups[keep].second.Held() <= OpenGroupsBytes)
+                kept += FOpenGroups[keep++].second.Held();
+            FOpenGroups.erase(FOpenGroups.begin() + static_cast<std::ptrdiff_t>(keep), FOpenGroups.end());
+            FOpenGroups.emplace_back(page.Group, std::move(text));
+            open = FOpenGroups.end() - 1;
         }
-        std::uint64_t kept = text.size();
-        std::size_t keep = 0;
-        while (keep < FOpenGroups.size() && keep + 1 < OpenGroupsKept &&
-               kept + FOpenGroups[keep].second.size() <= OpenGroupsBytes)
-            kept += FOpenGroups[keep++].second.size();
-        FOpenGroups.resize(keep);
-        FOpenGroups.emplace_back(page.Group, std::move(text));
-        open = FOpenGroups.end() - 1;
+        std::rotate(FOpenGroups.begin(), open, open + 1);
+        // Decoded as far as this page: one near a group's start costs a
+        // fraction of the whole.
+        return std::string(FOpenGroups.front().second.Through(page.Offset + page.Size).substr(
+            static_cast<std::size_t>(page.Offset), static_cast<std::size_t>(page.Size)));
+    } catch (const PageGroups::EPageGroupError& e) {
+        // What a damaged group decoded up to here is not kept for the next page.
+        if (!FOpenGroups.empty() && FOpenGroups.front().first == page.Group)
+            FOpenGroups.erase(FOpenGroups.begin());
+        RefuseRead(std::string(page.Name), e.what());
+    } catch (const PageWords::EPageWordsError& e) {  // the list of words itself
+        RefuseRead(std::string(page.Name), e.what());
+    } catch (const EHelpFileError& e) {
+        // The entry it is kept in, changed or gone since the file was
+        // opened: the reader asked for the page, and is told of it.
+        RefuseRead(std::string(page.Name), "the pages it is kept with cannot be read: " +
+                                               (e.Arguments().empty() ? e.what() : e.Arguments().back()));
     }
-    std::rotate(FOpenGroups.begin(), open, open + 1);
-    return FOpenGroups.front().second.substr(static_cast<std::size_t>(page.Offset),
-                                             static_cast<std::size_t>(page.Size));
 }
 
 std::string TArchive::ReadFrame(const std::string& entry, std::uint64_t size, const PageWords::TWords* words) const

@@ -36,6 +36,7 @@ struct zip;
 namespace Varnel::PageGroups {
 class TPageTable;
 struct TGroupedPage;
+class TGroupText;
 }  // namespace Varnel::PageGroups
 namespace Varnel::PageWords {
 class TWords;
@@ -173,7 +174,7 @@ private:
     // read).
     static constexpr std::size_t OpenGroupsKept = 16;
     static constexpr std::uint64_t OpenGroupsBytes = std::uint64_t{8} << 20;
-    mutable std::vector<std::pair<std::uint32_t, std::string>> FOpenGroups;
+    mutable std::vector<std::pair<std::uint32_t, PageGroups::TGroupText>> FOpenGroups;
 };
 
 // How much of the manifest opening a help file reads.

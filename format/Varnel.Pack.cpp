@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -87,6 +89,99 @@ std::string NotReplaceable(const std::string& path)
     return std::string("it is ") + kind + ", not a regular file";
 }
 
+// The groups of pages as entries of the archive, each made when the archive
+// writes it: a source that reads as a buffer of the group's bytes would,
+// so that the archive's bytes are the same.
+struct TGroupSources {
+    PageGroups::TGroupStream* Stream = nullptr;
+    std::string Words;
+    std::string Fault;  // why a group could not be made
+    std::size_t Made = 0;
+
+    struct TSource {
+        TGroupSources* Sources;
+        std::size_t Group;
+        std::string Bytes;
+        std::uint64_t Size = 0;
+        std::size_t At = 0;
+        bool Ready = false;
+        zip_error_t Error;
+    };
+
+    zip_source_t* Source(zip_t* archive, std::size_t group)
+    {
+        auto* source = new TSource{this, group, {}, 0, 0, false, {}};
+        zip_error_init(&source->Error);
+        zip_source_t* made = zip_source_function(archive, Callback, source);
+        if (!made) {
+            zip_error_fini(&source->Error);
+            delete source;
+        }
+        return made;
+    }
+
+    static zip_int64_t Callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        auto& source = *static_cast<TSource*>(state);
+        switch (command) {
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_READABLE;
+        case ZIP_SOURCE_STAT: {
+            // The archive asks before it writes the entry, and the groups are written in order.
+            if (!source.Ready && !source.Sources->Take(source))
+                return -1;
+            auto* st = static_cast<zip_stat_t*>(data);
+            if (length < sizeof(*st))
+                return -1;
+            zip_stat_init(st);
+            st->size = st->comp_size = source.Size;
+            st->comp_method = ZIP_CM_STORE;
+            st->encryption_method = ZIP_EM_NONE;
+            st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+            return sizeof(*st);
+        }
+        case ZIP_SOURCE_OPEN:
+            source.At = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const std::size_t part = std::min<std::size_t>(length, source.Bytes.size() - source.At);
+            std::memcpy(data, source.Bytes.data() + source.At, part);
+            source.At += part;
+            return static_cast<zip_int64_t>(part);
+        }
+        case ZIP_SOURCE_CLOSE:
+            std::string().swap(source.Bytes);  // written: not held to the end
+            return 0;
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&source.Error, data, length);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&source.Error);
+            delete &source;
+            return 0;
+        default:
+            zip_error_set(&source.Error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    bool Take(TSource& source)
+    {
+        try {
+            if (source.Group != Made)
+                throw PageGroups::EPageGroupError("the groups of pages were not written in order");
+            source.Bytes = Stream->Next();
+            ++Made;
+        } catch (const std::exception& e) {
+            Fault = e.what();
+            zip_error_set(&source.Error, ZIP_ER_INTERNAL, 0);
+            return false;
+        }
+        source.Size = source.Bytes.size();
+        source.Ready = true;
+        return true;
+    }
+};
+
 }  // namespace
 
 std::vector<Checks::TEntry> ReadFolder(const std::string& folder, const TProgress& progress, bool pagesLater)
@@ -127,7 +222,7 @@ std::vector<Checks::TEntry> ReadFolder(const std::string& folder, const TProgres
     return entries;
 }
 
-std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const TProgress& progress)
+std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const TProgress& progress, bool pagesLater)
 {
     std::vector<Checks::TEntry> entries;
     const std::vector<std::string> names = archive.Entries();
@@ -135,6 +230,10 @@ std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const
         if (names[i].ends_with('/'))
             continue;  // a folder entry: nothing to show or check
         Checks::TEntry entry{names[i], {}, {}};
+        if (pagesLater && Checks::IsPage(entry.Name)) {
+            entries.push_back(std::move(entry));
+            continue;
+        }
         const std::uint64_t limit = names[i] == SearchIndex::SearchEntry ? SearchIndex::MaxIndexSize
                                                                          : HelpFile::MaxEntrySize;
         try {
@@ -149,12 +248,25 @@ std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const
     return entries;
 }
 
+Checks::TPageStream ArchivePages(const HelpFile::TArchive& archive)
+{
+    return {[&archive](const Checks::TEntry& entry, std::string& data) {
+                try {
+                    data = archive.Read(entry.Name);
+                    return std::string();
+                } catch (const HelpFile::EHelpFileError& e) {
+                    return std::string(e.what());
+                }
+            },
+            {}};
+}
+
 struct TFolderPages::TState {
     TState(const std::string& folder, std::string_view language) : Folder(folder), Index(language) {}
 
     fs::path Folder;
     SearchIndex::TSearchIndexBuilder Index;
-    PageWords::TKeptRunCounts Runs;
+    PageWords::TSharedRunCounts Runs;
     struct TRead {
         std::uint64_t Size;
         std::size_t Hash;
@@ -174,10 +286,16 @@ Checks::TPageStream TFolderPages::Stream()
     return {[this](const Checks::TEntry& entry, std::string& data) {
                 return ReadFile(FState->Folder / entry.Name, HelpFile::MaxEntrySize, data);
             },
-            [this](const std::string& name, std::string_view data, const Page::TScan& scan) {
-                FState->Index.AddPage(name, scan.Title, scan.Text);
-                PageWords::CountRuns(data, FState->Runs);
-                FState->Read.emplace(name, TState::TRead{data.size(), std::hash<std::string_view>()(data)});
+            [this](const std::string& name, std::string_view data, const Page::TScan& scan) -> std::function<void()> {
+                // Split and counted on the thread that scanned the page; added in the order of names.
+                FState->Runs.Count(data);
+                auto words = std::make_shared<SearchIndex::TPageWords>(
+                    SearchIndex::TSearchIndexBuilder::Split(scan.Title, scan.Text));
+                const TState::TRead read{data.size(), std::hash<std::string_view>()(data)};
+                return [this, name, title = scan.Title, words, read] {
+                    FState->Index.AddPage(name, title, *words);
+                    FState->Read.emplace(name, read);
+                };
             }};
 }
 
@@ -255,8 +373,7 @@ void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& e
     };
     if (!archive)
         fail(HelpFile::ZipErrorText(code));
-    const auto add = [&](const std::string& name, const std::string& data, zip_int32_t method) {
-        zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
+    const auto addAs = [&](const std::string& name, zip_source_t* source, zip_int32_t method) {
         if (!source)
             fail(zip_strerror(archive));
         const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
@@ -270,39 +387,54 @@ void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& e
             zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, FileAttributes) != 0)
             fail(zip_strerror(archive));
     };
+    const auto add = [&](const std::string& name, const std::string& data, zip_int32_t method) {
+        addAs(name, zip_source_buffer(archive, data.data(), data.size(), 0), method);
+    };
+    const auto addSource = [&](const std::string& name, zip_source_t* source) { addAs(name, source, ZIP_CM_STORE); };
     for (const Checks::TEntry* entry : order)
         add(entry->Name, entry->Data, ZIP_CM_DEFLATE);
-    PageGroups::TGrouped groups;
+    // The groups are made as the archive is written, each when its entry
+    // is: what they take together is not held at once.
+    std::optional<PageGroups::TGroupStream> groups;
+    std::optional<PageWords::TRunCounts> runs;
+    std::map<std::string_view, std::string_view> held;  // the pages the entries hold
+    TGroupSources sources;
     if (pages != TPageStorage::OneByOne) {
         if (progress)
             progress("compressing the pages", 0, 1);
-        const PageGroups::TCoding coding = pages == TPageStorage::InWordCodedGroups ? PageGroups::TCoding::Words
-                                                                                    : PageGroups::TCoding::Bytes;
-        try {
-            if (folder) {
-                std::vector<std::pair<std::string_view, std::uint64_t>> sizes;
-                for (const auto& [name, data] : grouped) {
-                    const auto read = folder->State().Read.find(name);
-                    if (read == folder->State().Read.end())
-                        fail("the page " + Quoted(name) + " was not checked");
-                    sizes.emplace_back(name, read->second.Size);
-                }
-                groups = PageGroups::Group(
-                    std::move(sizes), [folder](std::string_view name) { return folder->ReadAgain(name); },
-                    PageGroupSize, coding, folder->State().Runs);
-            } else {
-                groups = PageGroups::Group(std::move(grouped), PageGroupSize, coding);
+        const bool words = pages == TPageStorage::InWordCodedGroups;
+        std::vector<std::pair<std::string_view, std::uint64_t>> sizes;
+        std::function<std::string(std::string_view)> read;
+        if (folder) {
+            for (const auto& [name, data] : grouped) {
+                const auto found = folder->State().Read.find(name);
+                if (found == folder->State().Read.end())
+                    fail("the page " + Quoted(name) + " was not checked");
+                sizes.emplace_back(name, found->second.Size);
             }
+            read = [folder](std::string_view name) { return folder->ReadAgain(name); };
+            if (words)
+                runs = folder->State().Runs.Views();
+        } else {
+            for (const auto& [name, data] : grouped)
+                sizes.emplace_back(name, data.size());
+            held.insert(grouped.begin(), grouped.end());
+            read = [&held](std::string_view name) { return std::string(held.at(name)); };
+            if (words)
+                runs = PageGroups::RunsOf(grouped);
+        }
+        try {
+            groups.emplace(std::move(sizes), std::move(read), PageGroupSize, runs ? &*runs : nullptr);
+            add(std::string(PageGroups::TableEntry), groups->Table(), ZIP_CM_DEFLATE);
+            sources.Words = groups->Words();
         } catch (const PageGroups::EPageGroupError& e) {
             fail(e.what());
-        } catch (const EPackError& e) {
-            fail(e.what());
         }
-        add(std::string(PageGroups::TableEntry), groups.Table, ZIP_CM_DEFLATE);
-        if (!groups.Words.empty())
-            add(std::string(PageGroups::WordsEntry), groups.Words, ZIP_CM_STORE);
-        for (std::size_t group = 0; group < groups.Groups.size(); ++group)
-            add(PageGroups::GroupEntry(static_cast<std::uint32_t>(group)), groups.Groups[group], ZIP_CM_STORE);
+        if (!sources.Words.empty())
+            add(std::string(PageGroups::WordsEntry), sources.Words, ZIP_CM_STORE);
+        sources.Stream = &*groups;
+        for (std::size_t group = 0; group < groups->Groups(); ++group)
+            addSource(PageGroups::GroupEntry(static_cast<std::uint32_t>(group)), sources.Source(archive, group));
     }
     if (!searchIndex.empty())
         add(std::string(SearchIndex::SearchEntry), searchIndex, ZIP_CM_STORE);
@@ -315,7 +447,7 @@ void WriteHelpFile(const std::string& path, const std::vector<Checks::TEntry>& e
             },
             nullptr, const_cast<TProgress*>(&progress));
     if (zip_close(archive) != 0)
-        fail(zip_strerror(archive));
+        fail(sources.Fault.empty() ? zip_strerror(archive) : sources.Fault);
     archive = nullptr;
     // The library keeps the temporary file's private mode; a help file is for
     // everyone who may read the folder.

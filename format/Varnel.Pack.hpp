@@ -56,7 +56,12 @@ private:
 };
 
 // Every entry of a built file; one that cannot be read carries its fault.
-std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const TProgress& progress = {});
+// With `pagesLater`, the pages are listed but not read: ArchivePages reads them.
+std::vector<Checks::TEntry> ReadArchive(const HelpFile::TArchive& archive, const TProgress& progress = {},
+                                        bool pagesLater = false);
+// The pages of a built file read as they are checked (Checks::Check), a few
+// at a time, for an archive that outlives the check.
+Checks::TPageStream ArchivePages(const HelpFile::TArchive& archive);
 
 // How the pages go into the archive: each page an entry of its own (every
 // version), in groups (version 4; Varnel.PageGroups), or in groups coded word

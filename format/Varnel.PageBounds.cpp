@@ -141,6 +141,22 @@ std::optional<std::string> CheckNumbers(std::string_view text, const TPageLimits
     return std::nullopt;
 }
 
+// Whether `css` (a style sheet, or an element's style) keeps the lines of
+// text as they are written: white-space as pre, pre-wrap or pre-line.
+bool KeepsLines(std::string_view css)
+{
+    const std::string lower = Html::LowerCopy(css);
+    constexpr std::string_view Property = "white-space";
+    for (std::size_t at = lower.find(Property); at != std::string::npos; at = lower.find(Property, at + 1)) {
+        std::size_t value = at + Property.size();
+        while (value < lower.size() && (Html::IsSpace(lower[value]) || lower[value] == ':'))
+            ++value;
+        if (lower.compare(value, 3, "pre") == 0)
+            return true;
+    }
+    return false;
+}
+
 struct TTable {
     std::size_t Rows = 0;
     std::size_t Columns = 0;
@@ -189,8 +205,8 @@ private:
     {
         for (std::size_t i = 0; i < text.size(); ++i) {
             const char c = text[i];
-            if (FPreformatted > 0 && c == '\n') {
-                // The renderer makes each line of preformatted text a paragraph of its own.
+            if ((FPreformatted > 0 || FEveryLineKept) && c == '\n') {
+                // The renderer makes each line of text it keeps a paragraph of its own.
                 FParagraph = 0;
                 FLetters = 0;
                 if (!CountElement(i))
@@ -249,8 +265,9 @@ private:
         if (!CountElement())
             return;
         std::size_t colspan = 1, rowspan = 1;
+        bool keepsLines = tag.Name == "pre";
         for (const Html::TAttribute& attribute : tag.Attributes)
-            CheckAttribute(tag.Name, attribute, colspan, rowspan);
+            CheckAttribute(tag.Name, attribute, colspan, rowspan, keepsLines);
         if (tag.Name == "img") {
             // As tall as it says, or as the tallest a page may name.
             const Html::TAttribute* height = tag.Attribute("height");
@@ -267,22 +284,25 @@ private:
             const std::size_t end = endTag == std::string_view::npos ? FHtml.size() : endTag + EndTag.size();
             if (auto why = CheckNumbers(FHtml.substr(start, end - start), FLimits))
                 Refuse(*why);
+            // Which elements its rules reach is not known here: any may keep its lines.
+            FEveryLineKept = FEveryLineKept || KeepsLines(FHtml.substr(start, end - start));
             const std::size_t close = FHtml.find('>', end);
             FReader.MoveTo(close == std::string_view::npos ? FHtml.size() : close + 1);
             return;
         }
-        Open(tag.Name, colspan, rowspan, tag.SelfClosing);
+        Open(tag.Name, colspan, rowspan, tag.SelfClosing, keepsLines);
     }
 
     // Checks the numbers an attribute gives, and takes the spans of a cell.
     void CheckAttribute(const std::string& element, const Html::TAttribute& written, std::size_t& colspan,
-                        std::size_t& rowspan)
+                        std::size_t& rowspan, bool& keepsLines)
     {
         const std::string attribute = Html::LowerCopy(written.Name);
         const std::string_view value = written.Value;
         if (attribute == "style") {
             if (auto why = CheckNumbers(value, FLimits))
                 Refuse(*why);
+            keepsLines = keepsLines || KeepsLines(value);
         } else if (attribute == "width" || attribute == "height" || attribute == "border" ||
                    attribute == "cellpadding" || attribute == "cellspacing" || attribute == "colspan" ||
                    attribute == "rowspan" || attribute == "size" || attribute == "start" || attribute == "value") {
@@ -299,12 +319,12 @@ private:
         }
     }
 
-    void Open(const std::string& name, std::size_t colspan, std::size_t rowspan, bool selfClosing)
+    void Open(const std::string& name, std::size_t colspan, std::size_t rowspan, bool selfClosing, bool keepsLines)
     {
         if (const std::string_view kind = SiblingKind(name); !kind.empty()) {
             for (auto open = FOpen.rbegin(); open != FOpen.rend() && !HoldsSiblings(kind, *open); ++open)
                 if (SiblingKind(*open) == kind) {
-                    FOpen.erase(std::prev(open.base()), FOpen.end());
+                    CloseFrom(static_cast<std::size_t>(std::prev(open.base()) - FOpen.begin()));
                     break;
                 }
         }
@@ -345,8 +365,9 @@ private:
         }
         if (IsVoid(name) || selfClosing)
             return;
-        FPreformatted += name == "pre";
+        FPreformatted += keepsLines;
         FOpen.push_back(name);
+        FKeepsLines.push_back(keepsLines);
         if (FOpen.size() > FLimits.Depth)
             Refuse("it has elements nested more than " + std::to_string(FLimits.Depth) + " deep");
     }
@@ -367,8 +388,15 @@ private:
             FClosedListSquares += FLists.back() * FLists.back();
             FLists.pop_back();
         }
-        FPreformatted -= static_cast<std::size_t>(std::count(first, FOpen.end(), "pre"));
-        FOpen.erase(first, FOpen.end());
+        CloseFrom(static_cast<std::size_t>(first - FOpen.begin()));
+    }
+
+    // The elements open from `index` on are closed.
+    void CloseFrom(std::size_t index)
+    {
+        FPreformatted -= static_cast<std::size_t>(std::count(FKeepsLines.begin() + index, FKeepsLines.end(), true));
+        FOpen.resize(index);
+        FKeepsLines.resize(index);
     }
 
     std::string_view FHtml;
@@ -376,12 +404,14 @@ private:
     Html::TReader FReader;
     std::size_t FElements = 0;
     std::vector<std::string> FOpen;
+    std::vector<bool> FKeepsLines;  // of each element open, whether it keeps its lines of text
     std::vector<TTable> FTables;
     std::size_t FClosedCells = 0;            // of the tables closed so far
     std::vector<std::size_t> FLists;         // the items of each list open
     std::size_t FLooseItems = 0;             // outside any list
     std::size_t FClosedListSquares = 0;      // of the lists closed so far
-    std::size_t FPreformatted = 0;           // <pre> elements open
+    std::size_t FPreformatted = 0;           // elements open that keep their lines
+    bool FEveryLineKept = false;             // a style sheet keeps lines of some elements
     std::size_t FWord = 0;                   // bytes of the word the text ends in
     const double FLineHeight, FLineLetters;  // of the largest text at the narrowest layout
     double FParagraph = 0;                   // how tall the paragraph the page ends in may be laid out

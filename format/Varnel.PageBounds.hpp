@@ -29,8 +29,10 @@ namespace Varnel::PageBounds {
 constexpr int NarrowestLayout = 480;
 
 struct TPageLimits {
-    std::size_t Bytes = 2 << 20;     // of the page, its own style sheets included
-    std::size_t Elements = 50000;    // tags in the page; a line of preformatted text counts as one
+    std::size_t Bytes = 2 << 20;  // of the page, its own style sheets included
+    // Tags in the page; a line of text kept as written (<pre>, white-space:
+    // pre, pre-wrap or pre-line) counts as one.
+    std::size_t Elements = 50000;
     std::size_t Depth = 256;         // elements open inside one another
     std::size_t TableDepth = 8;      // tables inside tables
     std::size_t TableCells = 20000;  // rows times columns of all tables, spans included

@@ -24,7 +24,17 @@ TSearchIndexBuilder::~TSearchIndexBuilder() = default;
 
 void TSearchIndexBuilder::AddPage(const std::string& address, const std::string& title, std::string_view text)
 {
-    FWriter->AddPage(address, title, text);
+    FWriter->AddPage(address, title, IndexWriter::TIndexWriter::Split(title, text));
+}
+
+void TSearchIndexBuilder::AddPage(const std::string& address, const std::string& title, const TPageWords& words)
+{
+    FWriter->AddPage(address, title, words);
+}
+
+TPageWords TSearchIndexBuilder::Split(const std::string& title, std::string_view text)
+{
+    return IndexWriter::TIndexWriter::Split(title, text);
 }
 
 std::string TSearchIndexBuilder::Build() { return FWriter->Build(); }

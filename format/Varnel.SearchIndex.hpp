@@ -44,6 +44,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A page's words as the index takes them, split apart from the builder, on
+// any thread: a large file's pages are split on every processor at once and
+// added in their order.
+struct TPageWords {
+    std::uint32_t Words = 0, TitleWords = 0;
+    std::string Forms;                     // the normal forms, each after its length in a byte
+    std::vector<std::uint32_t> Positions;  // where each stands, in words from the page's start
+};
+
 // Collects pages and writes the index. Pages are numbered in the order added.
 class TSearchIndexBuilder {
 public:
@@ -54,6 +63,10 @@ public:
     // `text` is the page as search sees it (Varnel::Page::TScan::Text), which
     // begins with `title`.
     void AddPage(const std::string& address, const std::string& title, std::string_view text);
+    // The same, split before: what Split gave for the title and text.
+    void AddPage(const std::string& address, const std::string& title, const TPageWords& words);
+    // May be called from several threads at once.
+    static TPageWords Split(const std::string& title, std::string_view text);
     // Raises ESearchIndexError if the index would outgrow its 32-bit offsets.
     // The builder holds no pages afterwards.
     std::string Build();

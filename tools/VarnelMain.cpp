@@ -17,6 +17,8 @@
 #include "Varnel.Sources.hpp"
 #include "VarnelReport.hpp"
 
+#include "System.Posix.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -331,6 +333,18 @@ struct TOptions {
     std::string DepFile;
 };
 
+// Whether the manifest among `entries` parses and declares its language.
+bool DeclaresLanguage(const std::vector<Checks::TEntry>& entries)
+{
+    const auto manifest = std::find_if(entries.begin(), entries.end(),
+                                       [](const Checks::TEntry& e) { return e.Name == Manifest::ManifestEntry; });
+    try {
+        return manifest != entries.end() && !Manifest::Parse(manifest->Data).Language.empty();
+    } catch (const Manifest::EManifestError&) {
+        return false;  // the checks say why
+    }
+}
+
 // The entries of `path`, its pages listed but not read, where it is a folder
 // that can stream its pages: one whose manifest declares its language and
 // which has no Markdown page to convert.
@@ -387,7 +401,7 @@ int PackStreamedFolder(const std::string& folder, std::vector<Checks::TEntry> en
     // The search index is built as the pages are checked, in the manifest's language.
     Pack::TFolderPages pages(folder, language);
     progress.Step("checking");
-    Checks::TFindings findings = Checks::Check(entries, pages.Stream());
+    Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Sources, pages.Stream());
     progress.Clear();
     const std::string prefix = Printable(folder.ends_with('/') ? folder : folder + "/");
     if (Report(findings.Problems, prefix, options.Strict, options.Every) != Clean) {
@@ -458,9 +472,18 @@ int CheckCommand(const std::string& file, const TOptions& options)
 {
     TProgressLine progress;
     const HelpFile::TArchive archive(file);
-    const std::vector<Checks::TEntry> entries = Pack::ReadArchive(archive, progress.Callback());
+    // The pages are read a few at a time as they are checked, not all held
+    // at once, where the manifest declares the language: where it does not,
+    // what is said of the language is guessed from the pages' text, all of it
+    // kept (as much as a file may unpack to).
+    std::vector<Checks::TEntry> entries = Pack::ReadArchive(archive, progress.Callback(), true);
+    const bool streamed = DeclaresLanguage(entries);
+    if (!streamed)
+        entries = Pack::ReadArchive(archive, progress.Callback());
     progress.Step("checking");
-    const Checks::TFindings findings = Checks::Check(entries, Checks::TMode::Built);
+    const Checks::TFindings findings = streamed
+                                           ? Checks::Check(entries, Checks::TMode::Built, Pack::ArchivePages(archive))
+                                           : Checks::Check(entries, Checks::TMode::Built);
     progress.Clear();
     const int status = Report(findings.Problems, Printable(file) + ": ", options.Strict, options.Every);
     TellLanguage(findings, {});
@@ -691,6 +714,7 @@ int Run(std::vector<std::string> arguments)
 
 int main(int argc, char** argv)
 {
+    System::Posix::ReadTimeZoneOnce();  // before any thread: opening a help file asks for the local time
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const EUsage& e) {

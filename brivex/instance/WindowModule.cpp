@@ -4,6 +4,7 @@
 #include "DocumentationSet.hpp"
 #include "ErrorText.hpp"
 #include "InstanceSocket.hpp"
+#include "LoggingRules.hpp"
 #include "Message.hpp"
 #include "StandardError.hpp"
 #include "Translations.hpp"
@@ -43,6 +44,7 @@ struct TApplicationArguments {
 extern "C" int BrivexRunInstance(const char* programPath, int listeningSocket, int presence, const char* closesRecord,
                                  const char* requestFrame, std::size_t requestFrameSize)
 try {
+    PassOverLoggingRulesThatAreNotFiles(programPath);
     TApplicationArguments arguments(programPath);
     // The display the start named for this instance, in Pellbrook's pixels.
     Desktop::WindowSystem::PreferWindowSystemThatPlaces();
@@ -96,6 +98,7 @@ extern "C" void BrivexShowError(const char* programPath, const char* message)
 try {
     if (!Desktop::Connection::Unreachable(Desktop::WindowSystem::DisplayOfThisProcess()).empty())
         return;  // nobody to show it to; the message is on standard error already
+    PassOverLoggingRulesThatAreNotFiles(programPath);
     TApplicationArguments arguments(programPath);
     QApplication application(arguments.Count, arguments.Values);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());

@@ -315,6 +315,7 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    System::Posix::ReadTimeZoneOnce();  // before any thread: opening a help file asks for the local time
     const char* programPath = argc > 0 && argv[0] ? argv[0] : "Brivex.exe";
     try {
         return Run(argc, argv);

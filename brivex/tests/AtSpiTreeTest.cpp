@@ -14,6 +14,8 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QSettings>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -183,14 +185,26 @@ TEST_F(AtSpiTree, TheWindowsControlsReachAssistiveToolsByName)
     QDBusConnection accessibility = QDBusConnection::connectToBus(reply.arguments().front().toString(), "a11y");
     ASSERT_TRUE(accessibility.isConnected()) << accessibility.lastError().message().toStdString();
 
+    // A page left open last time comes back in a tab of its own, beside the
+    // start page's, each named by its page.
+    {
+        QSettings kept(QString::fromStdString((FFolder.Path() / "config/Varnel/Brivex.conf").string()),
+                       QSettings::IniFormat);
+        kept.setValue("page/reopenPages", true);
+        kept.beginWriteArray("openPages/" + QUrl::toPercentEncoding("title Varnel Kodo Help"), 1);
+        kept.setArrayIndex(0);
+        kept.setValue("title", "Topic 2");
+        kept.setValue("address", "topic2.html");
+        kept.endArray();
+    }
     TChild viewer(Program, {"\"" + HelpFile + "\""},
                   {.Environment = Environment(), .Output = TestSupport::TStream::Null()});
     const std::vector<TNode> expected = {
-        {"menu bar", "Menu bar"}, {"menu item", "File"},    {"menu item", "Go"},          {"menu item", "Bookmarks"},
-        {"menu item", "Help"},    {"page tab", "Contents"}, {"page tab", "Index"},        {"page tab", "Search"},
-        {"tree", "Contents"},     {"text", "Keyword"},      {"list", "Keywords"},         {"text", "Search words"},
-        {"tool bar", "Tools"},    {"button menu", "Back"},  {"push button", "Next Page"}, {"status bar", "Status bar"},
-        {"label", "Zoom"},
+        {"page tab", "Topic 2"},      {"menu bar", "Menu bar"}, {"menu item", "File"},    {"menu item", "Go"},
+        {"menu item", "Bookmarks"},   {"menu item", "Help"},    {"page tab", "Contents"}, {"page tab", "Index"},
+        {"page tab", "Search"},       {"tree", "Contents"},     {"text", "Keyword"},      {"list", "Keywords"},
+        {"text", "Search words"},     {"tool bar", "Tools"},    {"button menu", "Back"},  {"push button", "Next Page"},
+        {"status bar", "Status bar"}, {"label", "Zoom"},
     };
     const TAccessibleTree tree(accessibility);
     std::vector<TNode> nodes;

@@ -1,7 +1,7 @@
 // The help window's keys as a reader types them on a real X desktop under
 // openbox, which keeps keys of its own (Ctrl+Alt and the arrows switch
 // desktops): typed through the X server, as a keyboard types, each key the
-// window has for reading on and going back reaches it.
+// window has for reading on, going back and turning between tabs reaches it.
 #include "X11Desktop.hpp"
 
 #include "Eventually.hpp"
@@ -44,6 +44,14 @@ TEST(X11Keys, ReadingKeysReachTheWindowUnderOpenbox)
         {"alt+Prior", "Topic 1"},  // previous page
         {"alt+Left", "Topic 2"},   // back
         {"alt+Right", "Topic 1"},  // forward
+        // A second tab, on topic 2; the window's title is the tab's in front.
+        {"ctrl+t", "Topic 1"},
+        {"alt+Next", "Topic 2"},
+        {"ctrl+Tab", "Topic 1"},
+        {"ctrl+Next", "Topic 2"},
+        {"ctrl+shift+Tab", "Topic 1"},
+        {"ctrl+Prior", "Topic 2"},
+        {"ctrl+w", "Topic 1"},     // closes the tab, not the window
         {"alt+Home", "Contents"},  // start page
     };
     for (const auto& k : keys) {

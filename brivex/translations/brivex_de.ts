@@ -386,10 +386,6 @@ sie auf. Vor einer DATEI, deren Name mit „-“ beginnt, steht --.
 <context>
     <name>Brivex::THelpWindow</name>
     <message>
-        <source>Page</source>
-        <translation>Seite</translation>
-    </message>
-    <message>
         <source>The page &quot;%1&quot; is not in this help file; showing the contents instead.</source>
         <translation>Die Seite „%1“ ist nicht in dieser Hilfedatei; stattdessen wird der Inhalt gezeigt.</translation>
     </message>
@@ -416,10 +412,6 @@ sie auf. Vor einer DATEI, deren Name mit „-“ beginnt, steht --.
     <message>
         <source>&amp;Export as PDF…</source>
         <translation>Als PDF &amp;exportieren …</translation>
-    </message>
-    <message>
-        <source>&amp;Close</source>
-        <translation>&amp;Schließen</translation>
     </message>
     <message>
         <source>&amp;Copy</source>
@@ -637,6 +629,30 @@ sie auf. Vor einer DATEI, deren Name mit „-“ beginnt, steht --.
         <source>The link leads into the help file &quot;%1&quot;, which is not in your documentation set: %2</source>
         <translation>Der Verweis führt in die Hilfedatei „%1“, die nicht in Ihrer Dokumentationssammlung ist: %2</translation>
     </message>
+    <message>
+        <source>&amp;New Tab</source>
+        <translation>&amp;Neuer Tab</translation>
+    </message>
+    <message>
+        <source>Close &amp;Tab</source>
+        <translation>Tab &amp;schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Close Window</source>
+        <translation>&amp;Fenster schließen</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt Tab</source>
+        <translation>Nächster Ta&amp;b</translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious Tab</source>
+        <translation>Vorheri&amp;ger Tab</translation>
+    </message>
+    <message>
+        <source>Open Link in New &amp;Tab</source>
+        <translation>Verweis in neuem &amp;Tab öffnen</translation>
+    </message>
 </context>
 <context>
     <name>Brivex::TIndexTab</name>
@@ -716,6 +732,32 @@ sie auf. Vor einer DATEI, deren Name mit „-“ beginnt, steht --.
     <message>
         <source>Parts of this page are left out: %1.</source>
         <translation>Teile dieser Seite werden ausgelassen: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TPageTabs</name>
+    <message>
+        <source>Open pages</source>
+        <translation>Geöffnete Seiten</translation>
+    </message>
+    <message>
+        <source>Close %1</source>
+        <translation>%1 schließen</translation>
+    </message>
+    <message>
+        <source>Close this page&apos;s tab</source>
+        <translation>Den Tab dieser Seite schließen</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TPageView</name>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>This page is too long to be shown whole at this text size and width: it ends early. Make the text smaller or the window wider to see more of it.</source>
+        <translation>Diese Seite ist zu lang, um in dieser Schriftgröße und Breite ganz gezeigt zu werden: Sie endet vorzeitig. Verkleinern Sie die Schrift oder verbreitern Sie das Fenster, um mehr von ihr zu sehen.</translation>
     </message>
 </context>
 <context>
@@ -883,6 +925,22 @@ sie auf. Vor einer DATEI, deren Name mit „-“ beginnt, steht --.
     <message>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Tabs</source>
+        <translation>Tabs</translation>
+    </message>
+    <message>
+        <source>Re&amp;open the pages left open, at the next start</source>
+        <translation>&amp;Zuletzt offene Seiten beim nächsten Start wieder öffnen</translation>
+    </message>
+    <message>
+        <source>Reopen the pages left open</source>
+        <translation>Zuletzt offene Seiten wieder öffnen</translation>
+    </message>
+    <message>
+        <source>A help file shows again, in tabs, the pages that were open when its window closed</source>
+        <translation>Eine Hilfedatei zeigt in Tabs wieder die Seiten, die offen waren, als ihr Fenster geschlossen wurde</translation>
     </message>
 </context>
 <context>

@@ -375,10 +375,6 @@ one window; --list-set lists them. Use -- before a FILE whose name begins with &
 <context>
     <name>Brivex::THelpWindow</name>
     <message>
-        <source>Page</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The page &quot;%1&quot; is not in this help file; showing the contents instead.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -404,10 +400,6 @@ one window; --list-set lists them. Use -- before a FILE whose name begins with &
     </message>
     <message>
         <source>&amp;Export as PDF…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -624,6 +616,30 @@ one window; --list-set lists them. Use -- before a FILE whose name begins with &
     </message>
     <message>
         <source>The link leads into the help file &quot;%1&quot;, which is not in your documentation set: %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>&amp;New Tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close &amp;Tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt Tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious Tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Link in New &amp;Tab</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -704,6 +720,32 @@ one window; --list-set lists them. Use -- before a FILE whose name begins with &
     </message>
     <message>
         <source>Parts of this page are left out: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TPageTabs</name>
+    <message>
+        <source>Open pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close this page&apos;s tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::TPageView</name>
+    <message>
+        <source>Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This page is too long to be shown whole at this text size and width: it ends early. Make the text smaller or the window wider to see more of it.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -871,6 +913,22 @@ one window; --list-set lists them. Use -- before a FILE whose name begins with &
     </message>
     <message>
         <source>%1 (%2)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Tabs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re&amp;open the pages left open, at the next start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reopen the pages left open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A help file shows again, in tabs, the pages that were open when its window closed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

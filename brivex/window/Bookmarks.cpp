@@ -16,22 +16,22 @@ QString Fitted(const QString& title) { return title.simplified().left(MaxBookmar
 // A key longer than this is cut, with a digest of the whole to tell it apart.
 constexpr qsizetype MaxGroupName = 200;
 
-// One key, whatever it holds: the settings' separators are encoded.
-QString GroupName(const QString& text)
-{
-    const QByteArray encoded = QUrl::toPercentEncoding(text);
-    if (encoded.size() <= MaxGroupName)
-        return QString::fromLatin1(encoded);
-    return QString::fromLatin1(encoded.left(MaxGroupName / 2) + "-" +
-                               QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
-}
-
 bool HasAddress(const QList<TBookmark>& all, const QString& address)
 {
     return std::any_of(all.begin(), all.end(), [&](const TBookmark& kept) { return kept.Address == address; });
 }
 
 }  // namespace
+
+QString SettingsGroupName(const QString& text)
+{
+    // The settings' separators are encoded.
+    const QByteArray encoded = QUrl::toPercentEncoding(text);
+    if (encoded.size() <= MaxGroupName)
+        return QString::fromLatin1(encoded);
+    return QString::fromLatin1(encoded.left(MaxGroupName / 2) + "-" +
+                               QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
 
 QString HelpFileIdentity(const QString& title, const QString& path)
 {
@@ -40,7 +40,7 @@ QString HelpFileIdentity(const QString& title, const QString& path)
 }
 
 TBookmarks::TBookmarks(const QString& identity, const QString& formerPath)
-    : FGroup(QString(SettingKey::FileBookmarks) + "/" + GroupName(identity)),
+    : FGroup(QString(SettingKey::FileBookmarks) + "/" + SettingsGroupName(identity)),
       FFormerGroup(formerPath.isEmpty() ? QString()
                                         : QString(SettingKey::BookmarksByPath) + "/" +
                                               QString::fromLatin1(QUrl::toPercentEncoding(formerPath)))

@@ -22,6 +22,8 @@ struct TBookmark {
 // What a help file's bookmarks are kept by: its title, the name its author
 // gave it; where it has none, `path`, where it lies.
 QString HelpFileIdentity(const QString& title, const QString& path);
+// `text` as one key of the settings, whatever it holds.
+QString SettingsGroupName(const QString& text);
 
 class TBookmarks {
 public:

@@ -7,8 +7,11 @@
 #include "FindBar.hpp"
 #include "NavigationPane.hpp"
 #include "NoticeLine.hpp"
+#include "PageHeight.hpp"
 #include "PagePrinting.hpp"
 #include "PageResources.hpp"
+#include "PageTabs.hpp"
+#include "PageView.hpp"
 #include "PageZoom.hpp"
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.PageBounds.hpp"
@@ -29,7 +32,6 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -73,6 +75,8 @@ public:
     TPageResources& Resources() { return FResources; }
     // Told of every page about to be read, the history's too.
     std::function<void(const QUrl&)> BeforeShowing;
+    // The set's file the resources read from; 0 in a window of one file.
+    int Member = 0;
 
 protected:
     bool viewportEvent(QEvent* event) override
@@ -96,10 +100,12 @@ private:
 }  // namespace
 
 THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavigation> navigation)
-    : FPath(helpFile),
-      FFile(std::make_unique<Varnel::HelpFile::THelpFile>(helpFile, Varnel::HelpFile::TOpen::Essentials)),
+    : FPath(helpFile), FFile(FMemberFiles
+                                 .emplace_back(std::make_unique<Varnel::HelpFile::THelpFile>(
+                                     helpFile, Varnel::HelpFile::TOpen::Essentials))
+                                 .get()),
       FNavigation(std::move(navigation)), FOwnNavigation(!FNavigation),
-      FPlacer(*this, [this](const QString& notice) { FNotice->Show(notice); })
+      FPlacer(*this, [this](const QString& notice) { PageView().Notice().Show(notice); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(FileTitle());
@@ -110,29 +116,10 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     // The window is as narrow as it will be with the pane from the start, so
     // that the pane, made later, never widens a placed window.
     FPaneSlot->setMinimumWidth(TNavigationPane::NarrowestWidth());
-    auto* central = new QWidget(FSplitter);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // Pictures load while the page is laid out: the notice waits for that to end.
-    const auto notice = [this](const QString& text) {
-        QMetaObject::invokeMethod(
-            this, [this, text] { FNotice->Show(text); }, Qt::QueuedConnection);
-    };
-    auto* browser = new TArchiveBrowser(FFile->Archive(), notice, central);
-    FBrowser = browser;
-    FBrowser->setObjectName("page");
-    FBrowser->setAccessibleName(tr("Page"));
-    FResources = &browser->Resources();
-    FBrowser->setOpenLinks(false);
-    FBrowser->setContextMenuPolicy(Qt::CustomContextMenu);
-    FNotice = new TNoticeLine(*FBrowser, central);
-    FHighlights = std::make_unique<TPageHighlights>(*FBrowser);
-    FDesktopPageFont = FBrowser->font();
-    FZoom = new TPageZoom(*FBrowser);
-    layout->addWidget(FNotice);
-    layout->addWidget(FBrowser);
+    FTabs = new TPageTabs(FSplitter);
+    FDesktopPageFont = AddPageView(0, FileTitle())->DesktopFont();
     FSplitter->addWidget(FPaneSlot);
-    FSplitter->addWidget(central);
+    FSplitter->addWidget(FTabs);
     FSplitter->setStretchFactor(1, 1);
     FSplitter->setSizes({FirstPaneWidth, FirstWindowSize.width() - FirstPaneWidth});
     setCentralWidget(FSplitter);
@@ -141,16 +128,13 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     AddMenus();
     AddToolBar();
     AddStatusBar();
-    connect(FBrowser, &QTextBrowser::anchorClicked, this, &THelpWindow::FollowLink);
-    connect(FBrowser, &QTextBrowser::sourceChanged, this, &THelpWindow::PageShown);
-    connect(FBrowser, &QTextBrowser::highlighted, this, &THelpWindow::LinkHovered);
-    connect(FBrowser, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& position) { PageMenu(position)->popup(FBrowser->mapToGlobal(position)); });
-    FBrowser->viewport()->installEventFilter(this);
+    connect(FTabs, &QTabWidget::currentChanged, this, &THelpWindow::PageTurned);
 
     ApplyPreferences(LoadPreferences());
     resize(FirstWindowSize);
     RestoreState();
+    // Once the first page is shown, beside it: one of them may be that page.
+    FReopenPending = FPreferences.ReopenPages;
 
     FSettle = new QTimer(this);
     FSettle->setSingleShot(true);
@@ -164,31 +148,40 @@ THelpWindow::THelpWindow(const std::vector<std::string>& set, std::size_t shown)
 {
     FSet = set;
     FMember = int(shown);
-    // Back and forward lead into the file each page is of.
-    static_cast<TArchiveBrowser*>(FBrowser)->BeforeShowing = [this](const QUrl& url) {
-        bool ok = false;
-        const int member = url.host().mid(1).toInt(&ok);
-        if (!ok || member == FMember)
-            return;
-        try {
-            SwitchToMember(member);
-        } catch (const std::exception& e) {
-            FNotice->Show(ErrorText(e));
-        }
-    };
+    std::vector<std::unique_ptr<Varnel::HelpFile::THelpFile>> files(set.size());
+    files[shown] = std::move(FMemberFiles.front());
+    FMemberFiles = std::move(files);
+    static_cast<TArchiveBrowser&>(*Browser()).Member = FMember;
+}
+
+Varnel::HelpFile::THelpFile& THelpWindow::MemberFile(int member)
+{
+    std::unique_ptr<Varnel::HelpFile::THelpFile>& file = FMemberFiles.at(std::size_t(member));
+    if (!file)
+        file = std::make_unique<Varnel::HelpFile::THelpFile>(FSet.at(std::size_t(member)),
+                                                             Varnel::HelpFile::TOpen::Essentials);
+    return *file;
+}
+
+int THelpWindow::MemberOf(const TPageView& view) const { return static_cast<TArchiveBrowser&>(view.Page()).Member; }
+
+void THelpWindow::ReadFrom(TPageView& view, int member)
+{
+    auto& page = static_cast<TArchiveBrowser&>(view.Page());
+    if (page.Member == member)
+        return;
+    view.Resources().SetArchive(MemberFile(member).Archive());
+    page.Member = member;
 }
 
 void THelpWindow::SwitchToMember(int member)
 {
     if (member == FMember || member < 0 || member >= int(FSet.size()))
         return;
-    auto file = std::make_unique<Varnel::HelpFile::THelpFile>(FSet[std::size_t(member)],
-                                                              Varnel::HelpFile::TOpen::Essentials);
-    FResources->SetArchive(file->Archive());
+    FFile = &MemberFile(member);
     FWatch->removePath(QFile::decodeName(FPath.c_str()));
     FPath = FSet[std::size_t(member)];
     FWatch->addPath(QFile::decodeName(FPath.c_str()));
-    FFile = std::move(file);
     FMember = member;
     FBookmarks.reset();  // kept per help file
     setWindowTitle(FileTitle());
@@ -229,10 +222,11 @@ void THelpWindow::ReopenChangedFile()
     try {
         file = std::make_unique<Varnel::HelpFile::THelpFile>(FPath, Varnel::HelpFile::TOpen::Essentials);
     } catch (const Varnel::HelpFile::EHelpFileError& e) {
-        FNotice->Show(tr("The help file changed on disk and cannot be read as it is now: %1").arg(ErrorText(e)));
+        PageView().Notice().Show(
+            tr("The help file changed on disk and cannot be read as it is now: %1").arg(ErrorText(e)));
         return;
     }
-    const QUrl shown = FBrowser->source();
+    const QUrl shown = Browser()->source();
     const bool paneBuilt = FPane != nullptr;
     // The pane searches the old file on a thread of its own, which ends with
     // it; a place of the same width and visibility waits for the new one.
@@ -245,18 +239,85 @@ void THelpWindow::ReopenChangedFile()
     FContentsOrder.reset();
     if (FOwnNavigation)
         FNavigation.reset();
-    FResources->SetArchive(file->Archive());
-    FFile = std::move(file);
+    // Only the tabs of this file read it; the old one goes once none does.
+    const int member = std::max(FMember, 0);
+    for (TPageView* view : FTabs->Views())
+        if (MemberOf(*view) == member)
+            view->Resources().SetArchive(file->Archive());
+    FMemberFiles[std::size_t(member)] = std::move(file);
+    FFile = FMemberFiles[std::size_t(member)].get();
     setWindowTitle(FileTitle());
-    const QString page = EntryOf(shown);
-    if (Holds(page))
-        OpenChosen(page + (shown.hasFragment() ? "#" + shown.fragment() : QString()), {});
-    else
+    const bool held = Holds(EntryOf(shown));
+    if (!held)
         ShowStartPageWithNotice({});
+    // Each tab of the file shows its page as the file now has it.
+    for (TPageView* view : FTabs->Views())
+        if (MemberOf(*view) == member && view->Page().source().isValid() && (held || view != &PageView()))
+            view->Page().reload();
     if (paneBuilt)
         Pane();
-    FNotice->Show(tr("The help file changed on disk; it is shown as it is now."));
+    PageView().Notice().Show(tr("The help file changed on disk; it is shown as it is now."));
 }
+
+TPageView* THelpWindow::AddPageView(int at, const QString& title)
+{
+    const auto make = [this](QWidget* parent, std::function<void(const QString&)> notice) {
+        auto* page = new TArchiveBrowser(FFile->Archive(), std::move(notice), parent);
+        page->Member = std::max(FMember, 0);
+        return std::pair<QTextBrowser*, TPageResources*>(page, &page->Resources());
+    };
+    auto* view = new TPageView(make, FTabs);
+    // Back and forward lead into the file each page is of, in whichever tab.
+    static_cast<TArchiveBrowser&>(view->Page()).BeforeShowing = [this, view](const QUrl& url) {
+        bool ok = false;
+        const int member = url.host().mid(1).toInt(&ok);
+        if (FSet.empty() || !ok || member == MemberOf(*view))
+            return;
+        try {
+            ReadFrom(*view, member);
+            if (view == &PageView())
+                SwitchToMember(member);
+        } catch (const std::exception& e) {
+            view->Notice().Show(ErrorText(e));
+        }
+    };
+    QTextBrowser* page = &view->Page();
+    connect(page, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { FollowLink(link); });
+    connect(page, &QTextBrowser::sourceChanged, this, [this, view](const QUrl& source) { PageShown(*view, source); });
+    connect(page, &QTextBrowser::highlighted, this, &THelpWindow::LinkHovered);
+    connect(page, &QWidget::customContextMenuRequested, this,
+            [this, page](const QPoint& position) { PageMenu(position)->popup(page->mapToGlobal(position)); });
+    const auto history = [this, view] {
+        if (view == &PageView() && FActions.Back) {
+            FActions.Back->setEnabled(view->Page().isBackwardAvailable());
+            FActions.Forward->setEnabled(view->Page().isForwardAvailable());
+        }
+    };
+    connect(page, &QTextBrowser::historyChanged, this, history);
+    // The first page's paint builds the pane; a link clicked apart, or
+    // Ctrl+Enter on one, opens a tab.
+    page->viewport()->installEventFilter(this);
+    page->installEventFilter(this);
+    // The first view's font is the desktop's, until the preferences apply.
+    if (FTabs->count() > 0)
+        view->Zoom().SetNormalFont(FPageFont);
+    connect(&view->Zoom(), &TPageZoom::LevelChanged, this, [this, view] {
+        if (FZoomLabel && view == &PageView())
+            ShowZoomLevel();
+    });
+    FTabs->Add(view, at, title);
+    return view;
+}
+
+TPageView& THelpWindow::PageView() const { return FTabs->Current(); }
+
+QTextBrowser* THelpWindow::Browser() const { return &PageView().Page(); }
+
+TPageZoom& THelpWindow::Zoom() const { return PageView().Zoom(); }
+
+const TPageHighlights& THelpWindow::Highlights() const { return PageView().Highlights(); }
+
+const TPageHeight& THelpWindow::Height() const { return PageView().Height(); }
 
 THelpWindow::~THelpWindow()
 {
@@ -266,14 +327,23 @@ THelpWindow::~THelpWindow()
     // Before the set's files it reads.
     FContentsOrder.reset();
     FNavigation.reset();
+    // The pages go while the window is whole, and it hears nothing of it.
+    disconnect(FTabs, nullptr, this, nullptr);
+    for (TPageView* view : FTabs->Views()) {
+        view->Page().removeEventFilter(this);
+        view->Page().viewport()->removeEventFilter(this);
+    }
+    delete FTabs;
 }
 
 QString THelpWindow::FileTitle() const { return QString::fromStdString(FFile->Title()); }
 
-QString THelpWindow::PageTitle() const
+QString THelpWindow::PageTitle() const { return PageTitleOf(*Browser()); }
+
+QString THelpWindow::PageTitleOf(const QTextBrowser& page) const
 {
-    const QString page = FBrowser->documentTitle().simplified();
-    return page.isEmpty() ? FileTitle() : page;
+    const QString title = page.documentTitle().simplified();
+    return title.isEmpty() ? FileTitle() : title;
 }
 
 bool THelpWindow::Holds(const QString& entry) const { return FFile->Archive().Contains(entry.toStdString()); }
@@ -298,10 +368,20 @@ void THelpWindow::ShowContents() { Open(QString::fromStdString(FFile->Start()), 
 
 void THelpWindow::Open(const QString& page, const QString& place)
 {
-    FResources->ReadAhead(page);  // a page that cannot be read is an error, not an empty view
-    FNotice->hide();
-    FBrowser->setSource(PageUrlHere(page, place));
-    FResources->DropReadAhead();
+    // The page shown stays with the file it is of until the new one is read.
+    TPageView& view = PageView();
+    const int was = MemberOf(view);
+    ReadFrom(view, std::max(FMember, 0));
+    try {
+        view.Resources().ReadAhead(page);  // a page that cannot be read is an error, not an empty view
+    } catch (const Varnel::HelpFile::EHelpFileError&) {
+        ReadFrom(view, was);
+        SwitchToMember(was);
+        throw;
+    }
+    view.Notice().hide();
+    Browser()->setSource(PageUrlHere(page, place));
+    PageView().Resources().DropReadAhead();
 }
 
 void THelpWindow::ShowContext(std::int32_t context)
@@ -318,34 +398,44 @@ void THelpWindow::ShowContext(std::int32_t context)
 void THelpWindow::ShowStartPageWithNotice(const QString& notice)
 {
     ShowContents();
-    FNotice->Show(notice);
+    PageView().Notice().Show(notice);
 }
 
 void THelpWindow::GoToStartPage() { FollowLink(PageUrlHere(QString::fromStdString(FFile->Start()), {})); }
 
-QString THelpWindow::Notice() const { return FNotice->isVisibleTo(this) ? FNotice->Text() : QString(); }
-
-void THelpWindow::FollowLink(const QUrl& link)
+QString THelpWindow::Notice() const
 {
-    const QUrl url = FBrowser->source().resolved(link);
+    return PageView().Notice().isVisibleTo(this) ? PageView().Notice().Text() : QString();
+}
+
+void THelpWindow::FollowLink(const QUrl& link, bool inNewTab)
+{
+    const QUrl url = Browser()->source().resolved(link);
     if (IsExternalLink(url)) {
         // The answer may come after the window has gone.
         OpenExternalLink(url, [window = QPointer<THelpWindow>(this), url](bool opened) {
             if (!opened && window)
-                window->FNotice->Show(tr("No program on this desktop opens the link %1").arg(url.toString()));
+                window->PageView().Notice().Show(
+                    tr("No program on this desktop opens the link %1").arg(url.toString()));
         });
         return;
     }
     // A link to a page the file does not hold leads out of it, like any other scheme.
     if (url.scheme() != PageScheme || !Holds(EntryOf(url))) {
-        if (!FollowIntoSet(link))
-            FNotice->Show(tr("Links that lead outside the help file are not followed: %1").arg(link.toString()));
+        if (!FollowIntoSet(link, inNewTab))
+            PageView().Notice().Show(
+                tr("Links that lead outside the help file are not followed: %1").arg(link.toString()));
+        return;
+    }
+    const QString address = AddressOf(url);
+    if (inNewTab) {
+        OpenInNewTab(address);
         return;
     }
     try {
-        ShowAddress(EntryOf(url) + (url.hasFragment() ? "#" + url.fragment() : QString()));
+        ShowAddress(address);
     } catch (const Varnel::HelpFile::EHelpFileError& e) {
-        FNotice->Show(ErrorText(e));
+        PageView().Notice().Show(ErrorText(e));
     }
 }
 

@@ -1,5 +1,6 @@
-// The window that shows one help file: a page view with back, forward and
-// contents, a notice line for requests it could not follow, and placement.
+// The window that shows one help file: its open pages in tabs, each with back,
+// forward and a notice line for requests it could not follow; the contents,
+// and placement. Everything but the tabs works on the page in front.
 // Beside the page, the navigation pane; under it, the find bar; above, the
 // menus with every command and the tool bar with the common ones; below, the
 // status bar with the target of the link under the mouse and the zoom.
@@ -38,9 +39,10 @@ namespace Brivex {
 class TBookmarks;
 class TFindBar;
 class TNavigationPane;
-class TPageResources;
+class TPageHeight;
+class TPageTabs;
+class TPageView;
 class TPageZoom;
-class TNoticeLine;
 
 // The pane's tabs, in their order.
 enum class TPaneTab { Contents, Index, Search };
@@ -81,7 +83,13 @@ public:
     // system puts it the first time, fitted to the screen.
     void ShowWhereLeft();
 
-    QTextBrowser* Browser() const { return FBrowser; }
+    // The page in front, which requests, the menus and the find bar work on.
+    TPageView& PageView() const;
+    QTextBrowser* Browser() const;
+    TPageTabs& Tabs() const { return *FTabs; }
+    // A new tab in front of the others showing `address`, as a link asked to
+    // be opened apart, or the page in front again (Ctrl+T).
+    void OpenInNewTab(const QString& address);
     QString Notice() const;
     // The side pane, built now if it is not yet: a window builds it once its
     // first page is on the screen, since a large file's contents and index
@@ -97,8 +105,10 @@ public:
     void TurnToContents();
     // The find bar, made on first use.
     TFindBar* FindBar();
-    TPageZoom& Zoom() const { return *FZoom; }
-    const TPageHighlights& Highlights() const { return *FHighlights; }
+    TPageZoom& Zoom() const;
+    const TPageHighlights& Highlights() const;
+    // How much of the page in front is laid out and shown.
+    const TPageHeight& Height() const;
     const TWindowActions& Actions() const { return FActions; }
     TBookmarks& Bookmarks();
     // The status bar's text: the target of the link under the mouse.
@@ -145,44 +155,71 @@ private:
     void ExportPdfWithDialog();
     void ShowAbout();
     void LinkHovered(const QUrl& link);
+    void ShowZoomLevel();
     void UpdatePageActions(const QUrl& source);
     const TContentsOrder& ContentsOrder();
-    void PageShown(const QUrl& source);
+    void PageShown(TPageView& view, const QUrl& source);
+    // Another tab came to the front: the window says what it shows.
+    void PageTurned();
+    TPageView* AddPageView(int at, const QString& title);
+    // "page#place", as a request names it, in the file the page is of.
+    static QString AddressOf(const QUrl& source);
+    // The pages of the file in front left open last time, but `shown`, in
+    // tabs before the one in front.
+    void RestoreOpenPages(const QString& shown);
+    void SaveOpenPages() const;
     void RestoreState();
     void SaveState() const;
 
     QString FileTitle() const;
+    // What the user's settings keep this file's bookmarks and pages by.
+    QString FilePathKey() const;
+    QString FileIdentity() const;
     QString PageTitle() const;
+    QString PageTitleOf(const QTextBrowser& page) const;
+    // A middle click, Ctrl+click or Ctrl+Enter on a link of the page in front
+    // opens it in a tab of its own: true when `event` was that (or its press).
+    bool OpensLinkApart(QObject* watched, QEvent* event);
     bool Holds(const QString& entry) const;
     void Open(const QString& page, const QString& place);
     void ShowStartPageWithNotice(const QString& notice);
     void GoToStartPage();
-    void FollowLink(const QUrl& link);
+    void FollowLink(const QUrl& link, bool inNewTab = false);
     // The help file changed on disk (cut short, written over, replaced):
     // opened again as it is now, on the page shown where it still has it,
     // or, while it cannot be read, said so, the page shown staying as it is.
     void ReopenChangedFile();
     // The navigation data, the set's or the file's, read on first use.
     IHelpNavigation& Navigation();
-    // The set's file `member` becomes the one shown; raises EHelpFileError.
+    // The set's file `member` becomes the window's, as the page in front is
+    // of it: its title, bookmarks and watch. Raises EHelpFileError.
     void SwitchToMember(int member);
+    // The file `member` of the set (0 for a window of one file), opened on
+    // first use and kept open while the window is: a tab behind the one in
+    // front may still read its pictures from it. Raises EHelpFileError.
+    Varnel::HelpFile::THelpFile& MemberFile(int member);
+    // The member the page of `view` reads from.
+    int MemberOf(const TPageView& view) const;
+    // The page of `view` reads from the file `member` from now on.
+    void ReadFrom(TPageView& view, int member);
     // The page shown as the pane's entries name it: with its file in a set.
     QString PaneAddress(const QUrl& source) const;
     QUrl PageUrlHere(const QString& page, const QString& place) const;
     // Follows a link that leaves the help file into another the manifest's
     // `links` declares, where that one is of the set; says so where it is
     // not. False for a link into no declared file.
-    bool FollowIntoSet(const QUrl& link);
+    bool FollowIntoSet(const QUrl& link, bool inNewTab);
 
     std::string FPath;
-    std::unique_ptr<Varnel::HelpFile::THelpFile> FFile;
+    // Each member file the pages have read, by its number in the set; the
+    // one file of a window of one. They outlive the tabs, which read them.
+    std::vector<std::unique_ptr<Varnel::HelpFile::THelpFile>> FMemberFiles;
+    Varnel::HelpFile::THelpFile* FFile;  // the window's: the page in front is of it
     std::unique_ptr<IHelpNavigation> FNavigation;
     bool FOwnNavigation;  // read from the file, so read again with it
     QFileSystemWatcher* FWatch;
     QTimer* FSettle;  // a file being written changes many times: opened once it is still
-    QTextBrowser* FBrowser;
-    TPageResources* FResources;  // the browser's
-    TNoticeLine* FNotice;
+    TPageTabs* FTabs;
     TWindowPlacer FPlacer;
     QSplitter* FSplitter;
     QWidget* FPaneSlot;  // the pane, or where it will be
@@ -192,15 +229,14 @@ private:
     std::optional<TPlacement> FLeftFrame;
     bool FLeftMaximized = false;
     std::optional<int> FLeftPaneWidth;
-    TFindBar* FFindBar = nullptr;
-    std::unique_ptr<TPageHighlights> FHighlights;
-    TPageZoom* FZoom;
     QStringList FPendingHighlights;
     TWindowActions FActions;
     QLabel* FZoomLabel = nullptr;
     std::unique_ptr<TContentsOrder> FContentsOrder;
     std::unique_ptr<TBookmarks> FBookmarks;
     QFont FDesktopPageFont;  // the page's font without preferences
+    QFont FPageFont;         // with them, at the normal zoom
+    bool FReopenPending = false;
     TPreferences FPreferences;
     // A documentation set's files, the one shown, and the files its
     // navigation reads (each its own reader, as the pane searches on a thread).

@@ -7,6 +7,8 @@
 #include "HelpWindow.hpp"
 #include "PagePrinting.hpp"
 #include "PageResources.hpp"
+#include "PageTabs.hpp"
+#include "PageView.hpp"
 #include "PageZoom.hpp"
 
 #include <QApplication>
@@ -58,21 +60,37 @@ void THelpWindow::MakeActions()
         return action;
     };
     a.Print = on(MakeAction(this, TActionIcon::Print, tr("&Print\u2026"), Keys({}, QKeySequence::Print)),
-                 [this] { PrintWithDialog(*FBrowser->document(), PageTitle(), this); });
+                 [this] { PrintWithDialog(*Browser()->document(), PageTitle(), this); });
     a.PrintPreview = on(MakeAction(this, TActionIcon::PrintPreview, tr("Print Pre&view\u2026"),
                                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}),
                         [this] { PrintPreview(); });
     a.ExportPdf = on(MakeAction(this, TActionIcon::ExportPdf, tr("&Export as PDF\u2026"),
                                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}),
                      [this] { ExportPdfWithDialog(); });
-    a.Close = on(MakeAction(this, tr("&Close"), Keys({Qt::CTRL | Qt::Key_W}, QKeySequence::Close)),
+    // Tabs as in a browser. Closing the last page closes the window, as
+    // Ctrl+W did before there were tabs; the window's own close keeps a key
+    // that never closes a page alone.
+    a.NewTab = on(MakeAction(this, tr("&New Tab"), Keys({Qt::CTRL | Qt::Key_T}, QKeySequence::AddTab)),
+                  [this] { OpenInNewTab(AddressOf(Browser()->source())); });
+    a.CloseTab = on(MakeAction(this, tr("Close &Tab"), Keys({Qt::CTRL | Qt::Key_W}, QKeySequence::Close)), [this] {
+        if (!FTabs->CloseAt(FTabs->currentIndex()))
+            close();
+    });
+    a.Close = on(MakeAction(this, tr("&Close Window"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)}),
                  [this] { close(); });
+    a.NextTab = on(MakeAction(this, tr("Ne&xt Tab"),
+                              {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}),
+                   [this] { FTabs->TurnBy(1); });
+    a.PreviousTab = on(
+        MakeAction(this, tr("Pre&vious Tab"),
+                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)}),
+        [this] { FTabs->TurnBy(-1); });
 
     // Fields that take Ctrl+C themselves get it first; anywhere else it copies from the page.
     a.Copy = on(MakeAction(this, tr("&Copy"), Keys({Qt::CTRL | Qt::Key_C}, QKeySequence::Copy)),
-                [this] { FBrowser->copy(); });
+                [this] { Browser()->copy(); });
     a.SelectAll = on(MakeAction(this, tr("Select &All"), Keys({Qt::CTRL | Qt::Key_A}, QKeySequence::SelectAll)),
-                     [this] { FBrowser->selectAll(); });
+                     [this] { Browser()->selectAll(); });
     a.Find = on(MakeAction(this, TActionIcon::Find, tr("&Find in Page\u2026"),
                            Keys({Qt::CTRL | Qt::Key_F}, QKeySequence::Find)),
                 [this] { FindBar()->Open(); });
@@ -101,20 +119,20 @@ void THelpWindow::MakeActions()
                         [this] { SyncWithContents(); });
     a.ZoomIn = on(MakeAction(this, TActionIcon::ZoomIn, tr("Zoom &In"),
                              Keys({Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}, QKeySequence::ZoomIn)),
-                  [this] { FZoom->In(); });
+                  [this] { Zoom().In(); });
     a.ZoomOut = on(MakeAction(this, TActionIcon::ZoomOut, tr("Zoom &Out"),
                               Keys({Qt::CTRL | Qt::Key_Minus}, QKeySequence::ZoomOut)),
-                   [this] { FZoom->Out(); });
+                   [this] { Zoom().Out(); });
     a.ZoomReset = on(MakeAction(this, TActionIcon::ZoomReset, tr("&Normal Size"), {QKeySequence(Qt::CTRL | Qt::Key_0)}),
-                     [this] { FZoom->Reset(); });
+                     [this] { Zoom().Reset(); });
 
     a.Back = on(
         MakeAction(this, TActionIcon::Back, tr("&Back"),
                    {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Back)}),
-        [this] { FBrowser->backward(); });
+        [this] { Browser()->backward(); });
     a.Forward = on(MakeAction(this, TActionIcon::Forward, tr("&Forward"),
                               {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)}),
-                   [this] { FBrowser->forward(); });
+                   [this] { Browser()->forward(); });
     a.Home = on(MakeAction(this, TActionIcon::Home, tr("&Start Page"), {QKeySequence(Qt::ALT | Qt::Key_Home)}),
                 [this] { GoToStartPage(); });
     // Alt and the arrows go back and forward, as in a browser; reading on
@@ -130,8 +148,6 @@ void THelpWindow::MakeActions()
         [this] { ShowNextPage(); });
     a.Back->setEnabled(false);
     a.Forward->setEnabled(false);
-    connect(FBrowser, &QTextBrowser::backwardAvailable, a.Back, &QAction::setEnabled);
-    connect(FBrowser, &QTextBrowser::forwardAvailable, a.Forward, &QAction::setEnabled);
 
     a.AddBookmark = on(
         MakeAction(this, TActionIcon::Bookmark, tr("&Add Bookmark"), {QKeySequence(Qt::CTRL | Qt::Key_D)}),
@@ -157,6 +173,8 @@ void THelpWindow::AddMenus()
     QMenuBar* bar = menuBar();
     bar->setAccessibleName(tr("Menu bar"));
     QMenu* file = bar->addMenu(tr("&File"));
+    file->addActions({a.NewTab, a.CloseTab});
+    file->addSeparator();
     file->addActions({a.Print, a.PrintPreview, a.ExportPdf});
     file->addSeparator();
     file->addAction(a.Close);
@@ -171,6 +189,8 @@ void THelpWindow::AddMenus()
     QMenu* view = bar->addMenu(tr("&View"));
     view->addAction(a.Pane);
     view->addActions({a.ContentsTab, a.IndexTab, a.SearchTab, a.SyncContents});
+    view->addSeparator();
+    view->addActions({a.NextTab, a.PreviousTab});
     view->addSeparator();
     view->addActions({a.ZoomIn, a.ZoomOut, a.ZoomReset});
 
@@ -233,17 +253,17 @@ void THelpWindow::AddHistoryMenu(QAction* action, bool back)
 void THelpWindow::FillHistoryMenu(QMenu& menu, bool back)
 {
     menu.clear();
-    const int count = back ? FBrowser->backwardHistoryCount() : FBrowser->forwardHistoryCount();
+    const int count = back ? Browser()->backwardHistoryCount() : Browser()->forwardHistoryCount();
     for (int step = 1; step <= std::min(count, HistoryMenuLength); ++step) {
         const int at = back ? -step : step;
-        QString title = FBrowser->historyTitle(at);
+        QString title = Browser()->historyTitle(at);
         if (title.trimmed().isEmpty())
-            title = LinkText(FBrowser->historyUrl(at));
+            title = LinkText(Browser()->historyUrl(at));
         QAction* entry = menu.addAction(MenuText(title), this, [this, step, back] {
             for (int i = 0; i < step; ++i)
-                back ? FBrowser->backward() : FBrowser->forward();
+                back ? Browser()->backward() : Browser()->forward();
         });
-        entry->setToolTip(LinkText(FBrowser->historyUrl(at)));
+        entry->setToolTip(LinkText(Browser()->historyUrl(at)));
     }
     if (menu.isEmpty())
         menu.addAction(back ? tr("No earlier pages") : tr("No later pages"))->setEnabled(false);
@@ -272,11 +292,11 @@ void THelpWindow::AddStatusBar()
     FZoomLabel = new QLabel(status);
     FZoomLabel->setAccessibleName(tr("Zoom"));
     FZoomLabel->setToolTip(tr("The page's size against the normal one; Ctrl+0 goes back to it"));
-    const auto showZoom = [this] { FZoomLabel->setText(tr("Zoom %1%").arg(FZoom->Percent())); };
-    showZoom();
-    connect(FZoom, &TPageZoom::LevelChanged, this, showZoom);
+    ShowZoomLevel();
     status->addPermanentWidget(FZoomLabel);
 }
+
+void THelpWindow::ShowZoomLevel() { FZoomLabel->setText(tr("Zoom %1%").arg(Zoom().Percent())); }
 
 QString THelpWindow::StatusText() const { return statusBar()->currentMessage(); }
 
@@ -286,7 +306,7 @@ void THelpWindow::LinkHovered(const QUrl& link)
         statusBar()->clearMessage();
         return;
     }
-    const QUrl target = FBrowser->source().resolved(link);
+    const QUrl target = Browser()->source().resolved(link);
     statusBar()->showMessage(LinkText(target));
 }
 
@@ -298,10 +318,12 @@ QMenu* THelpWindow::PageMenu(const QPoint& position)
     menu->addActions({a.Back, a.Forward});
     menu->addSeparator();
     menu->addAction(a.Copy);
-    a.Copy->setEnabled(FBrowser->textCursor().hasSelection());
+    a.Copy->setEnabled(Browser()->textCursor().hasSelection());
     connect(menu, &QMenu::aboutToHide, a.Copy, [copy = a.Copy] { copy->setEnabled(true); });
-    if (const QString anchor = FBrowser->anchorAt(position); !anchor.isEmpty()) {
-        const QString link = LinkText(FBrowser->source().resolved(QUrl(anchor)));
+    if (const QString anchor = Browser()->anchorAt(position); !anchor.isEmpty()) {
+        const QString link = LinkText(Browser()->source().resolved(QUrl(anchor)));
+        menu->addAction(tr("Open Link in New &Tab"), this, [this, anchor] { FollowLink(QUrl(anchor), true); })
+            ->setObjectName("openLinkInNewTab");
         menu->addAction(tr("Copy &Link"), this, [link] { QGuiApplication::clipboard()->setText(link); })
             ->setObjectName("copyLink");
     }

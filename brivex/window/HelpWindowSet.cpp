@@ -2,6 +2,7 @@
 #include "HelpWindow.hpp"
 
 #include "NoticeLine.hpp"
+#include "PageView.hpp"
 #include "Varnel.HelpFile.hpp"
 #include "WindowKey.hpp"
 
@@ -37,11 +38,11 @@ QString FromTheTop(const QString& entry, const QUrl& link)
 
 }  // namespace
 
-bool THelpWindow::FollowIntoSet(const QUrl& link)
+bool THelpWindow::FollowIntoSet(const QUrl& link, bool inNewTab)
 {
     if (!link.scheme().isEmpty() || !link.host().isEmpty() || link.path().isEmpty() || link.path().startsWith('/'))
         return false;
-    const QString outside = FromTheTop(FBrowser->source().path().mid(1), link);
+    const QString outside = FromTheTop(Browser()->source().path().mid(1), link);
     if (!outside.startsWith("../"))
         return false;
     std::optional<Varnel::Manifest::TLinkedAddress> linked;
@@ -57,11 +58,15 @@ bool THelpWindow::FollowIntoSet(const QUrl& link)
     const std::string key = WindowKey(beside);
     for (std::size_t member = 0; member < FSet.size(); ++member)
         if (WindowKey(FSet[member]) == key) {
-            OpenChosen(SetAddress(int(member), QString::fromStdString(linked->Address)), {});
+            const QString address = SetAddress(int(member), QString::fromStdString(linked->Address));
+            if (inNewTab)
+                OpenInNewTab(address);
+            else
+                OpenChosen(address, {});
             return true;
         }
-    FNotice->Show(tr("The link leads into the help file \"%1\", which is not in your documentation set: %2")
-                      .arg(QString::fromStdString(linked->HelpFile), link.toString()));
+    PageView().Notice().Show(tr("The link leads into the help file \"%1\", which is not in your documentation set: %2")
+                                 .arg(QString::fromStdString(linked->HelpFile), link.toString()));
     return true;
 }
 

@@ -14,6 +14,8 @@
 #include "NoticeLine.hpp"
 #include "PageContrast.hpp"
 #include "PagePrinting.hpp"
+#include "PageTabs.hpp"
+#include "PageView.hpp"
 #include "PageZoom.hpp"
 #include "PreferencesDialog.hpp"
 #include "ReaderFonts.hpp"
@@ -66,30 +68,36 @@ void THelpWindow::OpenChosen(const QString& address, const QStringList& highligh
         FPendingHighlights = highlights;
         ShowAddress(address);
     } catch (const Varnel::HelpFile::EHelpFileError& e) {
-        FNotice->Show(ErrorText(e));
+        PageView().Notice().Show(ErrorText(e));
     }
     FPendingHighlights.clear();
 }
 
-void THelpWindow::PageShown(const QUrl& source)
+void THelpWindow::PageShown(TPageView& view, const QUrl& source)
 {
     // A notice is about the request that led here, not about the page the user goes to next.
-    FNotice->hide();
-    ApplyReaderFonts(*FBrowser->document(), FPreferences, FBrowser->logicalDpiY());
-    KeepReadable(*FBrowser->document(), FBrowser->palette().color(QPalette::Base));
+    view.Notice().hide();
+    QTextBrowser& page = view.Page();
+    ApplyReaderFonts(*page.document(), FPreferences, page.logicalDpiY());
+    KeepReadable(*page.document(), page.palette().color(QPalette::Base));
     if (FPendingHighlights.isEmpty())
-        FHighlights->Set(THighlightKind::Search, {});
+        view.Highlights().Set(THighlightKind::Search, {});
     else {
         QList<QTextEdit::ExtraSelection> marks;
         for (const QString& words : FPendingHighlights)
-            marks += MarkAll(*FBrowser->document(), words, {}, SearchWordFormat());
-        FHighlights->Set(THighlightKind::Search, marks);
+            marks += MarkAll(*page.document(), words, {}, SearchWordFormat());
+        view.Highlights().Set(THighlightKind::Search, marks);
     }
-    if (FFindBar)
-        FFindBar->PageChanged();
+    if (TFindBar* bar = view.FindBarIfMade())
+        bar->PageChanged();
+    FTabs->ShowTitle(view, PageTitleOf(page));
+    if (&view != &PageView())
+        return;
+    if (std::exchange(FReopenPending, false))
+        RestoreOpenPages(AddressOf(source));
     if (FPane)
         FPane->Contents()->Follow(PaneAddress(source), source.fragment());
-    setWindowTitle(WindowTitle(FBrowser->documentTitle(), FileTitle()));
+    setWindowTitle(WindowTitle(Browser()->documentTitle(), FileTitle()));
     // The view takes the new source as its own only after saying so.
     UpdatePageActions(source);
 }
@@ -125,7 +133,7 @@ IHelpNavigation& THelpWindow::Navigation()
         }
     }
     if (!unreadable.isEmpty())
-        FNotice->Show(
+        PageView().Notice().Show(
             tr("Help files of the documentation set that cannot be read are left out: %1").arg(unreadable.join("; ")));
     FNavigation = std::make_unique<TSetNavigation>(std::move(members));
     return *FNavigation;
@@ -144,32 +152,32 @@ void THelpWindow::UpdatePageActions(const QUrl& source)
 
 void THelpWindow::ShowNextPage()
 {
-    if (const auto next = ContentsOrder().After(PaneAddress(FBrowser->source())))
+    if (const auto next = ContentsOrder().After(PaneAddress(Browser()->source())))
         OpenChosen(*next, {});
-    UpdatePageActions(FBrowser->source());
+    UpdatePageActions(Browser()->source());
 }
 
 void THelpWindow::ShowPreviousPage()
 {
-    if (const auto previous = ContentsOrder().Before(PaneAddress(FBrowser->source())))
+    if (const auto previous = ContentsOrder().Before(PaneAddress(Browser()->source())))
         OpenChosen(*previous, {});
-    UpdatePageActions(FBrowser->source());
+    UpdatePageActions(Browser()->source());
 }
+
+QString THelpWindow::FilePathKey() const { return QString::fromStdString(WindowKey(FFile->Archive().Path())); }
+
+QString THelpWindow::FileIdentity() const { return HelpFileIdentity(FileTitle(), FilePathKey()); }
 
 TBookmarks& THelpWindow::Bookmarks()
 {
-    if (!FBookmarks) {
-        const QString path = QString::fromStdString(WindowKey(FFile->Archive().Path()));
-        FBookmarks = std::make_unique<TBookmarks>(HelpFileIdentity(FileTitle(), path), path);
-    }
+    if (!FBookmarks)
+        FBookmarks = std::make_unique<TBookmarks>(FileIdentity(), FilePathKey());
     return *FBookmarks;
 }
 
 void THelpWindow::BookmarkThisPage()
 {
-    const QUrl source = FBrowser->source();
-    const QString address = source.path().mid(1) + (source.hasFragment() ? "#" + source.fragment() : QString());
-    if (Bookmarks().Add({PageTitle(), address}))
+    if (Bookmarks().Add({PageTitle(), AddressOf(Browser()->source())}))
         statusBar()->showMessage(tr("Bookmarked \"%1\"").arg(PageTitle()), StatusMessageTime);
     else
         statusBar()->showMessage(tr("This page is among the bookmarks already"), StatusMessageTime);
@@ -209,18 +217,22 @@ void THelpWindow::ApplyPreferences(const TPreferences& preferences)
         font.setPointSizeF(preferences.FontSize);
     if (font.pointSizeF() > 0 && font.pointSizeF() < preferences.MinimumFontSize)
         font.setPointSizeF(preferences.MinimumFontSize);
-    FZoom->SetNormalFont(font);
-    // The page is laid out again in the new colours, from the author's own, where the reader was.
-    if (const QUrl source = FBrowser->source(); source.isValid()) {
-        const int at = FBrowser->verticalScrollBar()->value();
-        FBrowser->reload();
-        FBrowser->verticalScrollBar()->setValue(at);
+    FPageFont = font;
+    for (TPageView* view : FTabs->Views()) {
+        view->Zoom().SetNormalFont(font);
+        // The page is laid out again in the new colours, from the author's own, where the reader was.
+        QTextBrowser& page = view->Page();
+        if (const QUrl source = page.source(); source.isValid()) {
+            const int at = page.verticalScrollBar()->value();
+            page.reload();
+            page.verticalScrollBar()->setValue(at);
+        }
     }
 }
 
-void THelpWindow::PrintPreview() { PreviewWithDialog(*FBrowser->document(), PageTitle(), this); }
+void THelpWindow::PrintPreview() { PreviewWithDialog(*Browser()->document(), PageTitle(), this); }
 
-void THelpWindow::ExportPdf(const QString& path) const { Brivex::ExportPdf(*FBrowser->document(), PageTitle(), path); }
+void THelpWindow::ExportPdf(const QString& path) const { Brivex::ExportPdf(*Browser()->document(), PageTitle(), path); }
 
 void THelpWindow::ExportPdfWithDialog()
 {
@@ -294,16 +306,7 @@ void THelpWindow::showEvent(QShowEvent* event)
     }
 }
 
-TFindBar* THelpWindow::FindBar()
-{
-    if (!FFindBar) {
-        // Under the page.
-        QWidget* column = FBrowser->parentWidget();
-        FFindBar = new TFindBar(*FBrowser, *FHighlights, column);
-        column->layout()->addWidget(FFindBar);
-    }
-    return FFindBar;
-}
+TFindBar* THelpWindow::FindBar() { return &PageView().FindBar(); }
 
 TNavigationPane* THelpWindow::Pane()
 {
@@ -316,10 +319,10 @@ TNavigationPane* THelpWindow::Pane()
     // The pane takes its place's width and visibility.
     delete FSplitter->replaceWidget(0, FPane);
     FPaneSlot = FPane;
-    if (const QUrl source = FBrowser->source(); source.isValid())
+    if (const QUrl source = Browser()->source(); source.isValid())
         FPane->Contents()->Follow(PaneAddress(source), source.fragment());
     ContentsOrder();
-    UpdatePageActions(FBrowser->source());
+    UpdatePageActions(Browser()->source());
     return FPane;
 }
 
@@ -353,7 +356,7 @@ void THelpWindow::ShowTab(TPaneTab tab)
 void THelpWindow::SyncWithContents()
 {
     ShowTab(TPaneTab::Contents);
-    const QUrl source = FBrowser->source();
+    const QUrl source = Browser()->source();
     FPane->Contents()->Follow(PaneAddress(source), source.fragment());
     if (!FPane->Contents()->currentItem())
         statusBar()->showMessage(tr("The contents does not list this page"), StatusMessageTime);
@@ -369,16 +372,17 @@ void THelpWindow::TurnToContents()
 
 bool THelpWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FBrowser->viewport() && event->type() == QEvent::Paint && !FPane) {
-        FBrowser->viewport()->removeEventFilter(this);
+    if (event->type() == QEvent::Paint && !FPane && watched == Browser()->viewport())
         QTimer::singleShot(0, this, [this] { Pane(); });
-    }
+    if (OpensLinkApart(watched, event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
 void THelpWindow::closeEvent(QCloseEvent* event)
 {
     SaveState();
+    SaveOpenPages();
     QMainWindow::closeEvent(event);
 }
 

@@ -19,6 +19,7 @@ TPreferences LoadPreferences()
     preferences.MonospaceFamily = family(SettingKey::PageMonospaceFamily);
     preferences.FontSize = size(SettingKey::PageFontSize);
     preferences.MinimumFontSize = size(SettingKey::PageMinimumFontSize);
+    preferences.ReopenPages = StoredValue(*settings, SettingKey::ReopenPages, false);
     const QString appearance = settings->value(SettingKey::Appearance).toString();
     preferences.Appearance = appearance == "light"  ? TAppearance::Light
                              : appearance == "dark" ? TAppearance::Dark
@@ -34,6 +35,7 @@ void SavePreferences(const TPreferences& preferences)
     settings->setValue(SettingKey::PageSerifFamily, preferences.SerifFamily);
     settings->setValue(SettingKey::PageMonospaceFamily, preferences.MonospaceFamily);
     settings->setValue(SettingKey::PageMinimumFontSize, preferences.MinimumFontSize);
+    settings->setValue(SettingKey::ReopenPages, preferences.ReopenPages);
     constexpr const char* Names[] = {"system", "light", "dark"};  // as TAppearance
     settings->setValue(SettingKey::Appearance, Names[static_cast<int>(preferences.Appearance)]);
 }

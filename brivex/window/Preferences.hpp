@@ -18,6 +18,9 @@ struct TPreferences {
     QString SerifFamily{};
     QString MonospaceFamily{};
     double MinimumFontSize = 0;  // in points, at the normal zoom; 0: none
+    // Off unless asked for: a request for help names the page it wants,
+    // and a window that came up with every page of last time would bury it.
+    bool ReopenPages = false;
     friend bool operator==(const TPreferences&, const TPreferences&) = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include "DocumentationSet.hpp"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -83,6 +84,13 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QF
     FAppearance->setAccessibleDescription(
         tr("Light or dark windows; in a dark appearance pages are recoloured to stay readable"));
     lookForm->addRow(tr("&Colours:"), FAppearance);
+    auto* tabs = new QGroupBox(tr("Tabs"), reading);
+    auto* tabsLayout = new QVBoxLayout(tabs);
+    FReopen = new QCheckBox(tr("Re&open the pages left open, at the next start"), tabs);
+    FReopen->setAccessibleName(tr("Reopen the pages left open"));
+    FReopen->setAccessibleDescription(
+        tr("A help file shows again, in tabs, the pages that were open when its window closed"));
+    tabsLayout->addWidget(FReopen);
     // Only what the reader changes is kept, so that the rest follows the desktop.
     connect(FSize, &QDoubleSpinBox::valueChanged, this, [this] { FSizeChosen = true; });
 
@@ -96,6 +104,7 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QF
     connect(restore, &QPushButton::clicked, this, [this] { Show(TPreferences{}); });
     readingLayout->addWidget(page);
     readingLayout->addWidget(look);
+    readingLayout->addWidget(tabs);
     readingLayout->addStretch();
     FPages->addTab(reading, tr("&Page"));
     FPages->addTab(DocumentationPage(set), tr("&Documentation"));
@@ -208,6 +217,7 @@ void TPreferencesDialog::Show(const TPreferences& preferences)
     FMinimum->setValue(preferences.MinimumFontSize > 0 ? preferences.MinimumFontSize : FMinimum->minimum());
     FSize->setValue(preferences.FontSize > 0 ? preferences.FontSize : FPageFont.pointSizeF());
     FAppearance->setCurrentIndex(static_cast<int>(preferences.Appearance));
+    FReopen->setChecked(preferences.ReopenPages);
 }
 
 TPreferences TPreferencesDialog::Chosen() const
@@ -224,6 +234,7 @@ TPreferences TPreferencesDialog::Chosen() const
     if (FMinimum->value() >= MinFontSize)
         chosen.MinimumFontSize = FMinimum->value();
     chosen.Appearance = static_cast<TAppearance>(FAppearance->currentIndex());
+    chosen.ReopenPages = FReopen->isChecked();
     return chosen;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QFontComboBox;
@@ -44,6 +45,7 @@ public:
     QListWidget* SetList() const { return FSetList; }
     QPushButton* RemoveFromSet() const { return FRemove; }
     QLabel* SetNotice() const { return FSetNotice; }
+    QCheckBox* ReopenPages() const { return FReopen; }
 
 private:
     void Show(const TPreferences& preferences);
@@ -65,6 +67,7 @@ private:
     QListWidget* FSetList = nullptr;
     QPushButton* FRemove = nullptr;
     QLabel* FSetNotice = nullptr;
+    QCheckBox* FReopen;
 };
 
 }  // namespace Brivex

@@ -59,6 +59,10 @@ inline constexpr const char* FileBookmarks = "fileBookmarks";
 inline constexpr const char* BookmarksByPath = "bookmarks";
 // An array of the documentation set's files (DocumentationSet.hpp).
 inline constexpr const char* DocumentationSet = "documentationSet";
+// A group per help file, as its bookmarks, holding an array of the pages
+// its window had open; whether they are opened again.
+inline constexpr const char* OpenPages = "openPages";
+inline constexpr const char* ReopenPages = "page/reopenPages";
 }  // namespace SettingKey
 
 // `value` as a T where it holds one as the viewer writes it, with nothing

@@ -14,6 +14,8 @@ namespace Brivex {
 
 struct TWindowActions {
     // File
+    QAction* NewTab = nullptr;
+    QAction* CloseTab = nullptr;
     QAction* Print = nullptr;
     QAction* PrintPreview = nullptr;
     QAction* ExportPdf = nullptr;
@@ -31,6 +33,8 @@ struct TWindowActions {
     QAction* IndexTab = nullptr;
     QAction* SearchTab = nullptr;
     QAction* SyncContents = nullptr;
+    QAction* NextTab = nullptr;
+    QAction* PreviousTab = nullptr;
     QAction* ZoomIn = nullptr;
     QAction* ZoomOut = nullptr;
     QAction* ZoomReset = nullptr;

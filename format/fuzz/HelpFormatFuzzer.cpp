@@ -171,17 +171,36 @@ void PageTableAndGroup(FuzzedDataProvider& data)
 }
 
 // Any list of words and codes decode to exactly the size asked, or are
-// refused; any pages coded against their own runs decode as they were.
+// refused; decoded as far as a page first, they make the same text as far
+// as they go; any pages coded against their own runs decode as they were.
 void WordCoding(FuzzedDataProvider& data)
 {
     if (data.ConsumeBool()) {
         const std::string list = data.ConsumeRandomLengthString(4096);
         const auto size = data.ConsumeIntegralInRange<std::uint64_t>(0, 1 << 16);
+        const auto first = data.ConsumeIntegralInRange<std::uint64_t>(0, size);
         const std::string coded = data.ConsumeRemainingBytesAsString();
+        std::optional<PageWords::TWords> words;
         try {
-            if (PageWords::TWords(list).Decode(coded, size).size() != size)
+            words.emplace(list);
+        } catch (const PageWords::EPageWordsError&) {
+            return;
+        }
+        std::optional<std::string> whole;
+        try {
+            whole = words->Decode(coded, size);
+            if (whole->size() != size)
                 std::abort();
         } catch (const PageWords::EPageWordsError&) {
+        }
+        try {
+            PageWords::TDecoding part(*words, coded, size);
+            const std::string begun(part.Through(first));
+            if (begun.size() < first || (whole && (!whole->starts_with(begun) || part.Through(size) != *whole)))
+                std::abort();
+        } catch (const PageWords::EPageWordsError&) {
+            if (whole)
+                std::abort();  // what decodes whole decodes in parts
         }
         return;
     }

@@ -2,12 +2,12 @@
 
 #include "Varnel.BitCoding.hpp"
 #include "Varnel.PageWords.hpp"
+#include "Varnel.Parallel.hpp"
 
 #include <algorithm>
-#include <atomic>
+#include <map>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <zstd.h>
 
 namespace Varnel::PageGroups {
@@ -32,34 +32,6 @@ std::string Compressed(ZSTD_CCtx* compressor, std::string_view text, int level)
         throw EPageGroupError(std::string("the pages cannot be compressed: ") + ZSTD_getErrorName(size));
     out.resize(size);
     return out;
-}
-
-// Runs `work(thread, item)` for every item below `items` on every processor
-// at once, `thread` telling each its own; the first failure is raised once
-// all have stopped.
-template <class TWork>
-void InParallel(std::size_t items, std::size_t threads, const TWork& work)
-{
-    std::atomic<std::size_t> next = 0;
-    std::exception_ptr fault;
-    std::atomic<bool> failed = false;
-    const auto run = [&](std::size_t thread) {
-        for (std::size_t item = next++; item < items && !failed; item = next++) {
-            try {
-                work(thread, item);
-            } catch (...) {
-                if (!failed.exchange(true))
-                    fault = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::jthread> helpers;
-    for (std::size_t thread = 1; thread < threads; ++thread)
-        helpers.emplace_back(run, thread);
-    run(0);
-    helpers.clear();
-    if (fault)
-        std::rethrow_exception(fault);
 }
 
 std::uint64_t Decompressed(std::string_view frame, std::string& into)
@@ -143,11 +115,16 @@ std::uint64_t CompressedBound(std::uint64_t size) { return ZSTD_COMPRESSBOUND(Pa
 
 std::string Decompress(std::string_view group, std::uint64_t size, const PageWords::TWords* words)
 {
+    return TGroupText(group, size, words).Whole();
+}
+
+TGroupText::TGroupText(std::string_view group, std::uint64_t size, const PageWords::TWords* words)
+{
     if (!words) {
-        std::string text(static_cast<std::size_t>(size), '\0');
-        if (Decompressed(group, text) != size)
+        FText.assign(static_cast<std::size_t>(size), '\0');
+        if (Decompressed(group, FText) != size)
             throw EPageGroupError("a group of pages holds less than the page table says");
-        return text;
+        return;
     }
     // The codes' size is the frame's to say, within what the text's size allows.
     const unsigned long long coded = ZSTD_getFrameContentSize(group.data(), group.size());
@@ -156,24 +133,38 @@ std::string Decompress(std::string_view group, std::uint64_t size, const PageWor
     std::string codes(static_cast<std::size_t>(coded), '\0');
     if (Decompressed(group, codes) != coded)
         throw EPageGroupError("a group of pages holds less than its frame says");
+    FDecoding = std::make_unique<PageWords::TDecoding>(*words, std::move(codes), size);
+}
+
+TGroupText::TGroupText(TGroupText&&) noexcept = default;
+TGroupText& TGroupText::operator=(TGroupText&&) noexcept = default;
+TGroupText::~TGroupText() = default;
+
+std::string_view TGroupText::Through(std::uint64_t end)
+{
+    if (!FDecoding)
+        return FText;
     try {
-        return words->Decode(codes, size);
+        return FDecoding->Through(end);
     } catch (const PageWords::EPageWordsError& e) {
         throw EPageGroupError(e.what());
     }
 }
 
-namespace {
-
-// The pages' text, group by group: the views of pages `first` to `last`
-// (less one), which `kept` may hold.
-using TTexts =
-    std::function<std::vector<std::string_view>(std::size_t first, std::size_t last, std::vector<std::string>& kept)>;
-
-std::size_t Threads(std::size_t items)
+std::string TGroupText::Whole() &&
 {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(items, 1));
+    if (!FDecoding)
+        return std::move(FText);
+    try {
+        return std::move(*FDecoding).Whole();
+    } catch (const PageWords::EPageWordsError& e) {
+        throw EPageGroupError(e.what());
+    }
 }
+
+std::uint64_t TGroupText::Held() const { return FDecoding ? FDecoding->Held() : FText.size(); }
+
+namespace {
 
 // Where each group's pages begin among `pages`, sorted by name, the last
 // the end: a group fills up to `target`, a larger page makes one alone.
@@ -193,109 +184,129 @@ std::vector<std::size_t> Firsts(const std::vector<std::pair<std::string_view, st
     return firsts;
 }
 
-// The table and the groups of `pages`, sorted by name, their runs counted
-// in `runs` where they are coded word by word.
-TGrouped Grouped(const std::vector<std::pair<std::string_view, std::uint64_t>>& pages,
-                 const std::vector<std::size_t>& firsts, const TTexts& texts, const PageWords::TRunCounts* runs)
+// A compressor for each thread, its tables set up once for all its groups.
+ZSTD_CCtx* ThreadCompressor()
 {
-    TGrouped grouped;
-    grouped.Groups.resize(firsts.size() - 1);
-    std::optional<PageWords::TCoder> coder;
-    if (runs)
-        coder.emplace(*runs);
-    grouped.Table = coder ? WordsTableMagic : TableMagic;
-    BitCoding::PutVarint(grouped.Table, grouped.Groups.size());
-    BitCoding::PutVarint(grouped.Table, pages.size());
-    if (coder)
-        BitCoding::PutVarint(grouped.Table, coder->Words().size());
-    for (std::size_t group = 0; group < grouped.Groups.size(); ++group)
-        for (std::size_t i = firsts[group]; i < firsts[group + 1]; ++i) {
-            BitCoding::PutVarint(grouped.Table, pages[i].first.size());
-            grouped.Table += pages[i].first;
-            BitCoding::PutVarint(grouped.Table, group);
-            BitCoding::PutVarint(grouped.Table, pages[i].second);
-        }
+    thread_local const TCompressor compressor(ZSTD_createCCtx(), ZSTD_freeCCtx);
+    if (!compressor)
+        throw EPageGroupError("the pages cannot be compressed: out of memory");
+    return compressor.get();
+}
 
-    // One compressor a thread, its tables set up once for all its groups.
-    // The list of words first, the longest to compress.
-    const std::size_t threads = Threads(grouped.Groups.size());
-    std::vector<TCompressor> compressors;
-    for (std::size_t thread = 0; thread < threads; ++thread)
-        compressors.emplace_back(ZSTD_createCCtx(), ZSTD_freeCCtx);
-    const std::size_t words = coder ? 1 : 0;
-    InParallel(words + grouped.Groups.size(), threads, [&](std::size_t thread, std::size_t item) {
-        ZSTD_CCtx* compressor = compressors[thread].get();
-        if (!compressor)
-            throw EPageGroupError("the pages cannot be compressed: out of memory");
-        if (item < words) {
-            grouped.Words = Compressed(compressor, coder->Words(), Level);
-            return;
-        }
-        const std::size_t group = item - words;
-        std::vector<std::string> kept;
-        const std::vector<std::string_view> text = texts(firsts[group], firsts[group + 1], kept);
-        if (coder) {
-            grouped.Groups[group] = Compressed(compressor, coder->Code(text), WordsLevel);
-            return;
-        }
-        std::string joined;
-        for (std::string_view page : text)
-            joined += page;
-        grouped.Groups[group] = Compressed(compressor, joined, Level);
-    });
+// The groups held at once beyond those being written: a few for each processor.
+constexpr std::size_t GroupsAhead = 3;
+
+TGrouped Collected(TGroupStream& stream)
+{
+    TGrouped grouped{stream.Table(), {}, stream.Words()};
+    for (std::size_t group = 0; group < stream.Groups(); ++group)
+        grouped.Groups.push_back(stream.Next());
     return grouped;
 }
 
 }  // namespace
 
-TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages, std::uint64_t target, TCoding coding)
+struct TGroupStream::TState {
+    std::vector<std::pair<std::string_view, std::uint64_t>> Pages;  // sorted by name
+    std::vector<std::size_t> Firsts;
+    std::function<std::string(std::string_view name)> Read;
+    std::optional<PageWords::TCoder> Coder;
+    std::string Table;
+    std::optional<Parallel::TMadeAhead<std::string>> Groups;
+
+    std::string Make(std::size_t group) const
+    {
+        std::vector<std::string> texts;
+        for (std::size_t i = Firsts[group]; i < Firsts[group + 1]; ++i) {
+            texts.push_back(Read(Pages[i].first));
+            if (texts.back().size() != Pages[i].second)
+                throw EPageGroupError("the page " + std::string(Pages[i].first) + " changed while it was packed");
+        }
+        if (Coder)
+            return Compressed(ThreadCompressor(), Coder->Code({texts.begin(), texts.end()}), WordsLevel);
+        std::string joined;
+        for (const std::string& text : texts)
+            joined += text;
+        return Compressed(ThreadCompressor(), joined, Level);
+    }
+};
+
+TGroupStream::TGroupStream(std::vector<std::pair<std::string_view, std::uint64_t>> pages,
+                           std::function<std::string(std::string_view name)> read, std::uint64_t target,
+                           const PageWords::TRunCounts* runs)
+    : FState(std::make_unique<TState>())
 {
-    std::sort(pages.begin(), pages.end());
-    std::vector<std::pair<std::string_view, std::uint64_t>> sizes;
-    for (const auto& [name, text] : pages)
-        sizes.emplace_back(name, text.size());
-    const std::vector<std::size_t> firsts = Firsts(sizes, target);
-    // The pages where they are, not held twice.
-    const TTexts texts = [&](std::size_t first, std::size_t last, std::vector<std::string>&) {
-        std::vector<std::string_view> out;
-        for (std::size_t i = first; i < last; ++i)
-            out.push_back(pages[i].second);
-        return out;
-    };
-    if (coding == TCoding::Bytes)
-        return Grouped(sizes, firsts, texts, nullptr);
-    const std::size_t threads = Threads(firsts.size() - 1);
+    TState& state = *FState;
+    state.Pages = std::move(pages);
+    std::sort(state.Pages.begin(), state.Pages.end());
+    state.Firsts = Firsts(state.Pages, target);
+    state.Read = std::move(read);
+    if (runs)
+        state.Coder.emplace(*runs);
+    const std::size_t groups = state.Firsts.size() - 1;
+    state.Table = state.Coder ? WordsTableMagic : TableMagic;
+    BitCoding::PutVarint(state.Table, groups);
+    BitCoding::PutVarint(state.Table, state.Pages.size());
+    if (state.Coder)
+        BitCoding::PutVarint(state.Table, state.Coder->Words().size());
+    for (std::size_t group = 0; group < groups; ++group)
+        for (std::size_t i = state.Firsts[group]; i < state.Firsts[group + 1]; ++i) {
+            BitCoding::PutVarint(state.Table, state.Pages[i].first.size());
+            state.Table += state.Pages[i].first;
+            BitCoding::PutVarint(state.Table, group);
+            BitCoding::PutVarint(state.Table, state.Pages[i].second);
+        }
+    // Started now, so that the first groups are made while the list of words is.
+    state.Groups.emplace(groups, GroupsAhead * Parallel::Threads(groups),
+                         [&state](std::size_t group) { return state.Make(group); });
+}
+
+TGroupStream::~TGroupStream() = default;
+
+const std::string& TGroupStream::Table() const { return FState->Table; }
+
+std::string TGroupStream::Words() const
+{
+    return FState->Coder ? Compressed(ThreadCompressor(), FState->Coder->Words(), Level) : std::string();
+}
+
+std::size_t TGroupStream::Groups() const { return FState->Firsts.size() - 1; }
+
+std::string TGroupStream::Next() { return FState->Groups->Next(); }
+
+PageWords::TRunCounts RunsOf(const std::vector<std::pair<std::string_view, std::string_view>>& pages)
+{
+    const std::size_t threads = Parallel::Threads(pages.size());
     std::vector<PageWords::TRunCounts> counts(threads);
-    InParallel(firsts.size() - 1, threads, [&](std::size_t thread, std::size_t group) {
-        for (std::size_t i = firsts[group]; i < firsts[group + 1]; ++i)
-            PageWords::CountRuns(pages[i].second, counts[thread]);
+    Parallel::InParallel(pages.size(), threads, [&](std::size_t thread, std::size_t page) {
+        PageWords::CountRuns(pages[page].second, counts[thread]);
     });
     for (std::size_t thread = 1; thread < threads; ++thread)
         for (const auto& [run, count] : counts[thread])
             counts[0][run] += count;
-    return Grouped(sizes, firsts, texts, &counts[0]);
+    return std::move(counts[0]);
+}
+
+TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages, std::uint64_t target, TCoding coding)
+{
+    std::map<std::string_view, std::string_view> texts(pages.begin(), pages.end());
+    std::vector<std::pair<std::string_view, std::uint64_t>> sizes;
+    for (const auto& [name, text] : pages)
+        sizes.emplace_back(name, text.size());
+    const PageWords::TRunCounts runs = coding == TCoding::Words ? RunsOf(pages) : PageWords::TRunCounts();
+    TGroupStream stream(
+        std::move(sizes), [&texts](std::string_view name) { return std::string(texts.at(name)); }, target,
+        coding == TCoding::Words ? &runs : nullptr);
+    return Collected(stream);
 }
 
 TGrouped Group(std::vector<std::pair<std::string_view, std::uint64_t>> pages,
                const std::function<std::string(std::string_view name)>& read, std::uint64_t target, TCoding coding,
-               const PageWords::TKeptRunCounts& runs)
+               const PageWords::TSharedRunCounts& runs)
 {
-    std::sort(pages.begin(), pages.end());
-    const TTexts texts = [&](std::size_t first, std::size_t last, std::vector<std::string>& kept) {
-        for (std::size_t i = first; i < last; ++i) {
-            kept.push_back(read(pages[i].first));
-            if (kept.back().size() != pages[i].second)
-                throw EPageGroupError("the page " + std::string(pages[i].first) + " changed while it was packed");
-        }
-        return std::vector<std::string_view>(kept.begin(), kept.end());
-    };
-    PageWords::TRunCounts views;
-    if (coding == TCoding::Words) {
-        views.reserve(runs.size());
-        for (const auto& [run, count] : runs)
-            views.emplace(run, count);
-    }
-    return Grouped(pages, Firsts(pages, target), texts, coding == TCoding::Words ? &views : nullptr);
+    const PageWords::TRunCounts views = coding == TCoding::Words ? runs.Views() : PageWords::TRunCounts();
+    TGroupStream stream(std::move(pages), read, target, coding == TCoding::Words ? &views : nullptr);
+    return Collected(stream);
 }
 
 }  // namespace Varnel::PageGroups

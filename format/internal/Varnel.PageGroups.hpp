@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -96,11 +97,64 @@ std::uint64_t CompressedBound(std::uint64_t size);
 // decoded: exactly `size` bytes, or EPageGroupError.
 std::string Decompress(std::string_view group, std::uint64_t size, const PageWords::TWords* words = nullptr);
 
+// The same, a group coded word by word decoded only as far as its pages are
+// read (PageWords::TDecoding); decompressed when made, where a damaged frame
+// is refused. Of no more use once it has raised EPageGroupError.
+class TGroupText {
+public:
+    TGroupText(std::string_view group, std::uint64_t size, const PageWords::TWords* words);
+    TGroupText(TGroupText&&) noexcept;
+    TGroupText& operator=(TGroupText&&) noexcept;
+    ~TGroupText();
+
+    // The text at least up to `end`, at most its size.
+    std::string_view Through(std::uint64_t end);
+    // What it takes of memory.
+    std::uint64_t Held() const;
+    // The whole text.
+    std::string Whole() &&;
+
+private:
+    std::string FText;  // coded byte by byte
+    std::unique_ptr<PageWords::TDecoding> FDecoding;
+};
+
 struct TGrouped {
     std::string Table;
     std::vector<std::string> Groups;  // compressed, group 0 first
     std::string Words;                // compressed; empty for groups of bytes
 };
+
+// The table and the groups of pages, the groups made as they are asked for,
+// in order, each on one of the processors, a few for each ahead of the one
+// asked for: what a large file's groups take together is never held at
+// once. The bytes are those of Group.
+class TGroupStream {
+public:
+    // `pages` names each page with its size, in any order; `read` gives its
+    // text as the group that holds it is made (from several threads at once;
+    // a text of another size is refused); with `runs`, the runs of all their
+    // text, the groups are coded word by word. `runs` must outlive it.
+    TGroupStream(std::vector<std::pair<std::string_view, std::uint64_t>> pages,
+                 std::function<std::string(std::string_view name)> read, std::uint64_t target,
+                 const PageWords::TRunCounts* runs);
+    ~TGroupStream();
+
+    const std::string& Table() const;
+    // The list of words, compressed; empty for groups of bytes.
+    std::string Words() const;
+    std::size_t Groups() const;
+    // The next group, compressed, group 0 first; raises EPageGroupError, or
+    // what `read` raised, for the group it could not make.
+    std::string Next();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> FState;
+};
+
+// How often each run occurs in `pages` (name and text), counted on every processor.
+PageWords::TRunCounts RunsOf(const std::vector<std::pair<std::string_view, std::string_view>>& pages);
 
 // The table and the groups of `pages` (name and text, in any order), each
 // group about `target` bytes before compression; a larger page is a group of
@@ -112,9 +166,9 @@ TGrouped Group(std::vector<std::pair<std::string_view, std::string_view>> pages,
 // The same bytes from pages not held at once: `pages` names each with its
 // size, `read` gives its text as the group that holds it is coded (from
 // several threads at once; a text of another size is refused), and `runs`
-// counts the runs of all of them (PageWords::CountRuns), for the words.
+// counts the runs of all of them, for the words.
 TGrouped Group(std::vector<std::pair<std::string_view, std::uint64_t>> pages,
                const std::function<std::string(std::string_view name)>& read, std::uint64_t target, TCoding coding,
-               const PageWords::TKeptRunCounts& runs);
+               const PageWords::TSharedRunCounts& runs);
 
 }  // namespace Varnel::PageGroups

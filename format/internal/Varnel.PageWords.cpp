@@ -53,15 +53,40 @@ void CountRuns(std::string_view page, TRunCounts& counts)
         ++counts[NextRun(page)];
 }
 
-void CountRuns(std::string_view page, TKeptRunCounts& counts)
+void TSharedRunCounts::Count(std::string_view page)
 {
-    while (!page.empty()) {
-        const std::string_view run = NextRun(page);
-        if (const auto found = counts.find(run); found != counts.end())
-            ++found->second;
-        else
-            counts.emplace(run, 1);
+    // Counted apart first: a page says its few hundred runs many times over.
+    thread_local TRunCounts own;
+    own.clear();
+    CountRuns(page, own);
+    thread_local std::array<std::vector<std::pair<std::string_view, std::uint64_t>>, Shards> sharded;
+    for (const auto& [run, count] : own)
+        sharded[std::hash<std::string_view>()(run) % Shards].emplace_back(run, count);
+    for (std::size_t shard = 0; shard < Shards; ++shard) {
+        if (sharded[shard].empty())
+            continue;
+        const std::lock_guard held(FShards[shard].Lock);
+        TKept& counts = FShards[shard].Counts;
+        for (const auto& [run, count] : sharded[shard])
+            if (const auto found = counts.find(run); found != counts.end())
+                found->second += count;
+            else
+                counts.emplace(run, count);
+        sharded[shard].clear();
     }
+}
+
+TRunCounts TSharedRunCounts::Views() const
+{
+    TRunCounts views;
+    std::size_t size = 0;
+    for (const TShard& shard : FShards)
+        size += shard.Counts.size();
+    views.reserve(size);
+    for (const TShard& shard : FShards)
+        for (const auto& [run, count] : shard.Counts)
+            views.emplace(run, count);
+    return views;
 }
 
 TCoder::TCoder(const TRunCounts& counts)
@@ -156,16 +181,38 @@ TWords::TWords(std::string bytes) : FBytes(std::move(bytes))
 
 std::string TWords::Decode(std::string_view coded, std::uint64_t size) const
 {
-    std::string text(static_cast<std::size_t>(size), '\0');
-    std::size_t at = 0;
-    const auto put = [&](const char* bytes, std::size_t length) {
-        if (length > text.size() - at)
-            throw EPageWordsError("a group of pages holds more than the page table says");
-        std::memcpy(text.data() + at, bytes, length);
-        at += length;
-    };
-    bool afterWord = false;
-    while (!coded.empty()) {
+    return TDecoding(*this, std::string(coded), size).Whole();
+}
+
+TDecoding::TDecoding(const TWords& words, std::string coded, std::uint64_t size)
+    : FWords(words), FCoded(std::move(coded)), FSize(static_cast<std::size_t>(size))
+{
+}
+
+std::string TDecoding::Whole() &&
+{
+    Through(FSize);
+    return std::move(FText);
+}
+
+void TDecoding::Room(std::size_t length)
+{
+    if (length > FSize - FAt)
+        throw EPageWordsError("a group of pages holds more than the page table says");
+    // Grown by half at a time, and never past the group's size: a group
+    // read only near its start takes the room of what was read.
+    if (length > FText.size() - FAt)
+        FText.resize(std::min(FSize, std::max({FAt + length + Slack, FText.size() + FText.size() / 2, MinRoom})));
+}
+
+std::string_view TDecoding::Through(std::uint64_t end)
+{
+    std::string& text = FText;
+    std::size_t& at = FAt;
+    std::string_view coded = std::string_view(FCoded).substr(FUsed);
+    const std::vector<TWords::TRun>& runs = FWords.FRuns;
+    // Once the text is whole, what codes are left must make nothing more.
+    while (!coded.empty() && (at < end || at == FSize)) {
         std::uint32_t number = 0;
         std::size_t taken = 0;
         for (;;) {
@@ -186,34 +233,42 @@ std::string TWords::Decode(std::string_view coded, std::uint64_t size) const
                 const std::uint64_t runLength = BitCoding::GetVarint(coded);
                 if (runLength > coded.size())
                     throw EPageWordsError("a group of pages holds a run that runs past its end");
-                put(coded.data(), static_cast<std::size_t>(runLength));
-                coded.remove_prefix(static_cast<std::size_t>(runLength));
+                const auto length = static_cast<std::size_t>(runLength);
+                Room(length);
+                std::memcpy(text.data() + at, coded.data(), length);
+                at += length;
+                coded.remove_prefix(length);
             } catch (const BitCoding::EBitCodingError&) {
                 throw EPageWordsError("a group of pages ends inside a codeword");
             }
-            afterWord = false;
+            FAfterWord = false;
             continue;
         }
-        if (number > FRuns.size())
+        if (number > runs.size())
             throw EPageWordsError("a group of pages holds a codeword for a word the list lacks");
-        const TRun& run = FRuns[number - 1];
-        const std::size_t space = run.Word && afterWord;
-        if (space + run.Size > text.size() - at)
-            throw EPageWordsError("a group of pages holds more than the page table says");
+        const TWords::TRun& run = runs[number - 1];
+        const std::size_t space = run.Word && FAfterWord;
+        Room(space + run.Size);
         char* out = text.data() + at;
         *out = ' ';  // where there is no space, the run's first byte
         // Most runs are short: copied sixteen bytes at once, what lies past
         // the run written over by what follows it.
         if (run.Size <= Slack && text.size() - at - space >= Slack)
-            std::memcpy(out + space, FBytes.data() + run.Begin, Slack);
+            std::memcpy(out + space, FWords.FBytes.data() + run.Begin, Slack);
         else
-            std::memcpy(out + space, FBytes.data() + run.Begin, run.Size);
+            std::memcpy(out + space, FWords.FBytes.data() + run.Begin, run.Size);
         at += space + run.Size;
-        afterWord = run.Word;
+        FAfterWord = run.Word;
     }
-    if (at != text.size())
-        throw EPageWordsError("a group of pages holds less than the page table says");
-    return text;
+    FUsed = FCoded.size() - coded.size();
+    if (coded.empty()) {
+        if (at != FSize)
+            throw EPageWordsError("a group of pages holds less than the page table says");
+        std::string().swap(FCoded);  // all read
+        FUsed = 0;
+        text.resize(FSize);
+    }
+    return std::string_view(text).substr(0, at);
 }
 
 }  // namespace Varnel::PageWords

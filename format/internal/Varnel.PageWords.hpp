@@ -20,8 +20,10 @@
 // Number n is the n-th word of the list.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,13 +50,30 @@ constexpr std::uint64_t CodedBound(std::uint64_t size) { return 3 * size; }
 using TRunCounts = std::unordered_map<std::string_view, std::uint64_t>;
 void CountRuns(std::string_view page, TRunCounts& counts);
 
-// The same, the runs kept, for pages that are not all held at once.
-struct TRunHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view run) const { return std::hash<std::string_view>()(run); }
+// The same, the runs kept, for pages that are not all held at once, counted
+// on several threads at once: each page's runs counted apart, then added to
+// shards of the whole, each under a lock of its own, so that the threads
+// seldom wait for each other.
+class TSharedRunCounts {
+public:
+    // May be called from several threads at once.
+    void Count(std::string_view page);
+    // Every run with its count, the runs pointing into these counts.
+    TRunCounts Views() const;
+
+private:
+    struct TRunHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view run) const { return std::hash<std::string_view>()(run); }
+    };
+    using TKept = std::unordered_map<std::string, std::uint64_t, TRunHash, std::equal_to<>>;
+    struct TShard {
+        std::mutex Lock;
+        TKept Counts;
+    };
+    static constexpr std::size_t Shards = 64;
+    std::array<TShard, Shards> FShards;
 };
-using TKeptRunCounts = std::unordered_map<std::string, std::uint64_t, TRunHash, std::equal_to<>>;
-void CountRuns(std::string_view page, TKeptRunCounts& counts);
 
 // The list of words made from the runs of all a file's pages, and the coding
 // of their text. The runs must outlive it.
@@ -82,6 +101,7 @@ public:
     std::string Decode(std::string_view coded, std::uint64_t size) const;
 
 private:
+    friend class TDecoding;
     struct TRun {
         std::uint32_t Begin;  // in FBytes
         std::uint32_t Size : 31;
@@ -89,6 +109,38 @@ private:
     };
     std::string FBytes;  // the list as the file keeps it
     std::vector<TRun> FRuns;
+};
+
+// A group's text decoded only as far as it is read: a search's snippets
+// want a page or two from each of many groups, mostly not the last ones.
+// The words must outlive it.
+class TDecoding {
+public:
+    // `coded`, the group's codes, make `size` bytes of text.
+    TDecoding(const TWords& words, std::string coded, std::uint64_t size);
+
+    // The text decoded at least up to `end` (and at most to its size).
+    // Raises EPageWordsError where the codes before `end` are damaged, or,
+    // once all are decoded, do not make exactly the size given.
+    std::string_view Through(std::uint64_t end);
+    // What it takes of memory: the codes, until all are decoded, and the
+    // text's room.
+    std::uint64_t Held() const { return FCoded.size() + FText.size(); }
+    // The whole text, decoded to its end.
+    std::string Whole() &&;
+
+private:
+    // Room in the text for `length` bytes more, within its size.
+    void Room(std::size_t length);
+    static constexpr std::size_t MinRoom = 64 << 10;
+
+    const TWords& FWords;
+    std::string FCoded;     // what is left to decode: none once all is
+    std::size_t FUsed = 0;  // of FCoded
+    std::size_t FSize;
+    std::string FText;    // decoded up to FAt, and room after it
+    std::size_t FAt = 0;  // of FText, decoded
+    bool FAfterWord = false;
 };
 
 }  // namespace Varnel::PageWords

@@ -61,6 +61,9 @@ public:
     {
         const std::size_t begin = table.Offset(block);
         const std::size_t end = block + 1 < table.Blocks ? table.Offset(block + 1) : table.Data.size();
+        // As loading found them, unless the file mapped changed since.
+        if (begin > end || end > table.Data.size())
+            SearchLayout::Damaged(std::string("the blocks of its ") + FName + " are out of order");
         In = table.Data.substr(begin, end - begin);
         FLeft = std::min(SearchLayout::KeysPerBlock, table.Keys - block * SearchLayout::KeysPerBlock);
     }

@@ -114,7 +114,7 @@ TEST(Pack, PagesReadOneAtATimeGiveTheSameBytes)
         const Manifest::TManifest manifest = Manifest::Parse(*sources.at("varnel.json"));
         SCOPED_TRACE(manifest.Version);
         TFolderPages pages(folder.Path(), manifest.Language);
-        ASSERT_FALSE(Checks::Check(entries, pages.Stream()).HasErrors());
+        ASSERT_FALSE(Checks::Check(entries, Checks::TMode::Sources, pages.Stream()).HasErrors());
         const std::string file = out / "streamed.varnel";
         WriteHelpFile(file, entries, pages.BuildSearchIndex(), PageStorageOf(manifest.Version), {}, &pages);
         const std::string written = TestSupport::ReadWhole(file);
@@ -276,6 +276,14 @@ TEST(Pack, ADamagedPageGroupIsRefused)
             ADD_FAILURE() << "read";
         } catch (const HelpFile::EHelpFileError& e) {
             EXPECT_EQ(e.what(), refusal);
+        }
+        // The check reads the pages as it goes, and says the same of the page.
+        if (const HelpFile::TArchive archive(file); c.OnRead && archive.InGroups()) {
+            const auto problems =
+                Checks::Check(ReadArchive(archive, {}, true), Checks::TMode::Built, ArchivePages(archive)).Problems;
+            EXPECT_NE(std::find(problems.begin(), problems.end(),
+                                Checks::TProblem{Checks::TSeverity::Error, "b.html", 0, refusal}),
+                      problems.end());
         }
         for (const HelpFile::TOpen open : {HelpFile::TOpen::Whole, HelpFile::TOpen::Essentials})
             try {

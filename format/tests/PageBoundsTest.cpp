@@ -48,6 +48,9 @@ TEST(PageBounds, HelpPagesPassEvenWrittenLoosely)
         {"a long list", "<ol>" + Repeat("<li>item", 5000) + "</ol>"},
         {"many short lists", Repeat("<ul>" + Repeat("<li>item", 100) + "</ul>", 400)},
         {"a long program listing", "<pre>" + Repeat("int x = 1;\n", 40000) + "</pre>"},
+        {"lines kept by a style, and the page's own lines beside them", "<div style=\"white-space: pre-wrap\">" +
+                                                                            Repeat("int x = 1;\n", 20000) + "</div>\n" +
+                                                                            Repeat("<p>text</p>\n", 20000)},
         {"a long paragraph", "<p>" + Repeat("some words in a row ", 4000)},
     };
     for (const auto& c : loose)
@@ -93,6 +96,12 @@ TEST(PageBounds, PagesBeyondTheLimitsAreRefusedWithTheReason)
          "lists of more items"},
         {"lists nested inside each other", Repeat("<ul>" + Repeat("<li>x", 1000), 26), "lists of more items"},
         {"too many preformatted lines", "<pre>" + std::string(50001, '\n') + "</pre>", "more than the 50000 elements"},
+        // Each line of text the renderer keeps is a paragraph of its own.
+        {"lines kept by a style attribute",
+         Repeat("<p style=\"white-space: pre\">" + std::string(30000, '\n') + "</p>", 2), "more than the 50000"},
+        {"lines kept by a style sheet",
+         "<style>.code { white-space:pre-line }</style>" + Repeat("<p class=code>" + std::string(30000, '\n'), 2),
+         "more than the 50000"},
         {"a paragraph of many line breaks", "<p>" + Repeat("x<br>", 30000), "a paragraph"},
         {"a paragraph of many tall pictures", "<p>" + Repeat("<img src=a.png height=9000>", 500), "a paragraph"},
         {"a paragraph of much text", "<p>" + Repeat("word ", 30000), "a paragraph"},

@@ -24,7 +24,19 @@ std::string RoundTrip(const std::vector<std::string_view>& pages)
     const TCoder coder(counts);
     const std::string coded = coder.Code(pages);
     EXPECT_LE(coded.size(), CodedBound(whole.size()));
-    return TWords(coder.Words()).Decode(coded, whole.size());
+    const TWords words(coder.Words());
+    // Decoded a little further at each step, as pages are read: each step's
+    // text begins as the whole does.
+    TDecoding steps(words, coded, whole.size());
+    std::size_t checked = 0;
+    for (std::size_t end = 0; end <= whole.size(); ++end) {
+        const std::string_view text = steps.Through(end);
+        EXPECT_GE(text.size(), end);
+        EXPECT_EQ(text.substr(checked), std::string_view(whole).substr(checked, text.size() - checked)) << end;
+        checked = text.size();
+    }
+    EXPECT_EQ(steps.Through(whole.size()), whole);
+    return words.Decode(coded, whole.size());
 }
 
 TEST(PageWords, AnyTextComesBackAsItWas)
@@ -132,6 +144,11 @@ TEST(PageWords, ADamagedCodingIsRefused)
             EXPECT_STREQ(e.what(), c.Refusal);
         }
     }
+    // Decoded only as far as a page needs, the damage past it is found by
+    // the page that reaches it.
+    TDecoding decoding(words, "\x81\x83\x84", 5);
+    EXPECT_EQ(decoding.Through(2), "ab");
+    EXPECT_THROW(decoding.Through(5), EPageWordsError);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -60,6 +61,13 @@ TDescriptor Duplicate(int fd) { return TDescriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 
 ssize_t Read(int fd, void* bytes, std::size_t size)
 {
     return RetryInterrupted([&] { return ::read(fd, bytes, size); });
+}
+
+void ReadTimeZoneOnce()
+{
+    // The leading colon: a file, where a TZ without it is a rule to parse.
+    if (!std::getenv("TZ"))
+        ::setenv("TZ", ":/etc/localtime", 0);
 }
 
 ssize_t Write(int fd, const void* bytes, std::size_t size)

@@ -82,6 +82,17 @@ ssize_t Write(int fd, const void* bytes, std::size_t size);
 // calling thread, so that what the program starts still gets it as usual.
 ssize_t WriteWithoutSignal(int fd, const void* bytes, std::size_t size);
 
+// With TZ unset, the C library reads the system's zone from /etc/localtime
+// and looks at that file again on every conversion to local time, to see
+// whether it changed: libzip converts each entry's date as it opens an
+// archive, a stat an entry, milliseconds for a large help file. This names
+// the same file in TZ, where TZ is unset, so that it is read once: the same
+// local times, in this process and in those it starts; a change of the
+// system's zone is seen from the next start on. A TZ already set is kept.
+// First thing in main, before any thread: the environment is not safe to
+// change once there are others.
+void ReadTimeZoneOnce();
+
 // The first `length` bytes of the file `fd`, mapped read-only and shared;
 // unmapped once the last copy of what this returns is gone. Null when the
 // system refuses; errno says why. The bytes are the file's as it changes,

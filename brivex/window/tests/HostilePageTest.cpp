@@ -1,17 +1,24 @@
 // Hostile pages and placements in a help window, offscreen: nothing outside
 // the help file is opened, pages beyond the bounds are refused with a notice,
+// pages laid out taller than the renderer can go end early,
 // pictures stay within the memory a page may use, and no number or notice
 // makes the window larger than the screen.
 #include "HelpWindow.hpp"
+#include "PageHeight.hpp"
 #include "PageResources.hpp"
+#include "PageZoom.hpp"
 #include "TestArchive.hpp"
 #include "Varnel.Pack.hpp"
+#include "Varnel.PageBounds.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <chrono>
@@ -160,6 +167,60 @@ private slots:
         QVERIFY2(window->Notice().contains("is not shown"), qPrintable(window->Notice()));
     }
 
+    // Within every bound, such pages may still be laid out taller than the
+    // renderer's largest coordinate, past which it never ends a line: the
+    // window shows them up to below it and says so, and shows whole those
+    // that fit, however many letters they have.
+    void pagesTallerThanTheRendererCanLayOutEndEarly_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<bool>("shortened");
+        const Varnel::PageBounds::TPageLimits limits;
+        const std::string largest = "font-size: " + std::to_string(int(limits.FontSize)) + "px";
+        std::string paragraph = "<p>";
+        for (int i = 0; i < 40; ++i)
+            paragraph += "word" + std::to_string(i) + " ";
+        QTest::newRow("pictures as tall as a page may name")
+            << QByteArray::fromStdString(Repeat("<p><img src=\"none.png\" height=\"10000\">", 2000)) << true;
+        QTest::newRow("ordinary paragraphs at the largest text")
+            << QByteArray::fromStdString("<body style=\"" + largest + "\">" + Repeat(paragraph + "</p>\n", 6000))
+            << true;
+        QTest::newRow("ordinary paragraphs that fit")
+            << QByteArray::fromStdString(Repeat(paragraph + "</p>\n", 6000)) << false;
+        QTest::newRow("lines kept whole")
+            << QByteArray::fromStdString(Repeat("<p style=\"white-space: nowrap\">" + Repeat("ab ", 10000), 60))
+            << false;
+        // As tall as the bounds let one paragraph grow.
+        QTest::newRow("the longest paragraph at the largest text")
+            << QByteArray::fromStdString("<p style=\"" + largest + "\">" + Repeat("ab ", 33000)) << false;
+    }
+    void pagesTallerThanTheRendererCanLayOutEndEarly()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(bool, shortened);
+        QVERIFY(!Varnel::PageBounds::PageBeyondLimits(page.toStdString()));
+        auto window = Window(page.toStdString());
+        ShowAndPaint(*window);
+        constexpr double Largest = 8'388'607;
+        for (const int width : {1200, 600}) {
+            // Narrower, the parts shown grow taller, and fewer are shown.
+            window->resize(width, 600);
+            QTRY_VERIFY_WITH_TIMEOUT(!window->Height().Revealing(), 60000);
+            QCOMPARE(window->Height().Shortened(), shortened);
+            QTextDocument& shown = *window->Browser()->document();
+            QCOMPARE_LT(shown.documentLayout()->documentSize().height(), Largest);
+            QCOMPARE(shown.lastBlock().isVisible(), !shortened);
+            if (shortened)
+                QTRY_VERIFY2(window->Notice().contains("too long to be shown whole"), qPrintable(window->Notice()));
+        }
+        // Larger text makes them taller still.
+        for (int level = 0; level < TPageZoom::MaxLevel; ++level)
+            window->Zoom().In();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Height().Revealing(), 60000);
+        QCOMPARE_LT(window->Browser()->document()->documentLayout()->documentSize().height(), Largest);
+        window->Zoom().Reset();
+    }
+
     void picturesStayWithinTheMemoryAPageMayUse_data()
     {
         QTest::addColumn<QByteArray>("page");
@@ -216,7 +277,8 @@ private slots:
 
         QCOMPARE(::truncate(path.c_str(), 100), 0);
         window.OpenChosen("b.html", {});
-        QVERIFY2(window.Notice().contains("Unable to read"), qPrintable(window.Notice()));
+        // The page the reader asked for, not the group it is kept in.
+        QVERIFY2(window.Notice().contains("Unable to read \"b.html\""), qPrintable(window.Notice()));
         QTRY_VERIFY2(window.Notice().contains("cannot be read as it is now"), qPrintable(window.Notice()));
 
         std::ofstream(path, std::ios::binary | std::ios::trunc) << second;

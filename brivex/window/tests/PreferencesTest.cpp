@@ -13,6 +13,7 @@
 #include "WindowTestSupport.hpp"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -205,6 +206,9 @@ private slots:
             dialog->SerifFamily()->setCurrentFont(QFont(serif));
             dialog->MonospaceFamily()->setCurrentFont(QFont(monospace));
             dialog->MinimumFontSize()->setValue(11);
+            // Off until asked for.
+            QVERIFY(!dialog->ReopenPages()->isChecked());
+            dialog->ReopenPages()->click();
             dialog->accept();
         });
         window->Actions().Preferences->trigger();
@@ -212,6 +216,7 @@ private slots:
         QCOMPARE(kept.SerifFamily, QFontInfo(QFont(serif)).family());
         QCOMPARE(kept.MonospaceFamily, QFontInfo(QFont(monospace)).family());
         QCOMPARE(kept.MinimumFontSize, 11.0);
+        QVERIFY(kept.ReopenPages);
         // The families not chosen follow the desktop still.
         QVERIFY(kept.FontFamily.isEmpty());
         QCOMPARE(kept.FontSize, 0.0);
@@ -281,7 +286,9 @@ private slots:
         settings->setValue(SettingKey::Appearance, "purple");
         settings->setValue(SettingKey::PageFontFamily, QString(10000, 'x'));
         settings->setValue(SettingKey::PageMinimumFontSize, -3);
+        settings->setValue(SettingKey::ReopenPages, "perhaps");
         const TPreferences read = LoadPreferences();
+        QVERIFY(!read.ReopenPages);
         QCOMPARE(read.FontSize, 0.0);
         QCOMPARE(read.MinimumFontSize, 0.0);
         QCOMPARE(read.Appearance, TAppearance::System);

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -473,4 +474,39 @@ TEST(Posix, AMappedFileCutShortReadsAsZerosPastItsEnd)
             std::exit(0);
         },
         [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; }, "");
+}
+
+// The zone named once is the zone the library found by itself: the same
+// local times on both sides of a summer-time change and far from it, and a
+// zone the user set is theirs.
+TEST(Posix, TheTimeZoneReadOnceGivesTheSameLocalTimes)
+{
+    const char* const set = std::getenv("TZ");
+    const std::string before = set ? set : "";
+    const auto local = [](int year, int month, int day, int hour) {
+        std::tm time{};
+        time.tm_year = year - 1900;
+        time.tm_mon = month - 1;
+        time.tm_mday = day;
+        time.tm_hour = hour;
+        time.tm_isdst = -1;  // as libzip asks
+        return std::mktime(&time);
+    };
+    const int dates[][4] = {{1980, 1, 1, 0}, {2026, 3, 29, 1}, {2026, 3, 29, 3}, {2026, 10, 25, 2},
+                            {2026, 7, 1, 12}, {2037, 12, 31, 23}};
+    ::unsetenv("TZ");
+    std::vector<std::time_t> unset;
+    for (const auto& d : dates)
+        unset.push_back(local(d[0], d[1], d[2], d[3]));
+    ReadTimeZoneOnce();
+    ASSERT_NE(std::getenv("TZ"), nullptr);
+    for (std::size_t i = 0; i < std::size(dates); ++i)
+        EXPECT_EQ(local(dates[i][0], dates[i][1], dates[i][2], dates[i][3]), unset[i]) << i;
+    ::setenv("TZ", "UTC0", 1);
+    ReadTimeZoneOnce();
+    EXPECT_STREQ(std::getenv("TZ"), "UTC0");
+    if (set)
+        ::setenv("TZ", before.c_str(), 1);
+    else
+        ::unsetenv("TZ");
 }
