@@ -1,11 +1,14 @@
 // The reader's documentation set, offscreen with real widgets: requests for
 // its files meet in one window, its contents, index and search covering
-// every file, back and forward and next page crossing between them, and each
-// file's close closing only what its own requests opened.
+// every file, back and forward and next page crossing between them, tabs of
+// different files side by side, and each file's close closing only what its
+// own requests opened.
 #include "DocumentationSet.hpp"
 #include "ArchiveNavigation.hpp"
 #include "HelpWindow.hpp"
 #include "NavigationPane.hpp"
+#include "PageTabs.hpp"
+#include "PageView.hpp"
 #include "SetNavigation.hpp"
 #include "ViewerInstance.hpp"
 #include "WindowKey.hpp"
@@ -16,7 +19,10 @@
 #include "Varnel.Page.hpp"
 #include "Varnel.SearchIndex.hpp"
 
+#include <QBuffer>
+#include <QImage>
 #include <QScopeGuard>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
@@ -55,6 +61,35 @@ TEntries SetFile(const std::string& title, const TEntries& pages, const std::str
     return entries;
 }
 
+// A picture of a size no placeholder has, so that one read from the wrong file shows.
+constexpr QSize PictureSize(7, 5);
+
+std::string Picture()
+{
+    QImage image(PictureSize, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// The size of the picture the page of `view` reads as it would lay itself out.
+QSize PictureOf(const TPageView& view)
+{
+    return view.Page().loadResource(QTextDocument::ImageResource, QUrl("pic.png")).value<QImage>().size();
+}
+
+// The set's second file, its page "mapper.html" saying `mapper`.
+TEntries Beta(const std::string& mapper)
+{
+    return SetFile(
+        "Beta Help",
+        {{"index.html", Page("Beta Start", "<p>beta</p>")}, {"mapper.html", Page("Mapper", "<p>" + mapper + "</p>")}},
+        "signal");
+}
+
 QString Shown(const THelpWindow& window) { return window.Browser()->source().path().mid(1); }
 
 // The file's entry the contents' current entry is under, or is.
@@ -76,6 +111,7 @@ private:
     std::vector<std::string> FSet;
     std::string FAlone;
     std::unique_ptr<TViewerInstance> FInstance;
+    TEntries FGamma;
     int FLastWindowClosed = 0;
 
     std::string Write(const std::string& name, const TEntries& entries)
@@ -92,21 +128,19 @@ private:
 private slots:
     void initTestCase()
     {
+        FGamma = SetFile("Gamma Help",
+                         {{"index.html", Page("Gamma Start", "<p>gamma</p>")},
+                          {"links.html", Page("Links", "<p><a href=\"../beta/mapper.html#top\">mapper</a> "
+                                                       "<a href=\"../delta/d.html\">delta</a> "
+                                                       "<a href=\"../nowhere/n.html\">nowhere</a> "
+                                                       "<img src=\"pic.png\"></p>")}},
+                         "gamma", R"-({"../beta": "beta.varnel", "../delta": "delta.varnel"})-");
+        FGamma.emplace_back("pic.png", Picture());
         FSet = {Write("alpha.varnel", SetFile("Alpha Help",
                                               {{"index.html", Page("Alpha Start", "<p>alpha</p>")},
                                                {"signals.html", Page("Signals", "<p>A signal, a slot.</p>")}},
                                               "signal")),
-                Write("beta.varnel", SetFile("Beta Help",
-                                             {{"index.html", Page("Beta Start", "<p>beta</p>")},
-                                              {"mapper.html", Page("Mapper", "<p>The mapper maps a signal.</p>")}},
-                                             "signal")),
-                Write("gamma.varnel",
-                      SetFile("Gamma Help",
-                              {{"index.html", Page("Gamma Start", "<p>gamma</p>")},
-                               {"links.html", Page("Links", "<p><a href=\"../beta/mapper.html#top\">mapper</a> "
-                                                            "<a href=\"../delta/d.html\">delta</a> "
-                                                            "<a href=\"../nowhere/n.html\">nowhere</a></p>")}},
-                              "gamma", R"-({"../beta": "beta.varnel", "../delta": "delta.varnel"})-"))};
+                Write("beta.varnel", Beta("The mapper maps a signal.")), Write("gamma.varnel", FGamma)};
         FAlone = Write("alone.varnel", SetFile("Alone Help", {{"index.html", Page("Alone", "<p>alone</p>")}}, "x"));
     }
     void init()
@@ -272,6 +306,51 @@ private slots:
         set.Browser()->backward();
         QVERIFY(set.windowTitle().contains("Gamma Help"));
         QCOMPARE(Shown(set), QString("links.html"));
+    }
+
+    // Each tab reads from the file its page is of, which stays open while the
+    // window is: a tab behind never reads a file the one in front let go.
+    void tabsShowPagesOfDifferentFiles()
+    {
+        QVERIFY(Ask(TRequestAction::Page, FSet[2], "links.html").Succeeded);
+        THelpWindow& set = *FInstance->SetWindow();
+        QTreeWidget* contents = set.Pane()->Contents();
+        QTextCursor at = set.Browser()->document()->find("mapper");
+        at.setPosition(at.selectionStart() + 2);
+        QTest::mouseClick(set.Browser()->viewport(), Qt::MiddleButton, {}, set.Browser()->cursorRect(at).center());
+        QTRY_COMPARE(set.Tabs().count(), 2);
+        TPageView& gamma = *set.Tabs().Views()[0];
+        QCOMPARE(&set.PageView(), set.Tabs().Views()[1]);
+        QCOMPARE(Shown(set), QString("mapper.html"));
+        QVERIFY(set.windowTitle().contains("Beta Help"));
+        QCOMPARE(FileOfCurrentEntry(*contents), 1);
+        QCOMPARE(PictureOf(gamma), PictureSize);
+
+        // Turned to, a tab makes its file the window's; its history crosses files.
+        set.Tabs().setCurrentIndex(0);
+        QVERIFY(set.windowTitle().contains("Gamma Help"));
+        QCOMPARE(FileOfCurrentEntry(*contents), 2);
+        emit set.Browser()->anchorClicked(QUrl("../beta/mapper.html#top"));
+        QVERIFY(set.windowTitle().contains("Beta Help"));
+        set.Browser()->backward();
+        QVERIFY(set.windowTitle().contains("Gamma Help"));
+        QCOMPARE(PictureOf(gamma), PictureSize);
+        set.Tabs().setCurrentIndex(1);
+        QVERIFY(set.windowTitle().contains("Beta Help"));
+        QCOMPARE(PictureOf(gamma), PictureSize);
+        QVERIFY(PictureOf(set.PageView()) != PictureSize);
+
+        // A tab of the file in front reads it again once it changes; the one
+        // of another file keeps its own.
+        const auto restore = qScopeGuard([&] { Write("beta.varnel", Beta("The mapper maps a signal.")); });
+        Write("beta.varnel", Beta("Written again."));
+        QTRY_VERIFY(set.Notice().contains("changed on disk"));
+        QVERIFY(set.Browser()->toPlainText().contains("Written again."));
+        QCOMPARE(PictureOf(gamma), PictureSize);
+        set.Tabs().setCurrentIndex(0);
+        QVERIFY(set.windowTitle().contains("Gamma Help"));
+        QCOMPARE(Shown(set), QString("links.html"));
+        QCOMPARE(PictureOf(set.PageView()), PictureSize);
     }
 };
 
