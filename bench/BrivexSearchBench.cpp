@@ -1,8 +1,10 @@
-// In-process figures for a large help file: opening it to its start page in
-// a window, and search as you type (keystroke to results shown), with the
-// memory the process reached. Figures, not a test.
+// In-process figures for a large help file, or a documentation set: opening
+// it to its start page in a window, and search as you type (keystroke to
+// results shown, across every file of a set), with the memory the process
+// reached. Figures, not a test.
 //
-// Usage: brivex_search_bench FILE.varnel WORD...   (QT_QPA_PLATFORM=offscreen)
+// Usage: brivex_search_bench FILE.varnel WORD...              (QT_QPA_PLATFORM=offscreen)
+//        brivex_search_bench FILE.varnel... -- WORD...        a set of the files
 #include "Figures.hpp"
 #include "HelpWindow.hpp"
 #include "NavigationPane.hpp"
@@ -42,13 +44,22 @@ long PeakKibibytes()
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s FILE.varnel WORD...\n", argv[0]);
+    // One file and its words, or the files of a set before "--" and the words after it.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto dashes = std::find(arguments.begin(), arguments.end(), "--");
+    const bool set = dashes != arguments.end();
+    const auto filesEnd = set ? dashes : arguments.begin() + std::min<std::ptrdiff_t>(1, std::ssize(arguments));
+    const std::vector<std::string> files(arguments.begin(), filesEnd);
+    const std::vector<std::string> words(set ? dashes + 1 : filesEnd, arguments.end());
+    if (files.empty() || words.empty()) {
+        std::fprintf(stderr, "usage: %s FILE.varnel WORD...\n       %s FILE.varnel... -- WORD...\n", argv[0], argv[0]);
         return 2;
     }
+    const std::string what = set ? "set of " + std::to_string(files.size()) + " files" : "large file";
+    const auto label = [&](const char* figure) { return what + figure; };
     QApplication application(argc, argv);
     const auto began = TClock::now();
-    auto* window = new Brivex::THelpWindow(argv[1]);
+    auto* window = set ? new Brivex::THelpWindow(files, 0) : new Brivex::THelpWindow(files.front());
     window->ShowContents();
     window->show();
     window->repaint();
@@ -66,10 +77,11 @@ int main(int argc, char** argv)
     std::vector<double> keystrokes;
     std::vector<double> lastKeys;  // the word complete: the most hits, and their snippets
     std::vector<int> found;
-    for (int word = 2; word < argc; ++word) {
+    for (const std::string& word : words) {
         search.Query()->clear();
-        QApplication::processEvents();
-        for (const QChar letter : QString::fromUtf8(argv[word])) {
+        while (search.Searching())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        for (const QChar letter : QString::fromStdString(word)) {
             const auto typed = TClock::now();
             QTest::keyClick(search.Query(), letter.toLatin1());
             // The search runs on the tab's thread; the results come back as an event.
@@ -81,15 +93,15 @@ int main(int argc, char** argv)
         lastKeys.push_back(keystrokes.back());
         found.push_back(search.Results()->count());
     }
-    std::printf("%-56s %7.2f ms\n", "large file, in process: open to start page shown", opened);
-    std::printf("%-56s %7.2f ms\n", "large file, in process: then contents and index pane", paneBuilt);
-    std::printf("%-56s %7.2f ms\n", "large file, in process: search tab with its index", indexLoaded);
-    Report("large file: search as you type, key to results", keystrokes);
-    Report("large file: the same, last key of each word", lastKeys);
-    std::printf("%-56s", "large file: hits for the last letter of each word");
+    std::printf("%-56s %7.2f ms\n", label(", in process: open to start page shown").c_str(), opened);
+    std::printf("%-56s %7.2f ms\n", label(", in process: then contents and index pane").c_str(), paneBuilt);
+    std::printf("%-56s %7.2f ms\n", label(", in process: search tab with its index").c_str(), indexLoaded);
+    Report(label(": search as you type, key to results").c_str(), keystrokes);
+    Report(label(": the same, last key of each word").c_str(), lastKeys);
+    std::printf("%-56s", label(": hits for the last letter of each word").c_str());
     for (const int hits : found)
         std::printf(" %d", hits);
-    std::printf("\n%-56s %7.1f MiB\n", "large file: peak memory of the process", PeakKibibytes() / 1024.0);
+    std::printf("\n%-56s %7.1f MiB\n", label(": peak memory of the process").c_str(), PeakKibibytes() / 1024.0);
     delete window;
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "ViewerInstance.hpp"
 
 #include "BoundedText.hpp"
+#include "DocumentationSet.hpp"
 #include "ErrorText.hpp"
 #include "HelpWindow.hpp"
 #include "InstanceLog.hpp"
@@ -10,6 +11,7 @@
 #include "WindowKey.hpp"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -26,6 +28,17 @@ namespace {
 constexpr std::size_t RememberedRequests = 256;
 // Where the window manager does not say how tall its title bars are.
 constexpr int FallbackCascadeStep = 32;
+// No path: a window key is a resolved path.
+const std::string SetWindowKey = "\x01documentation set";
+
+// The documentation set as kept now, by window key.
+std::vector<std::string> KeptSet()
+{
+    std::vector<std::string> set;
+    for (const QString& file : DocumentationSet())
+        set.push_back(QFile::encodeName(file).toStdString());
+    return set;
+}
 
 bool CanShowMessageBox()
 {
@@ -92,6 +105,24 @@ THelpWindow* TViewerInstance::WindowOf(const std::string& helpFile) const
     return found == FWindows.end() ? nullptr : found->second.data();
 }
 
+THelpWindow* TViewerInstance::SetWindow() const
+{
+    const auto found = FWindows.find(SetWindowKey);
+    return found == FWindows.end() ? nullptr : found->second.data();
+}
+
+std::string TViewerInstance::ShownUnder(const std::string& key) const
+{
+    if (FWindows.contains(key))
+        return key;
+    // A set's window shows the set as it was when it opened.
+    const THelpWindow* window = SetWindow();
+    const std::vector<std::string> set = window ? window->SetFiles() : KeptSet();
+    return std::any_of(set.begin(), set.end(), [&](const std::string& file) { return WindowKey(file) == key; })
+               ? SetWindowKey
+               : key;
+}
+
 THelpWindow& TViewerInstance::OpenWindow(const std::string& helpFile, const std::string& key)
 {
     auto* window = new THelpWindow(helpFile);
@@ -103,6 +134,8 @@ THelpWindow& TViewerInstance::OpenWindow(const std::string& helpFile, const std:
 void TViewerInstance::Forget(const std::string& key)
 {
     FWindows.erase(key);
+    if (key == SetWindowKey)
+        FAskedOfSet.clear();
     if (FWindows.empty() && FOnLastWindowClosed)
         FOnLastWindowClosed();
 }
@@ -118,17 +151,38 @@ TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, s
         qCDebug(InstanceLog) << "overtaken by a later request for the same file";
         return {};  // a later request for this file was handled already; it stands
     }
-    const auto found = FWindows.find(key);
+    std::string shownUnder = ShownUnder(key);
+    bool ofSet = shownUnder == SetWindowKey;
+    const auto found = FWindows.find(shownUnder);
     THelpWindow* window = found == FWindows.end() ? nullptr : found->second.data();
     if (request.Action == TRequestAction::Close) {
-        if (window)
+        if (ofSet && !FAskedOfSet.erase(key))
+            return {};  // the set's window shows nothing this file's requests opened
+        if (window && (!ofSet || FAskedOfSet.empty()))
             window->close();
         return {};
     }
     const bool opened = window == nullptr;
     try {
-        if (opened)
+        const std::vector<std::string> set = opened && ofSet ? KeptSet() : std::vector<std::string>();
+        const auto shown = std::find_if(set.begin(), set.end(),
+                                        [&](const std::string& file) { return WindowKey(file) == key; });
+        if (opened && ofSet && shown == set.end()) {
+            // Taken out of the set this moment: a window of its own after all.
+            ofSet = false;
+            shownUnder = key;
+        }
+        if (opened && ofSet) {
+            auto* made = new THelpWindow(set, std::size_t(shown - set.begin()));
+            FWindows[SetWindowKey] = made;
+            connect(made, &QObject::destroyed, this, [this] { Forget(SetWindowKey); });
+            window = made;
+        } else if (opened)
             window = &OpenWindow(request.HelpFile, key);
+        if (ofSet) {
+            window->ShowFileOfSet(request.HelpFile);
+            FAskedOfSet.insert(key);
+        }
         Navigate(*window, request);
         // Help asked for shows where its page stands in the contents, not
         // whatever the pane showed last (an empty search, say).
@@ -147,7 +201,9 @@ TReply TViewerInstance::Handle(const TViewerRequest& request, bool showErrors, s
         // A window that never showed its page is not left behind empty.
         if (opened && window) {
             window->disconnect(this);
-            FWindows.erase(key);
+            FWindows.erase(shownUnder);
+            if (ofSet)
+                FAskedOfSet.clear();
             delete window;
         }
         if (showErrors)

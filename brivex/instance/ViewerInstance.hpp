@@ -1,6 +1,12 @@
-// The running viewer: one window per help file, requests from its own start and
-// from later starts over the local socket, and its end when the last window
-// closes.
+// The running viewer: one window per help file, or one for the reader's
+// documentation set, requests from its own start and from later starts over
+// the local socket, and its end when the last window closes.
+//
+// A request for a file of the set shows it in the set's window (unless the
+// file has a window of its own open already). A close for such a file closes
+// what its requests opened: the set's window once no file whose requests it
+// shows is left open in it, so that one application's close leaves the help
+// another asked for on screen.
 #pragma once
 
 #include "StartOrder.hpp"
@@ -13,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace Brivex {
@@ -47,9 +54,13 @@ public:
     void SharePresence(int descriptor) { FPresence = descriptor; }
     // The window of a help file, or none.
     THelpWindow* WindowOf(const std::string& helpFile) const;
+    // The window of the documentation set, or none.
+    THelpWindow* SetWindow() const;
 
 private:
     THelpWindow& OpenWindow(const std::string& helpFile, const std::string& key);
+    // The set's window's key where `key`'s file is shown in it, or `key`.
+    std::string ShownUnder(const std::string& key) const;
     void Forget(const std::string& key);
     void Cascade(THelpWindow& window) const;
     bool Overtaken(const std::string& key, const TStartOrder& order);
@@ -59,6 +70,7 @@ private:
     TRequestListener* FListener = nullptr;
     int FPresence = -1;
     std::map<std::string, TStartOrder> FLatest;  // per window key, the latest request handled
+    std::set<std::string> FAskedOfSet;           // the files whose requests the set's window shows
 };
 
 // Where a window can be shown, puts the message in a message box (modal, and

@@ -1,6 +1,7 @@
 #include "WindowModule.hpp"
 
 #include "BoundedText.hpp"
+#include "DocumentationSet.hpp"
 #include "ErrorText.hpp"
 #include "InstanceSocket.hpp"
 #include "LoggingRules.hpp"
@@ -14,10 +15,13 @@
 #include "Desktop.WindowSystem.hpp"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTranslator>
 
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <unistd.h>
@@ -133,4 +137,55 @@ try {
     return true;
 } catch (...) {
     return false;  // out of memory: the toolkit's own check follows
+}
+
+extern "C" int BrivexDocumentationSet(const char* programPath, char operation, const char* helpFile)
+try {
+    TApplicationArguments arguments(programPath);
+    // The settings and the translations; no display is needed.
+    QCoreApplication application(arguments.Count, arguments.Values);
+    QCoreApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programPath)).fileName());
+    InstallTranslations(QLocale(), TranslationsBeside(QString::fromLocal8Bit(programPath)));
+    const auto say = [&](const QString& line) { WriteErrorLine(programPath, line.toStdString()); };
+    if (operation == 'l') {
+        QByteArray listed;
+        for (const QString& file : DocumentationSet())
+            listed += QFile::encodeName(file) + "\n";
+        return std::fwrite(listed.constData(), 1, std::size_t(listed.size()), stdout) == std::size_t(listed.size()) &&
+                       std::fflush(stdout) == 0
+                   ? 0
+                   : 1;
+    }
+    const QString file = QFile::decodeName(helpFile);
+    const TSetChange done = operation == 'a' ? AddToDocumentationSet(file) : RemoveFromDocumentationSet(file);
+    switch (done) {
+    case TSetChange::Done:
+        return 0;
+    case TSetChange::AlreadySo:
+        // What was asked for holds; a person may still want to know.
+        say(operation == 'a' ? QCoreApplication::translate("Brivex::DocumentationSet",
+                                                           "The help file \"%1\" is in the documentation set already")
+                                   .arg(file)
+                             : QCoreApplication::translate("Brivex::DocumentationSet",
+                                                           "The help file \"%1\" is not in the documentation set")
+                                   .arg(file));
+        return 0;
+    case TSetChange::Full:
+        say(QCoreApplication::translate("Brivex::DocumentationSet",
+                                        "The documentation set holds %1 help files, as many as it can: \"%2\" was "
+                                        "not added")
+                .arg(MaxSetFiles)
+                .arg(file));
+        return 1;
+    case TSetChange::Unusable:
+        say(QCoreApplication::translate("Brivex::DocumentationSet",
+                                        "Unable to add \"%1\" to the documentation set: it is not a help file that "
+                                        "can be read")
+                .arg(file));
+        return 1;
+    }
+    return 1;
+} catch (...) {
+    WriteErrorLine(programPath, "the documentation set could not be changed");
+    return 1;
 }

@@ -143,6 +143,11 @@ public:
 
     TSearchResults Search(const QString& query, std::size_t limit) const override
     {
+        return SearchWithSnippets(query, limit, Format::Snippets::SnippetsShown);
+    }
+
+    TSearchResults SearchWithSnippets(const QString& query, std::size_t limit, std::size_t snippets) const override
+    {
         PrepareSearch();
         TSearchResults results;
         if (!FSearchIndex) {
@@ -161,7 +166,7 @@ public:
                  {std::pair{&found.Titles, &results.Suggestions}, std::pair{&found.Hits, &results.Hits}})
                 for (const Format::SearchIndex::TResult& result : *pages) {
                     TSearchHit hit = HitOf(result);
-                    if (listed++ < Format::Snippets::SnippetsShown)
+                    if (listed++ < snippets)
                         AddSnippet(hit, result);
                     into->push_back(std::move(hit));
                 }
@@ -181,7 +186,7 @@ private:
         const Format::SearchIndex::TPageInfo page = FSearchIndex->Page(result.Page);
         const QString address = Text(page.Address);
         const QString title = page.Title.empty() ? FTitles.value(address, address) : Text(page.Title);
-        return {title, address, {}, {}};
+        return {title, address, {}, {}, result.TitleHoldsAll, result.Score};
     }
 
     std::vector<TContentsEntry> Convert(const std::vector<Format::Manifest::TContentsEntry>& entries)

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct TSearchHit {
     QString Snippet;
     // Where the query's words are in the snippet: start and length.
     std::vector<std::pair<qsizetype, qsizetype>> Marks;
+    // How well it answers: a page whose title holds every word of the query
+    // comes before every other, then the higher score (BM25) first.
+    bool TitleHoldsAll = false;
+    double Score = 0;
 };
 
 struct TSearchResults {
@@ -72,14 +77,32 @@ public:
     // thread of the search tab's own, one search at a time, while the window
     // goes on reading the file.
     virtual TSearchResults Search(const QString& query, std::size_t limit) const = 0;
+    // As Search, with a snippet for at most the first `snippets` pages it
+    // lists (the suggestions, then the hits): a documentation set makes them
+    // only for the pages it lists first, whichever file they are of.
+    virtual TSearchResults SearchWithSnippets(const QString& query, std::size_t limit, std::size_t snippets) const
+    {
+        (void)snippets;
+        return Search(query, limit);
+    }
 };
 
 // A page address as the format library splits it: "frame?page#place" shows
-// "page" at "place".
+// "page" at "place". A documentation set's address keeps its file with
+// the page: the page of SetAddress(1, "frame?page") is SetAddress(1, "page").
 struct TPageAddress {
     QString Page;
     QString Place;
 };
 TPageAddress SplitAddress(const QString& address);
+
+// An address in the file numbered `member` of a documentation set, and back;
+// none for an address of no set's file.
+QString SetAddress(int member, const QString& address);
+struct TMemberAddress {
+    int Member = 0;
+    QString Address;
+};
+std::optional<TMemberAddress> MemberAddress(const QString& address);
 
 }  // namespace Brivex

@@ -37,6 +37,14 @@ using TBrivexTranslate = decltype(&BrivexTranslate);
 // can, `message` untouched.
 bool BrivexDisplayUnreachable(char* message, std::size_t size);
 using TBrivexDisplayUnreachable = decltype(&BrivexDisplayUnreachable);
+
+// Changes the reader's documentation set, for a person at a terminal:
+// 'a' adds the help file `helpFile` (an absolute path), 'r' removes it, 'l'
+// lists the set's files, one a line, on standard output. What went wrong is
+// said on standard error, in the reader's language; the result is the exit
+// status.
+int BrivexDocumentationSet(const char* programPath, char operation, const char* helpFile);
+using TBrivexDocumentationSet = decltype(&BrivexDocumentationSet);
 }
 
 namespace Brivex {

@@ -238,6 +238,11 @@ int Run(int argc, char** argv)
         return WriteOut(InReadersLanguage(argv[0], Usage(name))) ? EXIT_SUCCESS : EXIT_FAILURE;
     if (command.Command == TCommand::Version)
         return WriteOut(name + " " + BRIVEX_VERSION + "\n") ? EXIT_SUCCESS : EXIT_FAILURE;
+    if (command.Command == TCommand::ListSet)
+        return LoadWindowModule<TBrivexDocumentationSet>("BrivexDocumentationSet")(argv[0], 'l', "");
+    if (command.Command == TCommand::AddToSet || command.Command == TCommand::RemoveFromSet)
+        return LoadWindowModule<TBrivexDocumentationSet>("BrivexDocumentationSet")(
+            argv[0], command.Command == TCommand::AddToSet ? 'a' : 'r', AbsolutePath(command.SetFile).c_str());
     TViewerRequest request = command.Request;
     request.HelpFile = AbsolutePath(request.HelpFile);
     const std::string display = DisplayOfThisProcess().Key();

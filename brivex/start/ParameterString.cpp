@@ -237,6 +237,25 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments, const TF
             return {TCommand::Usage, {}};
         if (*rest == "--version")
             return {TCommand::Version, {}};
+        // The file is whatever word follows, a name beginning with '-' too.
+        const auto setCommand = [&](TCommand command, std::size_t words) -> TCommandLine {
+            const auto left = static_cast<std::size_t>(arguments.end() - rest);
+            if (left < words)
+                Refuse(BRIVEX_TRANSLATABLE("Brivex::ParameterString", "The option \"%1\" needs a help file"), *rest);
+            if (left > words)
+                Refuse(BRIVEX_TRANSLATABLE("Brivex::ParameterString",
+                                           "Nothing may follow the documentation set's option: \"%1\""),
+                       rest[static_cast<std::ptrdiff_t>(words)]);
+            if (words == 2 && rest[1].empty())
+                Refuse(BRIVEX_TRANSLATABLE("Brivex::ParameterString", "The help file name is empty: \"%1\""), *rest);
+            return {command, {}, words == 2 ? rest[1] : std::string()};
+        };
+        if (*rest == "--add-to-set")
+            return setCommand(TCommand::AddToSet, 2);
+        if (*rest == "--remove-from-set")
+            return setCommand(TCommand::RemoveFromSet, 2);
+        if (*rest == "--list-set")
+            return setCommand(TCommand::ListSet, 1);
         Refuse<EUnknownOption>(BRIVEX_TRANSLATABLE("Brivex::ParameterString", "Unknown option: \"%1\""), *rest);
     }
     return {TCommand::Request, ParseParameters({rest, arguments.end()}, isFile)};
@@ -249,12 +268,14 @@ TMessage Usage(const std::string& program)
                 "Brivex::ParameterString",
                 "Usage: %1 FILE [close | CONTEXT | PAGE] [/defpos:X,Y[,W,H[,stayontop]]]\n"
                 "       %1 '\"FILE\" [close | CONTEXT | \"PAGE\"] [/defpos:X,Y[,W,H[,stayontop]]]'\n"
+                "       %1 --add-to-set FILE | --remove-from-set FILE | --list-set\n"
                 "       %1 --help | --version\n"
                 "Shows the Varnel help file FILE in a window: its contents, the page of the help context CONTEXT, or\n"
                 "the page PAGE (such as index.html?topic1.html#anchor1); \"close\" closes its window. /defpos: puts\n"
                 "the window's outer frame at X,Y, W by H device pixels in size, kept above other windows with\n"
                 "stayontop. The second form, one argument with the names in quotes, is the one applications use.\n"
-                "Use -- before a FILE whose name begins with '-'.\n"),
+                "--add-to-set and --remove-from-set change your documentation set, the help files shown together in\n"
+                "one window; --list-set lists them. Use -- before a FILE whose name begins with '-'.\n"),
             {program}};
 }
 

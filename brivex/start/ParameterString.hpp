@@ -42,19 +42,25 @@ using TFileProbe = std::function<bool(const std::string& helpFile)>;
 // Raises EParameterError naming what is wrong.
 TViewerRequest ParseParameters(const std::vector<std::string>& arguments, const TFileProbe& isFile);
 
-enum class TCommand { Request, Usage, Version };
+// The documentation set's commands change the reader's own set, never a
+// window: they are a person's, at a terminal.
+enum class TCommand { Request, Usage, Version, AddToSet, RemoveFromSet, ListSet };
 
 struct TCommandLine {
     TCommand Command = TCommand::Request;
     TViewerRequest Request;  // for TCommand::Request
+    std::string SetFile{};   // for TCommand::AddToSet and RemoveFromSet
+    friend bool operator==(const TCommandLine&, const TCommandLine&) = default;
 };
 
 // The whole command line: words typed by a person may begin with options,
-// "--help" (or "-h") and "--version", and "--" ends them, so that a help file
-// whose name begins with '-' can follow. The one argument the bridge gives
-// begins with a quote and is always a request: a help file named "--help"
-// given that way is shown. Raises EUnknownOption for any other word that
-// begins with '-' before the help file, EParameterError as ParseParameters.
+// "--help" (or "-h"), "--version", "--list-set", and "--add-to-set FILE" or
+// "--remove-from-set FILE" with nothing after them; and "--" ends them, so
+// that a help file whose name begins with '-' can follow. The one argument
+// the bridge gives begins with a quote and is always a request: a help file
+// named "--help" given that way is shown. Raises EUnknownOption for any other
+// word that begins with '-' before the help file, EParameterError for a set
+// command without its file or with more after it, and as ParseParameters.
 TCommandLine ReadCommandLine(const std::vector<std::string>& arguments, const TFileProbe& isFile);
 
 // What the program takes, for --help and beside an unknown option.

@@ -814,6 +814,67 @@ TEST_F(ViewerProcess, OptionsAreAnsweredWithoutADisplay)
     EXPECT_TRUE(fs::is_empty(FDirectory / "run"));
 }
 
+// A person changes the documentation set at a terminal, without a display and
+// without an instance; a relative name is taken from where they stand.
+TEST_F(ViewerProcess, TheDocumentationSetIsChangedFromTheCommandLine)
+{
+    const std::string help = HelpFile("set.varnel", Testing::ValidHelp("In The Set"));
+    std::ofstream(FDirectory / "plain.varnel") << "no help file";
+    const struct {
+        const char* Name;
+        std::vector<std::string> Arguments;
+        int Status;
+        std::string Out;
+        const char* Err;
+        const char* Language = "C";
+    } steps[] = {
+        {"add", {"--add-to-set", "set.varnel"}, 0, "", ""},
+        {"list", {"--list-set"}, 0, fs::canonical(help).string() + "\n", ""},
+        {"add again", {"--add-to-set", help}, 0, "", "is in the documentation set already"},
+        {"add no help file", {"--add-to-set", "plain.varnel"}, 1, "", "Unable to add \""},
+        {"add no help file, in German",
+         {"--add-to-set", "plain.varnel"},
+         1,
+         "",
+         "zur Dokumentationssammlung hinzugef\u00fcgt",
+         "de_DE.UTF-8"},
+        {"without its file", {"--remove-from-set"}, 1, "", "\"--remove-from-set\""},
+        {"remove", {"--remove-from-set", "set.varnel"}, 0, "", ""},
+        {"list, empty", {"--list-set"}, 0, "", ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Name);
+        const auto run = TestSupport::Run(Program, step.Arguments,
+                                          {.Environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
+                                                           "LANGUAGE=", "LC_ALL=" + std::string(step.Language)},
+                                           .Directory = FDirectory.string()});
+        EXPECT_EQ(run.Status, step.Status) << run.Err;
+        EXPECT_EQ(run.Out, step.Out);
+        EXPECT_NE(run.Err.find(step.Err), std::string::npos) << run.Err;
+    }
+    EXPECT_TRUE(fs::is_empty(FDirectory / "run"));
+}
+
+// Requests for two files of the reader's set meet in one window of the real
+// instance; the presence object holds until each file's close has come.
+TEST_F(ViewerProcess, TheSetsFilesShareAWindowUntilEachIsClosed)
+{
+    const std::string first = HelpFile("first.varnel", Testing::ValidHelp("First")),
+                      second = HelpFile("second.varnel", Testing::ValidHelp("Second"));
+    for (const std::string& file : {first, second})
+        ASSERT_EQ(TestSupport::Run(Program, {"--add-to-set", file}).Status, 0);
+    TViewerProcess instance(Quoted(first));
+    ASSERT_TRUE(PresenceBecomes(true)) << instance.ErrorOutput();
+    TViewerProcess shown(Quoted(second) + " " + Quoted("index.html"));
+    EXPECT_EQ(shown.Wait(10s), 0) << shown.ErrorOutput();
+    TViewerProcess closeFirst(Quoted(first) + " close");
+    EXPECT_EQ(closeFirst.Wait(10s), 0);
+    EXPECT_TRUE(System::Presence::Exists(PresenceName));
+    EXPECT_TRUE(StillServes(second));
+    CloseLastWindow(second, instance);
+    EXPECT_TRUE(PresenceBecomes(false));
+}
+
 // The bridge quotes the help file, in one argument: a file named "--help"
 // given that way is shown like any other, as is one typed after "--".
 TEST_F(ViewerProcess, AHelpFileNamedLikeAnOptionIsShown)

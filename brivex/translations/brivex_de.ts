@@ -25,6 +25,25 @@
     </message>
 </context>
 <context>
+    <name>Brivex::DocumentationSet</name>
+    <message>
+        <source>The help file &quot;%1&quot; is in the documentation set already</source>
+        <translation>Die Hilfedatei „%1“ ist schon in der Dokumentationssammlung</translation>
+    </message>
+    <message>
+        <source>The help file &quot;%1&quot; is not in the documentation set</source>
+        <translation>Die Hilfedatei „%1“ ist nicht in der Dokumentationssammlung</translation>
+    </message>
+    <message>
+        <source>The documentation set holds %1 help files, as many as it can: &quot;%2&quot; was not added</source>
+        <translation>Die Dokumentationssammlung enthält %1 Hilfedateien, so viele sie fassen kann: „%2“ wurde nicht hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Unable to add &quot;%1&quot; to the documentation set: it is not a help file that can be read</source>
+        <translation>„%1“ kann nicht zur Dokumentationssammlung hinzugefügt werden: Es ist keine lesbare Hilfedatei</translation>
+    </message>
+</context>
+<context>
     <name>Brivex::PagePrinting</name>
     <message>
         <source>Unable to write the PDF file &quot;%1&quot;: %2</source>
@@ -86,23 +105,36 @@
         <translation>Unbekannte Option: „%1“</translation>
     </message>
     <message>
+        <source>The option &quot;%1&quot; needs a help file</source>
+        <translation>Die Option „%1“ braucht eine Hilfedatei</translation>
+    </message>
+    <message>
+        <source>Nothing may follow the documentation set&apos;s option: &quot;%1&quot;</source>
+        <translation>Nach der Option der Dokumentationssammlung darf nichts folgen: „%1“</translation>
+    </message>
+    <message>
         <source>Usage: %1 FILE [close | CONTEXT | PAGE] [/defpos:X,Y[,W,H[,stayontop]]]
        %1 &apos;&quot;FILE&quot; [close | CONTEXT | &quot;PAGE&quot;] [/defpos:X,Y[,W,H[,stayontop]]]&apos;
+       %1 --add-to-set FILE | --remove-from-set FILE | --list-set
        %1 --help | --version
 Shows the Varnel help file FILE in a window: its contents, the page of the help context CONTEXT, or
 the page PAGE (such as index.html?topic1.html#anchor1); &quot;close&quot; closes its window. /defpos: puts
 the window&apos;s outer frame at X,Y, W by H device pixels in size, kept above other windows with
 stayontop. The second form, one argument with the names in quotes, is the one applications use.
-Use -- before a FILE whose name begins with &apos;-&apos;.
+--add-to-set and --remove-from-set change your documentation set, the help files shown together in
+one window; --list-set lists them. Use -- before a FILE whose name begins with &apos;-&apos;.
 </source>
         <translation>Aufruf: %1 DATEI [close | KONTEXT | SEITE] [/defpos:X,Y[,B,H[,stayontop]]]
         %1 &apos;&quot;DATEI&quot; [close | KONTEXT | &quot;SEITE&quot;] [/defpos:X,Y[,B,H[,stayontop]]]&apos;
+        %1 --add-to-set DATEI | --remove-from-set DATEI | --list-set
         %1 --help | --version
 Zeigt die Varnel-Hilfedatei DATEI in einem Fenster: ihren Inhalt, die Seite des Hilfekontexts
 KONTEXT oder die Seite SEITE (etwa index.html?topic1.html#anchor1); „close“ schließt ihr Fenster.
 /defpos: legt den äußeren Rahmen des Fensters an X,Y, B mal H Gerätepixel groß, mit stayontop
 über den anderen Fenstern. Die zweite Form, ein Argument mit den Namen in Anführungszeichen,
-ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ beginnt, steht --.
+ist die, die Anwendungen verwenden. --add-to-set und --remove-from-set ändern Ihre
+Dokumentationssammlung, die Hilfedateien, die zusammen in einem Fenster stehen; --list-set listet
+sie auf. Vor einer DATEI, deren Name mit „-“ beginnt, steht --.
 </translation>
     </message>
 </context>
@@ -207,6 +239,13 @@ ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ begi
     <message>
         <source>The running viewer&apos;s answer is not one it gives</source>
         <translation>Die Antwort des laufenden Viewers ist keine, die er gibt</translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::SetNavigation</name>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
     </message>
 </context>
 <context>
@@ -583,6 +622,14 @@ ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ begi
         <translation>Das Inhaltsverzeichnis führt diese Seite nicht auf</translation>
     </message>
     <message>
+        <source>Help files of the documentation set that cannot be read are left out: %1</source>
+        <translation>Hilfedateien der Dokumentationssammlung, die sich nicht lesen lassen, fehlen: %1</translation>
+    </message>
+    <message>
+        <source>The link leads into the help file &quot;%1&quot;, which is not in your documentation set: %2</source>
+        <translation>Der Verweis führt in die Hilfedatei „%1“, die nicht in Ihrer Dokumentationssammlung ist: %2</translation>
+    </message>
+    <message>
         <source>&amp;New Tab</source>
         <translation>&amp;Neuer Tab</translation>
     </message>
@@ -820,11 +867,71 @@ ist die, die Anwendungen verwenden. Vor einer DATEI, deren Name mit „-“ begi
         <translation>&amp;Voreinstellungen</translation>
     </message>
     <message>
+        <source>Preferences pages</source>
+        <translation>Seiten der Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Page</source>
+        <translation>Sei&amp;te</translation>
+    </message>
+    <message>
+        <source>&amp;Documentation</source>
+        <translation>&amp;Dokumentation</translation>
+    </message>
+    <message>
+        <source>&amp;Help files shown together in one window:</source>
+        <translation>&amp;Hilfedateien, zusammen in einem Fenster gezeigt:</translation>
+    </message>
+    <message>
+        <source>Documentation set</source>
+        <translation>Dokumentationssammlung</translation>
+    </message>
+    <message>
+        <source>Their contents side by side, their index and search as one, and links between them followed</source>
+        <translation>Ihre Inhalte nebeneinander, ihr Index und ihre Suche in einem, und Verweise zwischen ihnen verfolgt</translation>
+    </message>
+    <message>
+        <source>&amp;Add…</source>
+        <translation>Hin&amp;zufügen…</translation>
+    </message>
+    <message>
+        <source>Adds help files to the documentation set</source>
+        <translation>Fügt der Dokumentationssammlung Hilfedateien hinzu</translation>
+    </message>
+    <message>
+        <source>Remo&amp;ve</source>
+        <translation>Entfe&amp;rnen</translation>
+    </message>
+    <message>
+        <source>Takes the selected help files out of the documentation set</source>
+        <translation>Nimmt die gewählten Hilfedateien aus der Dokumentationssammlung</translation>
+    </message>
+    <message>
+        <source>Documentation set notice</source>
+        <translation>Hinweis zur Dokumentationssammlung</translation>
+    </message>
+    <message>
+        <source>Add Help Files</source>
+        <translation>Hilfedateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Varnel help files (*.varnel);;All files (*)</source>
+        <translation>Varnel-Hilfedateien (*.varnel);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Not added, as no help file that can be read: %1</source>
+        <translation>Nicht hinzugefügt, da keine lesbare Hilfedatei: %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
         <source>Tabs</source>
         <translation>Tabs</translation>
     </message>
     <message>
-        <source>Reopen the &amp;pages left open, at the next start</source>
+        <source>Re&amp;open the pages left open, at the next start</source>
         <translation>&amp;Zuletzt offene Seiten beim nächsten Start wieder öffnen</translation>
     </message>
     <message>

@@ -25,6 +25,25 @@
     </message>
 </context>
 <context>
+    <name>Brivex::DocumentationSet</name>
+    <message>
+        <source>The help file &quot;%1&quot; is in the documentation set already</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The help file &quot;%1&quot; is not in the documentation set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The documentation set holds %1 help files, as many as it can: &quot;%2&quot; was not added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to add &quot;%1&quot; to the documentation set: it is not a help file that can be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Brivex::PagePrinting</name>
     <message>
         <source>Unable to write the PDF file &quot;%1&quot;: %2</source>
@@ -86,14 +105,24 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The option &quot;%1&quot; needs a help file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing may follow the documentation set&apos;s option: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Usage: %1 FILE [close | CONTEXT | PAGE] [/defpos:X,Y[,W,H[,stayontop]]]
        %1 &apos;&quot;FILE&quot; [close | CONTEXT | &quot;PAGE&quot;] [/defpos:X,Y[,W,H[,stayontop]]]&apos;
+       %1 --add-to-set FILE | --remove-from-set FILE | --list-set
        %1 --help | --version
 Shows the Varnel help file FILE in a window: its contents, the page of the help context CONTEXT, or
 the page PAGE (such as index.html?topic1.html#anchor1); &quot;close&quot; closes its window. /defpos: puts
 the window&apos;s outer frame at X,Y, W by H device pixels in size, kept above other windows with
 stayontop. The second form, one argument with the names in quotes, is the one applications use.
-Use -- before a FILE whose name begins with &apos;-&apos;.
+--add-to-set and --remove-from-set change your documentation set, the help files shown together in
+one window; --list-set lists them. Use -- before a FILE whose name begins with &apos;-&apos;.
 </source>
         <translation type="unfinished"></translation>
     </message>
@@ -198,6 +227,13 @@ Use -- before a FILE whose name begins with &apos;-&apos;.
     </message>
     <message>
         <source>The running viewer&apos;s answer is not one it gives</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Brivex::SetNavigation</name>
+    <message>
+        <source>%1 — %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -575,6 +611,14 @@ Use -- before a FILE whose name begins with &apos;-&apos;.
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Help files of the documentation set that cannot be read are left out: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The link leads into the help file &quot;%1&quot;, which is not in your documentation set: %2</source>
+        <translation></translation>
+    </message>
+    <message>
         <source>&amp;New Tab</source>
         <translation type="unfinished"></translation>
     </message>
@@ -812,11 +856,71 @@ Use -- before a FILE whose name begins with &apos;-&apos;.
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Preferences pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Documentation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Help files shown together in one window:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Documentation set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Their contents side by side, their index and search as one, and links between them followed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adds help files to the documentation set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remo&amp;ve</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Takes the selected help files out of the documentation set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Documentation set notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Help Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Varnel help files (*.varnel);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not added, as no help file that can be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation></translation>
+    </message>
+    <message>
         <source>Tabs</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Reopen the &amp;pages left open, at the next start</source>
+        <source>Re&amp;open the pages left open, at the next start</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -17,6 +17,7 @@
 #include "Varnel.PageBounds.hpp"
 #include "ViewerSettings.hpp"
 #include "WindowIcon.hpp"
+#include "WindowKey.hpp"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -65,10 +66,17 @@ public:
 
     QVariant loadResource(int type, const QUrl& name) override
     {
-        return FResources.Load(type, name.scheme().isEmpty() ? source().resolved(name) : name);
+        const QUrl url = name.scheme().isEmpty() ? source().resolved(name) : name;
+        if (type == QTextDocument::HtmlResource && BeforeShowing)
+            BeforeShowing(url);
+        return FResources.Load(type, url);
     }
 
     TPageResources& Resources() { return FResources; }
+    // Told of every page about to be read, the history's too.
+    std::function<void(const QUrl&)> BeforeShowing;
+    // The set's file the resources read from; 0 in a window of one file.
+    int Member = 0;
 
 protected:
     bool viewportEvent(QEvent* event) override
@@ -92,8 +100,10 @@ private:
 }  // namespace
 
 THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavigation> navigation)
-    : FPath(helpFile),
-      FFile(std::make_unique<Varnel::HelpFile::THelpFile>(helpFile, Varnel::HelpFile::TOpen::Essentials)),
+    : FPath(helpFile), FFile(FMemberFiles
+                                 .emplace_back(std::make_unique<Varnel::HelpFile::THelpFile>(
+                                     helpFile, Varnel::HelpFile::TOpen::Essentials))
+                                 .get()),
       FNavigation(std::move(navigation)), FOwnNavigation(!FNavigation),
       FPlacer(*this, [this](const QString& notice) { PageView().Notice().Show(notice); })
 {
@@ -134,6 +144,74 @@ THelpWindow::THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavig
     connect(FWatch, &QFileSystemWatcher::fileChanged, FSettle, qOverload<>(&QTimer::start));
 }
 
+THelpWindow::THelpWindow(const std::vector<std::string>& set, std::size_t shown) : THelpWindow(set.at(shown))
+{
+    FSet = set;
+    FMember = int(shown);
+    std::vector<std::unique_ptr<Varnel::HelpFile::THelpFile>> files(set.size());
+    files[shown] = std::move(FMemberFiles.front());
+    FMemberFiles = std::move(files);
+    static_cast<TArchiveBrowser&>(*Browser()).Member = FMember;
+}
+
+Varnel::HelpFile::THelpFile& THelpWindow::MemberFile(int member)
+{
+    std::unique_ptr<Varnel::HelpFile::THelpFile>& file = FMemberFiles.at(std::size_t(member));
+    if (!file)
+        file = std::make_unique<Varnel::HelpFile::THelpFile>(FSet.at(std::size_t(member)),
+                                                             Varnel::HelpFile::TOpen::Essentials);
+    return *file;
+}
+
+int THelpWindow::MemberOf(const TPageView& view) const { return static_cast<TArchiveBrowser&>(view.Page()).Member; }
+
+void THelpWindow::ReadFrom(TPageView& view, int member)
+{
+    auto& page = static_cast<TArchiveBrowser&>(view.Page());
+    if (page.Member == member)
+        return;
+    view.Resources().SetArchive(MemberFile(member).Archive());
+    page.Member = member;
+}
+
+void THelpWindow::SwitchToMember(int member)
+{
+    if (member == FMember || member < 0 || member >= int(FSet.size()))
+        return;
+    FFile = &MemberFile(member);
+    FWatch->removePath(QFile::decodeName(FPath.c_str()));
+    FPath = FSet[std::size_t(member)];
+    FWatch->addPath(QFile::decodeName(FPath.c_str()));
+    FMember = member;
+    FBookmarks.reset();  // kept per help file
+    setWindowTitle(FileTitle());
+}
+
+bool THelpWindow::ShowFileOfSet(const std::string& helpFile)
+{
+    const std::string key = WindowKey(helpFile);
+    for (std::size_t member = 0; member < FSet.size(); ++member)
+        if (WindowKey(FSet[member]) == key) {
+            SwitchToMember(int(member));
+            return true;
+        }
+    return false;
+}
+
+QString THelpWindow::PaneAddress(const QUrl& source) const
+{
+    const QString page = EntryOf(source);
+    return FMember >= 0 ? SetAddress(FMember, page) : page;
+}
+
+QUrl THelpWindow::PageUrlHere(const QString& page, const QString& place) const
+{
+    QUrl url = PageUrl(page, place);
+    if (FMember >= 0)
+        url.setHost("m" + QString::number(FMember));
+    return url;
+}
+
 void THelpWindow::ReopenChangedFile()
 {
     // Replaced by another file, the name is no longer watched.
@@ -161,18 +239,20 @@ void THelpWindow::ReopenChangedFile()
     FContentsOrder.reset();
     if (FOwnNavigation)
         FNavigation.reset();
+    // Only the tabs of this file read it; the old one goes once none does.
+    const int member = std::max(FMember, 0);
     for (TPageView* view : FTabs->Views())
-        view->Resources().SetArchive(file->Archive());
-    FFile = std::move(file);
+        if (MemberOf(*view) == member)
+            view->Resources().SetArchive(file->Archive());
+    FMemberFiles[std::size_t(member)] = std::move(file);
+    FFile = FMemberFiles[std::size_t(member)].get();
     setWindowTitle(FileTitle());
-    const QString page = EntryOf(shown);
-    if (Holds(page))
-        OpenChosen(page + (shown.hasFragment() ? "#" + shown.fragment() : QString()), {});
-    else
+    const bool held = Holds(EntryOf(shown));
+    if (!held)
         ShowStartPageWithNotice({});
-    // Tabs behind show their pages as the file now has them.
+    // Each tab of the file shows its page as the file now has it.
     for (TPageView* view : FTabs->Views())
-        if (view != &PageView() && view->Page().source().isValid())
+        if (MemberOf(*view) == member && view->Page().source().isValid() && (held || view != &PageView()))
             view->Page().reload();
     if (paneBuilt)
         Pane();
@@ -183,9 +263,24 @@ TPageView* THelpWindow::AddPageView(int at, const QString& title)
 {
     const auto make = [this](QWidget* parent, std::function<void(const QString&)> notice) {
         auto* page = new TArchiveBrowser(FFile->Archive(), std::move(notice), parent);
+        page->Member = std::max(FMember, 0);
         return std::pair<QTextBrowser*, TPageResources*>(page, &page->Resources());
     };
     auto* view = new TPageView(make, FTabs);
+    // Back and forward lead into the file each page is of, in whichever tab.
+    static_cast<TArchiveBrowser&>(view->Page()).BeforeShowing = [this, view](const QUrl& url) {
+        bool ok = false;
+        const int member = url.host().mid(1).toInt(&ok);
+        if (FSet.empty() || !ok || member == MemberOf(*view))
+            return;
+        try {
+            ReadFrom(*view, member);
+            if (view == &PageView())
+                SwitchToMember(member);
+        } catch (const std::exception& e) {
+            view->Notice().Show(ErrorText(e));
+        }
+    };
     QTextBrowser* page = &view->Page();
     connect(page, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { FollowLink(link); });
     connect(page, &QTextBrowser::sourceChanged, this, [this, view](const QUrl& source) { PageShown(*view, source); });
@@ -229,6 +324,9 @@ THelpWindow::~THelpWindow()
     // Before the navigation it searches, which the window's members hold:
     // the pane's search may be running on it.
     delete FPane;
+    // Before the set's files it reads.
+    FContentsOrder.reset();
+    FNavigation.reset();
     // The pages go while the window is whole, and it hears nothing of it.
     disconnect(FTabs, nullptr, this, nullptr);
     for (TPageView* view : FTabs->Views()) {
@@ -250,8 +348,13 @@ QString THelpWindow::PageTitleOf(const QTextBrowser& page) const
 
 bool THelpWindow::Holds(const QString& entry) const { return FFile->Archive().Contains(entry.toStdString()); }
 
-void THelpWindow::ShowAddress(const QString& address)
+void THelpWindow::ShowAddress(const QString& requested)
 {
+    QString address = requested;
+    if (const auto inSet = MemberAddress(requested); inSet && !FSet.empty()) {
+        SwitchToMember(inSet->Member);
+        address = inSet->Address;
+    }
     const TPageAddress parts = SplitAddress(address);
     if (!Holds(parts.Page)) {
         ShowStartPageWithNotice(
@@ -265,9 +368,19 @@ void THelpWindow::ShowContents() { Open(QString::fromStdString(FFile->Start()), 
 
 void THelpWindow::Open(const QString& page, const QString& place)
 {
-    PageView().Resources().ReadAhead(page);  // a page that cannot be read is an error, not an empty view
-    PageView().Notice().hide();
-    Browser()->setSource(PageUrl(page, place));
+    // The page shown stays with the file it is of until the new one is read.
+    TPageView& view = PageView();
+    const int was = MemberOf(view);
+    ReadFrom(view, std::max(FMember, 0));
+    try {
+        view.Resources().ReadAhead(page);  // a page that cannot be read is an error, not an empty view
+    } catch (const Varnel::HelpFile::EHelpFileError&) {
+        ReadFrom(view, was);
+        SwitchToMember(was);
+        throw;
+    }
+    view.Notice().hide();
+    Browser()->setSource(PageUrlHere(page, place));
     PageView().Resources().DropReadAhead();
 }
 
@@ -288,7 +401,7 @@ void THelpWindow::ShowStartPageWithNotice(const QString& notice)
     PageView().Notice().Show(notice);
 }
 
-void THelpWindow::GoToStartPage() { FollowLink(PageUrl(QString::fromStdString(FFile->Start()), {})); }
+void THelpWindow::GoToStartPage() { FollowLink(PageUrlHere(QString::fromStdString(FFile->Start()), {})); }
 
 QString THelpWindow::Notice() const
 {
@@ -309,10 +422,12 @@ void THelpWindow::FollowLink(const QUrl& link, bool inNewTab)
     }
     // A link to a page the file does not hold leads out of it, like any other scheme.
     if (url.scheme() != PageScheme || !Holds(EntryOf(url))) {
-        PageView().Notice().Show(tr("Links that lead outside the help file are not followed: %1").arg(link.toString()));
+        if (!FollowIntoSet(link, inNewTab))
+            PageView().Notice().Show(
+                tr("Links that lead outside the help file are not followed: %1").arg(link.toString()));
         return;
     }
-    const QString address = EntryOf(url) + (url.hasFragment() ? "#" + url.fragment() : QString());
+    const QString address = AddressOf(url);
     if (inNewTab) {
         OpenInNewTab(address);
         return;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Varnel::HelpFile {
 class THelpFile;
@@ -54,7 +55,17 @@ public:
     // reader of it; raises EHelpFileError when the file cannot be shown. The
     // navigation data is the file's own unless given.
     explicit THelpWindow(const std::string& helpFile, std::unique_ptr<IHelpNavigation> navigation = {});
+    // The window of a documentation set, the help files `set` (paths in the
+    // system's bytes) side by side in its pane, showing the one at `shown`.
+    THelpWindow(const std::vector<std::string>& set, std::size_t shown);
     ~THelpWindow() override;
+
+    // A set's files, in its order; none for a window of one help file.
+    const std::vector<std::string>& SetFiles() const { return FSet; }
+    // A set's window shows its file `helpFile` (by WindowKey) from now on;
+    // false when the file is not of the set. Raises EHelpFileError when it
+    // cannot be read.
+    bool ShowFileOfSet(const std::string& helpFile);
 
     // Shows the page an address names: "page", "frame?page" (the page shown
     // inside the frame page) and either with "#place". An address that names
@@ -151,9 +162,10 @@ private:
     // Another tab came to the front: the window says what it shows.
     void PageTurned();
     TPageView* AddPageView(int at, const QString& title);
-    // "page#place", as a request names it.
+    // "page#place", as a request names it, in the file the page is of.
     static QString AddressOf(const QUrl& source);
-    // The pages left open last time, but `shown`, in tabs before the one in front.
+    // The pages of the file in front left open last time, but `shown`, in
+    // tabs before the one in front.
     void RestoreOpenPages(const QString& shown);
     void SaveOpenPages() const;
     void RestoreState();
@@ -177,9 +189,32 @@ private:
     // opened again as it is now, on the page shown where it still has it,
     // or, while it cannot be read, said so, the page shown staying as it is.
     void ReopenChangedFile();
+    // The navigation data, the set's or the file's, read on first use.
+    IHelpNavigation& Navigation();
+    // The set's file `member` becomes the window's, as the page in front is
+    // of it: its title, bookmarks and watch. Raises EHelpFileError.
+    void SwitchToMember(int member);
+    // The file `member` of the set (0 for a window of one file), opened on
+    // first use and kept open while the window is: a tab behind the one in
+    // front may still read its pictures from it. Raises EHelpFileError.
+    Varnel::HelpFile::THelpFile& MemberFile(int member);
+    // The member the page of `view` reads from.
+    int MemberOf(const TPageView& view) const;
+    // The page of `view` reads from the file `member` from now on.
+    void ReadFrom(TPageView& view, int member);
+    // The page shown as the pane's entries name it: with its file in a set.
+    QString PaneAddress(const QUrl& source) const;
+    QUrl PageUrlHere(const QString& page, const QString& place) const;
+    // Follows a link that leaves the help file into another the manifest's
+    // `links` declares, where that one is of the set; says so where it is
+    // not. False for a link into no declared file.
+    bool FollowIntoSet(const QUrl& link, bool inNewTab);
 
     std::string FPath;
-    std::unique_ptr<Varnel::HelpFile::THelpFile> FFile;
+    // Each member file the pages have read, by its number in the set; the
+    // one file of a window of one. They outlive the tabs, which read them.
+    std::vector<std::unique_ptr<Varnel::HelpFile::THelpFile>> FMemberFiles;
+    Varnel::HelpFile::THelpFile* FFile;  // the window's: the page in front is of it
     std::unique_ptr<IHelpNavigation> FNavigation;
     bool FOwnNavigation;  // read from the file, so read again with it
     QFileSystemWatcher* FWatch;
@@ -203,6 +238,11 @@ private:
     QFont FPageFont;         // with them, at the normal zoom
     bool FReopenPending = false;
     TPreferences FPreferences;
+    // A documentation set's files, the one shown, and the files its
+    // navigation reads (each its own reader, as the pane searches on a thread).
+    std::vector<std::string> FSet;
+    int FMember = -1;
+    std::vector<std::unique_ptr<Varnel::HelpFile::THelpFile>> FSetFiles;
 };
 
 }  // namespace Brivex

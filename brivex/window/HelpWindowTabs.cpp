@@ -1,11 +1,16 @@
 // The help window's open pages: a tab each, the page in front being the one
 // the rest of the window works on; new tabs from Ctrl+T and from links
 // opened apart; and the pages kept for the next start, where the reader asks.
+#include "Bookmarks.hpp"
+#include "ErrorText.hpp"
 #include "HelpWindow.hpp"
 #include "NavigationPane.hpp"
+#include "NoticeLine.hpp"
 #include "OpenPages.hpp"
 #include "PageTabs.hpp"
 #include "PageView.hpp"
+#include "Varnel.HelpFile.hpp"
+#include "WindowKey.hpp"
 #include "WindowTitle.hpp"
 
 #include <QKeyEvent>
@@ -31,13 +36,20 @@ void THelpWindow::PageTurned()
 {
     if (!FTabs->currentWidget())
         return;
+    if (!FSet.empty()) {
+        try {
+            SwitchToMember(MemberOf(PageView()));
+        } catch (const std::exception& e) {
+            PageView().Notice().Show(ErrorText(e));  // opened already, as the tab read from it
+        }
+    }
     if (const auto awaited = PageView().TakeAwaited())
         OpenChosen(*awaited, {});
     QTextBrowser* page = Browser();
     const QUrl source = page->source();
     setWindowTitle(WindowTitle(page->documentTitle(), FileTitle()));
     if (FPane && source.isValid())
-        FPane->Contents()->Follow(source.path().mid(1), source.fragment());
+        FPane->Contents()->Follow(PaneAddress(source), source.fragment());
     FActions.Back->setEnabled(page->isBackwardAvailable());
     FActions.Forward->setEnabled(page->isForwardAvailable());
     UpdatePageActions(source);
@@ -90,7 +102,7 @@ bool THelpWindow::OpensLinkApart(QObject* watched, QEvent* event)
 void THelpWindow::RestoreOpenPages(const QString& shown)
 {
     // Before the page a request asked for, which stays in front; each is read
-    // only once the reader turns to it.
+    // only once the reader turns to it, in the file in front.
     int at = 0;
     for (const TBookmark& kept : KeptOpenPages(FileIdentity()))
         if (kept.Address != shown)
@@ -99,15 +111,26 @@ void THelpWindow::RestoreOpenPages(const QString& shown)
 
 void THelpWindow::SaveOpenPages() const
 {
-    QList<TBookmark> pages;
-    if (FPreferences.ReopenPages)
-        for (const TPageView* view : FTabs->Views()) {
-            const QString address = view->Awaited() ? *view->Awaited() : AddressOf(view->Page().source());
-            if (!address.isEmpty())
-                pages.append(
-                    {view->Awaited() ? FTabs->tabToolTip(FTabs->indexOf(view)) : PageTitleOf(view->Page()), address});
-        }
-    KeepOpenPages(FileIdentity(), pages);
+    // A set's pages are kept with the file each is of, as a window of that
+    // file alone keeps them, for every file the window showed.
+    for (std::size_t member = 0; member < FMemberFiles.size(); ++member) {
+        const Varnel::HelpFile::THelpFile* file = FMemberFiles[member].get();
+        if (!file)
+            continue;
+        QList<TBookmark> pages;
+        if (FPreferences.ReopenPages)
+            for (const TPageView* view : FTabs->Views()) {
+                if (MemberOf(*view) != int(member))
+                    continue;
+                const QString address = view->Awaited() ? *view->Awaited() : AddressOf(view->Page().source());
+                if (!address.isEmpty())
+                    pages.append({view->Awaited() ? FTabs->tabToolTip(FTabs->indexOf(view)) : PageTitleOf(view->Page()),
+                                  address});
+            }
+        KeepOpenPages(HelpFileIdentity(QString::fromStdString(file->Title()),
+                                       QString::fromStdString(WindowKey(file->Archive().Path()))),
+                      pages);
+    }
 }
 
 }  // namespace Brivex

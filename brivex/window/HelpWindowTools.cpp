@@ -6,6 +6,7 @@
 #include "ArchiveNavigation.hpp"
 #include "Bookmarks.hpp"
 #include "BookmarksDialog.hpp"
+#include "DocumentationSet.hpp"
 #include "ErrorText.hpp"
 #include "FindBar.hpp"
 #include "HelpWindow.hpp"
@@ -18,6 +19,7 @@
 #include "PageZoom.hpp"
 #include "PreferencesDialog.hpp"
 #include "ReaderFonts.hpp"
+#include "SetNavigation.hpp"
 #include "Varnel.HelpFile.hpp"
 #include "ViewerSettings.hpp"
 #include "WindowKey.hpp"
@@ -94,7 +96,7 @@ void THelpWindow::PageShown(TPageView& view, const QUrl& source)
     if (std::exchange(FReopenPending, false))
         RestoreOpenPages(AddressOf(source));
     if (FPane)
-        FPane->Contents()->Follow(source.path().mid(1), source.fragment());
+        FPane->Contents()->Follow(PaneAddress(source), source.fragment());
     setWindowTitle(WindowTitle(Browser()->documentTitle(), FileTitle()));
     // The view takes the new source as its own only after saying so.
     UpdatePageActions(source);
@@ -102,12 +104,39 @@ void THelpWindow::PageShown(TPageView& view, const QUrl& source)
 
 const TContentsOrder& THelpWindow::ContentsOrder()
 {
-    if (!FContentsOrder) {
-        if (!FNavigation)
-            FNavigation = NavigationOf(*FFile);
-        FContentsOrder = std::make_unique<TContentsOrder>(FNavigation->Contents());
-    }
+    if (!FContentsOrder)
+        FContentsOrder = std::make_unique<TContentsOrder>(Navigation().Contents());
     return *FContentsOrder;
+}
+
+IHelpNavigation& THelpWindow::Navigation()
+{
+    if (FNavigation)
+        return *FNavigation;
+    if (FSet.empty()) {
+        FNavigation = NavigationOf(*FFile);
+        return *FNavigation;
+    }
+    // Read again with the set's navigation: a file may have changed meanwhile.
+    FSetFiles.clear();
+    std::vector<TSetMember> members;
+    QStringList unreadable;
+    for (std::size_t member = 0; member < FSet.size(); ++member) {
+        try {
+            auto file = std::make_unique<Varnel::HelpFile::THelpFile>(FSet[member],
+                                                                      Varnel::HelpFile::TOpen::Essentials);
+            members.push_back({int(member), QString::fromStdString(file->Title()),
+                               QString::fromStdString(file->Start()), NavigationOf(*file)});
+            FSetFiles.push_back(std::move(file));
+        } catch (const std::exception& e) {
+            unreadable.append(ErrorText(e));
+        }
+    }
+    if (!unreadable.isEmpty())
+        PageView().Notice().Show(
+            tr("Help files of the documentation set that cannot be read are left out: %1").arg(unreadable.join("; ")));
+    FNavigation = std::make_unique<TSetNavigation>(std::move(members));
+    return *FNavigation;
 }
 
 void THelpWindow::UpdatePageActions(const QUrl& source)
@@ -116,21 +145,21 @@ void THelpWindow::UpdatePageActions(const QUrl& source)
     // then both stay offered, and find out when used.
     if (!FContentsOrder)
         return;
-    const QString page = source.path().mid(1);
+    const QString page = PaneAddress(source);
     FActions.NextPage->setEnabled(FContentsOrder->After(page).has_value());
     FActions.PreviousPage->setEnabled(FContentsOrder->Before(page).has_value());
 }
 
 void THelpWindow::ShowNextPage()
 {
-    if (const auto next = ContentsOrder().After(Browser()->source().path().mid(1)))
+    if (const auto next = ContentsOrder().After(PaneAddress(Browser()->source())))
         OpenChosen(*next, {});
     UpdatePageActions(Browser()->source());
 }
 
 void THelpWindow::ShowPreviousPage()
 {
-    if (const auto previous = ContentsOrder().Before(Browser()->source().path().mid(1)))
+    if (const auto previous = ContentsOrder().Before(PaneAddress(Browser()->source())))
         OpenChosen(*previous, {});
     UpdatePageActions(Browser()->source());
 }
@@ -164,9 +193,11 @@ void THelpWindow::ManageBookmarks()
 
 void THelpWindow::EditPreferences()
 {
-    TPreferencesDialog dialog(LoadPreferences(), FDesktopPageFont, this);
+    const QStringList set = DocumentationSet();
+    TPreferencesDialog dialog(LoadPreferences(), FDesktopPageFont, this, set);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    KeepSetChanges(set, dialog.ChosenSet());
     const TPreferences chosen = dialog.Chosen();
     SavePreferences(chosen);
     // Every window of the viewer shows pages the same way.
@@ -281,17 +312,15 @@ TNavigationPane* THelpWindow::Pane()
 {
     if (FPane)
         return FPane;
-    if (!FNavigation)
-        FNavigation = NavigationOf(*FFile);
     FPane = new TNavigationPane(
-        *FNavigation,
+        Navigation(),
         [this](const QString& address, const QStringList& highlights) { OpenChosen(address, highlights); }, nullptr);
     FPane->setCurrentIndex(FPaneTab < FPane->count() ? FPaneTab : 0);
     // The pane takes its place's width and visibility.
     delete FSplitter->replaceWidget(0, FPane);
     FPaneSlot = FPane;
     if (const QUrl source = Browser()->source(); source.isValid())
-        FPane->Contents()->Follow(source.path().mid(1), source.fragment());
+        FPane->Contents()->Follow(PaneAddress(source), source.fragment());
     ContentsOrder();
     UpdatePageActions(Browser()->source());
     return FPane;
@@ -328,7 +357,7 @@ void THelpWindow::SyncWithContents()
 {
     ShowTab(TPaneTab::Contents);
     const QUrl source = Browser()->source();
-    FPane->Contents()->Follow(source.path().mid(1), source.fragment());
+    FPane->Contents()->Follow(PaneAddress(source), source.fragment());
     if (!FPane->Contents()->currentItem())
         statusBar()->showMessage(tr("The contents does not list this page"), StatusMessageTime);
 }

@@ -187,7 +187,9 @@ bool TPageHeight::eventFilter(QObject* watched, QEvent* event)
     // Both come here before the page lays itself out again.
     if (watched == &FPage && event->type() == QEvent::FontChange)
         Measure(FPage.font(), false);
-    if (watched == FPage.viewport() && event->type() == QEvent::Resize) {
+    // The type first: the page sends others while it is destroyed, when it is
+    // no scroll area any more.
+    if (event->type() == QEvent::Resize && watched == FPage.viewport()) {
         const int width = static_cast<QResizeEvent*>(event)->size().width();
         const bool narrower = width < FWidth;
         FWidth = width;

@@ -1,27 +1,38 @@
 #include "PreferencesDialog.hpp"
 
+#include "DocumentationSet.hpp"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace Brivex {
 
-TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QFont& pageFont, QWidget* parent)
+TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QFont& pageFont, QWidget* parent,
+                                       const QStringList& set)
     : QDialog(parent), FPageFont(pageFont)
 {
     setWindowTitle(tr("Preferences"));
     auto* layout = new QVBoxLayout(this);
+    FPages = new QTabWidget(this);
+    FPages->setAccessibleName(tr("Preferences pages"));
+    auto* reading = new QWidget(FPages);
+    auto* readingLayout = new QVBoxLayout(reading);
 
-    auto* page = new QGroupBox(tr("Page"), this);
+    auto* page = new QGroupBox(tr("Page"), reading);
     auto* pageForm = new QFormLayout(page);
     const auto family = [page](const QString& name, const QString& description, bool* chosen) {
         auto* box = new QFontComboBox(page);
@@ -63,7 +74,7 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QF
     pageForm->addRow(tr("Font &size:"), FSize);
     pageForm->addRow(tr("Smalles&t size:"), FMinimum);
 
-    auto* look = new QGroupBox(tr("Appearance"), this);
+    auto* look = new QGroupBox(tr("Appearance"), reading);
     auto* lookForm = new QFormLayout(look);
     FAppearance = new QComboBox(look);
     FAppearance->addItem(tr("Follow the system"));  // as TAppearance
@@ -73,9 +84,9 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QF
     FAppearance->setAccessibleDescription(
         tr("Light or dark windows; in a dark appearance pages are recoloured to stay readable"));
     lookForm->addRow(tr("&Colours:"), FAppearance);
-    auto* tabs = new QGroupBox(tr("Tabs"), this);
+    auto* tabs = new QGroupBox(tr("Tabs"), reading);
     auto* tabsLayout = new QVBoxLayout(tabs);
-    FReopen = new QCheckBox(tr("Reopen the &pages left open, at the next start"), tabs);
+    FReopen = new QCheckBox(tr("Re&open the pages left open, at the next start"), tabs);
     FReopen->setAccessibleName(tr("Reopen the pages left open"));
     FReopen->setAccessibleDescription(
         tr("A help file shows again, in tabs, the pages that were open when its window closed"));
@@ -91,12 +102,96 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, const QF
     QPushButton* restore = buttons->button(QDialogButtonBox::RestoreDefaults);
     restore->setText(tr("&Restore Defaults"));
     connect(restore, &QPushButton::clicked, this, [this] { Show(TPreferences{}); });
-    layout->addWidget(page);
-    layout->addWidget(look);
-    layout->addWidget(tabs);
-    layout->addStretch();
+    readingLayout->addWidget(page);
+    readingLayout->addWidget(look);
+    readingLayout->addWidget(tabs);
+    readingLayout->addStretch();
+    FPages->addTab(reading, tr("&Page"));
+    FPages->addTab(DocumentationPage(set), tr("&Documentation"));
+    layout->addWidget(FPages);
     layout->addWidget(buttons);
     Show(preferences);
+}
+
+QWidget* TPreferencesDialog::DocumentationPage(const QStringList& set)
+{
+    auto* documentation = new QWidget(FPages);
+    auto* column = new QVBoxLayout(documentation);
+    auto* label = new QLabel(tr("&Help files shown together in one window:"), documentation);
+    FSetList = new QListWidget(documentation);
+    FSetList->setAccessibleName(tr("Documentation set"));
+    FSetList->setAccessibleDescription(
+        tr("Their contents side by side, their index and search as one, and links between them followed"));
+    FSetList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    label->setBuddy(FSetList);
+    for (const QString& file : set)
+        AddSetItem(file, HelpFileTitle(file).value_or(QString()));
+    auto* add = new QPushButton(tr("&Add\u2026"), documentation);
+    add->setAccessibleDescription(tr("Adds help files to the documentation set"));
+    FRemove = new QPushButton(tr("Remo&ve"), documentation);
+    FRemove->setAccessibleDescription(tr("Takes the selected help files out of the documentation set"));
+    FRemove->setEnabled(false);
+    FSetNotice = new QLabel(documentation);
+    FSetNotice->setWordWrap(true);
+    FSetNotice->setAccessibleName(tr("Documentation set notice"));
+    FSetNotice->hide();
+    connect(FSetList, &QListWidget::itemSelectionChanged, this,
+            [this] { FRemove->setEnabled(!FSetList->selectedItems().isEmpty()); });
+    connect(FRemove, &QPushButton::clicked, this, [this] { qDeleteAll(FSetList->selectedItems()); });
+    connect(add, &QPushButton::clicked, this, [this] {
+        AddToSet(QFileDialog::getOpenFileNames(this, tr("Add Help Files"), QDir::homePath(),
+                                               tr("Varnel help files (*.varnel);;All files (*)")));
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(FRemove);
+    buttons->addStretch();
+    column->addWidget(label);
+    column->addWidget(FSetList);
+    column->addLayout(buttons);
+    column->addWidget(FSetNotice);
+    return documentation;
+}
+
+void TPreferencesDialog::AddToSet(const QStringList& files)
+{
+    QStringList refused;
+    for (const QString& picked : files) {
+        const QString file = QFileInfo(picked).canonicalFilePath();
+        const auto title = file.isEmpty() ? std::nullopt : HelpFileTitle(file);
+        if (!title) {
+            refused.append(QFileInfo(picked).fileName());
+            continue;
+        }
+        if (InSet(ChosenSet(), file))
+            continue;
+        if (FSetList->count() >= MaxSetFiles) {
+            refused.append(QFileInfo(picked).fileName());
+            continue;
+        }
+        AddSetItem(file, *title);
+    }
+    FSetNotice->setText(
+        refused.isEmpty()
+            ? QString()
+            : tr("Not added, as no help file that can be read: %1").arg(QLocale().createSeparatedList(refused)));
+    FSetNotice->setVisible(!refused.isEmpty());
+}
+
+void TPreferencesDialog::AddSetItem(const QString& file, const QString& title)
+{
+    // Named as the reader knows it; where it lies, for two of one title.
+    auto* item = new QListWidgetItem(title.isEmpty() ? file : tr("%1 (%2)").arg(title, file), FSetList);
+    item->setData(Qt::UserRole, file);
+    item->setToolTip(file);
+}
+
+QStringList TPreferencesDialog::ChosenSet() const
+{
+    QStringList set;
+    for (int row = 0; row < FSetList->count(); ++row)
+        set.append(FSetList->item(row)->data(Qt::UserRole).toString());
+    return set;
 }
 
 void TPreferencesDialog::Show(const TPreferences& preferences)

@@ -1,6 +1,7 @@
 // The preferences dialog: the page's fonts (a family for each kind, the size,
-// the smallest size) and the viewer's appearance. OK keeps and applies them;
-// Cancel leaves them as they were.
+// the smallest size) and the viewer's appearance on one page, the
+// documentation set on another. OK keeps and applies them; Cancel leaves them
+// as they were.
 #pragma once
 
 #include "Preferences.hpp"
@@ -11,6 +12,10 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QFontComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
 
 namespace Brivex {
 
@@ -18,10 +23,17 @@ class TPreferencesDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // `pageFont` is the font a page has without preferences.
-    TPreferencesDialog(const TPreferences& preferences, const QFont& pageFont, QWidget* parent);
+    // `pageFont` is the font a page has without preferences; `set`, the
+    // documentation set's files as kept now.
+    TPreferencesDialog(const TPreferences& preferences, const QFont& pageFont, QWidget* parent,
+                       const QStringList& set = {});
 
     TPreferences Chosen() const;
+    // The set's files as the reader left them in the dialog.
+    QStringList ChosenSet() const;
+    // What Add does with the files the reader picked: those that open as
+    // help files join the list, the others are named beside it.
+    void AddToSet(const QStringList& files);
 
     QFontComboBox* FontFamily() const { return FFamily; }
     QFontComboBox* SerifFamily() const { return FSerif; }
@@ -29,10 +41,16 @@ public:
     QDoubleSpinBox* FontSize() const { return FSize; }
     QDoubleSpinBox* MinimumFontSize() const { return FMinimum; }
     QComboBox* Appearance() const { return FAppearance; }
+    QTabWidget* Pages() const { return FPages; }
+    QListWidget* SetList() const { return FSetList; }
+    QPushButton* RemoveFromSet() const { return FRemove; }
+    QLabel* SetNotice() const { return FSetNotice; }
     QCheckBox* ReopenPages() const { return FReopen; }
 
 private:
     void Show(const TPreferences& preferences);
+    QWidget* DocumentationPage(const QStringList& set);
+    void AddSetItem(const QString& file, const QString& title);
 
     QFont FPageFont;
     bool FFamilyChosen = false;
@@ -45,6 +63,10 @@ private:
     QDoubleSpinBox* FSize;
     QDoubleSpinBox* FMinimum;
     QComboBox* FAppearance;
+    QTabWidget* FPages;
+    QListWidget* FSetList = nullptr;
+    QPushButton* FRemove = nullptr;
+    QLabel* FSetNotice = nullptr;
     QCheckBox* FReopen;
 };
 

@@ -57,6 +57,8 @@ inline constexpr const char* ExportFolder = "export/folder";
 // holding an array; by its encoded path, as the viewer kept them before.
 inline constexpr const char* FileBookmarks = "fileBookmarks";
 inline constexpr const char* BookmarksByPath = "bookmarks";
+// An array of the documentation set's files (DocumentationSet.hpp).
+inline constexpr const char* DocumentationSet = "documentationSet";
 // A group per help file, as its bookmarks, holding an array of the pages
 // its window had open; whether they are opened again.
 inline constexpr const char* OpenPages = "openPages";

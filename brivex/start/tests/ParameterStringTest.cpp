@@ -129,6 +129,7 @@ struct TCommandCase {
     std::vector<std::string> Arguments;
     TCommand Command;
     TViewerRequest Request = {};
+    std::string SetFile = {};
 };
 
 class CommandLines : public testing::TestWithParam<TCommandCase> {};
@@ -138,6 +139,7 @@ TEST_P(CommandLines, TellOptionsFromRequests)
     const TCommandLine read = ReadCommandLine(GetParam().Arguments, [](const std::string&) { return false; });
     EXPECT_EQ(read.Command, GetParam().Command);
     EXPECT_EQ(read.Request, GetParam().Request);
+    EXPECT_EQ(read.SetFile, GetParam().SetFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,7 +158,20 @@ INSTANTIATE_TEST_SUITE_P(
         TCommandCase{"TypedFileNamedHelpAfterDashes", {"--", "--help"}, TCommand::Request, Contents("--help")},
         TCommandCase{"TypedNegativeContextIsNoOption", {"a.varnel", "-5"}, TCommand::Request, Context("a.varnel", -5)},
         TCommandCase{
-            "TypedOptionAfterTheFileIsAPage", {"a.varnel", "--help"}, TCommand::Request, Page("a.varnel", "--help")}),
+            "TypedOptionAfterTheFileIsAPage", {"a.varnel", "--help"}, TCommand::Request, Page("a.varnel", "--help")},
+        TCommandCase{"AddToSet", {"--add-to-set", "a.varnel"}, TCommand::AddToSet, {}, "a.varnel"},
+        TCommandCase{
+            "AddToSetAFileNamedLikeAnOption", {"--add-to-set", "--list-set"}, TCommand::AddToSet, {}, "--list-set"},
+        TCommandCase{
+            "RemoveFromSet", {"--remove-from-set", "/x/a b.varnel"}, TCommand::RemoveFromSet, {}, "/x/a b.varnel"},
+        TCommandCase{"ListSet", {"--list-set"}, TCommand::ListSet},
+        // An application's request for a file of that name stays a request.
+        TCommandCase{
+            "BridgeFileNamedLikeASetOption", {"\"--add-to-set\" 5"}, TCommand::Request, Context("--add-to-set", 5)},
+        TCommandCase{"TypedSetOptionAfterTheFileIsAPage",
+                     {"a.varnel", "--list-set"},
+                     TCommand::Request,
+                     Page("a.varnel", "--list-set")}),
     [](const auto& shape) { return std::string(shape.param.Name); });
 
 TEST(CommandLines, UnknownOptionsAreRefusedByName)
@@ -168,6 +183,26 @@ TEST(CommandLines, UnknownOptionsAreRefusedByName)
             ADD_FAILURE() << arguments[0] << " was taken";
         } catch (const EUnknownOption& e) {
             EXPECT_NE(std::string(e.what()).find("\"" + arguments[0] + "\""), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(CommandLines, SetCommandsTakeTheirFileAndNothingMore)
+{
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--add-to-set"},
+                                               {"--remove-from-set"},
+                                               {"--add-to-set", ""},
+                                               {"--add-to-set", "a", "b"},
+                                               {"--list-set", "a.varnel"},
+                                               {"--remove-from-set", "a", "close"}}) {
+        try {
+            ReadCommandLine(arguments, [](const std::string&) { return false; });
+            ADD_FAILURE() << arguments.size() << " words after " << arguments[0] << " were taken";
+        } catch (const EUnknownOption& e) {
+            ADD_FAILURE() << "taken for an unknown option: " << e.what();
+        } catch (const EParameterError& e) {
+            EXPECT_NE(std::string(e.what()).find('"'), std::string::npos) << e.what();
         }
     }
 }

@@ -23,6 +23,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <functional>
 
 namespace Brivex {
 
@@ -114,9 +118,25 @@ QStringList MnemonicFaults(const QList<QAction*>& actions, const QString& where)
     return faults;
 }
 
-// A dialog's keys: every mnemonic once, every button reached by one (or by
-// Enter or Escape, as the default and the cancelling button are), and every
-// field and list by the mnemonic of the label that names it.
+// Runs `check` on each page of the dialog's tabs in turn, shown, and once
+// where it has none: what is on a hidden page cannot be reached, nor clash.
+QStringList OnEveryPage(QDialog& dialog, const std::function<QStringList()>& check)
+{
+    QStringList faults;
+    const auto pages = dialog.findChildren<QTabWidget*>();
+    if (pages.isEmpty())
+        return check();
+    for (QTabWidget* tabs : pages)
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            faults += check();
+        }
+    return faults;
+}
+
+// A dialog's keys: every mnemonic once, every button and tab reached by one
+// (or by Enter or Escape, as the default and the cancelling button are), and
+// every field and list by the mnemonic of the label that names it.
 QStringList DialogKeyFaults(QDialog& dialog)
 {
     QStringList faults;
@@ -135,6 +155,10 @@ QStringList DialogKeyFaults(QDialog& dialog)
     for (const QLabel* label : dialog.findChildren<QLabel*>())
         if (label->isVisible() && label->buddy() && take(label->text()))
             labelled.insert(label->buddy());
+    for (const QTabBar* tabs : dialog.findChildren<QTabBar*>())
+        for (int tab = 0; tabs->isVisible() && tab < tabs->count(); ++tab)
+            if (!take(tabs->tabText(tab)))
+                faults.append(where + "no mnemonic in the tab \"" + tabs->tabText(tab) + "\"");
     for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
         if (!button->isVisible() || button->text().isEmpty())
             continue;
@@ -215,7 +239,7 @@ private slots:
             {"two pages", {{"Start", "index.html"}, {"Other", "other.html"}}}, [](const QString&) {}, window.get());
         for (QDialog* dialog : std::initializer_list<QDialog*>{&bookmarksDialog, &preferences, &chooser}) {
             dialog->show();
-            const QStringList unnamed = UnnamedIn(*dialog);
+            const QStringList unnamed = OnEveryPage(*dialog, [&] { return UnnamedIn(*dialog); });
             QVERIFY2(unnamed.isEmpty(), qPrintable(dialog->windowTitle() + ": " + unnamed.join(", ")));
         }
     }
@@ -285,7 +309,7 @@ private slots:
         QStringList faults;
         for (QDialog* dialog : std::initializer_list<QDialog*>{&bookmarks, &preferences, &chooser}) {
             dialog->show();
-            faults += DialogKeyFaults(*dialog);
+            faults += OnEveryPage(*dialog, [&] { return DialogKeyFaults(*dialog); });
             dialog->hide();
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));

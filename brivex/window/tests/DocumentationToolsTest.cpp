@@ -3,6 +3,7 @@
 // documentation_tools packs them), shown in the help window: the page's text
 // with the characters its tool wrote, whatever code page it was in, and a
 // link into another module's help file, which the window does not break on.
+#include "NavigationPane.hpp"
 #include "WindowTestSupport.hpp"
 
 #include <QTextBrowser>
@@ -62,6 +63,23 @@ private slots:
         emit window->Browser()->anchorClicked(QUrl("../qtcore/qobject.html#details"));
         QCOMPARE(TWindowFixture::PageOf(*window), QString("qwidget.html"));
         QVERIFY(!window->Notice().isEmpty());
+    }
+
+    // Debian's Qt modules in one documentation set: a class page's link into
+    // the core module's file shows that page, in the set's window.
+    void aLinkIntoAnotherModuleOfTheSetShowsItsPage()
+    {
+        THelpWindow window(std::vector<std::string>{HelpFile("qtwidgets"), HelpFile("qtcore")}, 0);
+        window.ShowAddress("qwidget.html");
+        window.show();
+        emit window.Browser()->anchorClicked(QUrl("../qtcore/qobject.html#details"));
+        QCOMPARE(TWindowFixture::PageOf(window), QString("qobject.html"));
+        QCOMPARE(window.Browser()->source().fragment(), QString("details"));
+        QVERIFY2(window.Notice().isEmpty(), qPrintable(window.Notice()));
+        QVERIFY(window.windowTitle().contains("QObject"));
+        QVERIFY(window.windowTitle().contains("Qt Core"));
+        // Both modules' contents side by side.
+        QCOMPARE(window.Pane()->Contents()->topLevelItemCount(), 2);
     }
 };
 

@@ -1,11 +1,13 @@
 // The reader's preferences, offscreen with real widgets: the page's fonts
 // through the dialog, kept for the next window and laid over the fonts a page
-// names, and the dark appearance that keeps a page readable whatever colours
+// names, the documentation set changed on its page, and the dark appearance that keeps a page readable whatever colours
 // its author chose.
 #include "Preferences.hpp"
 #include "Appearance.hpp"
+#include "DocumentationSet.hpp"
 #include "PageContrast.hpp"
 #include "PageZoom.hpp"
+#include "WindowKey.hpp"
 #include "PreferencesDialog.hpp"
 #include "ReaderFonts.hpp"
 #include "WindowTestSupport.hpp"
@@ -17,6 +19,8 @@
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QFontDatabase>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTimer>
@@ -99,6 +103,46 @@ private slots:
     }
     void init() { TWindowFixture::ForgetUserSettings(); }
     void cleanup() { ApplyAppearance(TAppearance::System); }
+
+    // What the reader changes on the Documentation page is made to the set
+    // as kept when they press OK: another viewer's change meanwhile stays.
+    void theDocumentationPageChangesTheSet()
+    {
+        const auto help = [&](const char* name) {
+            return QString::fromStdString(
+                WindowKey(FFixture.HelpFile({{"index.html", Page("Start", "<p>start</p>")}}, name)));
+        };
+        const QString kept = help("kept.varnel"), added = help("added.varnel"), elsewhere = help("elsewhere.varnel");
+        const QString plain = QFileInfo(kept).dir().filePath("plain.varnel");
+        QFile file(plain);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("no help file") > 0);
+        file.close();
+        QCOMPARE(AddToDocumentationSet(kept), TSetChange::Done);
+
+        auto window = FFixture.Window(FHelp);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TPreferencesDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->ChosenSet(), QStringList({kept}));
+            QCOMPARE(dialog->SetList()->item(0)->text(), "Test Help (" + kept + ")");  // by its title
+            dialog->AddToSet({added, plain, kept});
+            QCOMPARE(dialog->ChosenSet(), QStringList({kept, added}));
+            QVERIFY(dialog->SetNotice()->text().contains("plain.varnel"));
+            QVERIFY(!dialog->SetNotice()->text().contains("added.varnel"));
+            QVERIFY(!dialog->RemoveFromSet()->isEnabled());
+            dialog->SetList()->item(0)->setSelected(true);
+            QVERIFY(dialog->RemoveFromSet()->isEnabled());
+            dialog->RemoveFromSet()->click();
+            QCOMPARE(dialog->ChosenSet(), QStringList({added}));
+            QCOMPARE(AddToDocumentationSet(elsewhere), TSetChange::Done);  // another viewer, meanwhile
+            seen = true;
+            dialog->accept();
+        });
+        window->Actions().Preferences->trigger();
+        QVERIFY(seen);
+        QCOMPARE(DocumentationSet(), QStringList({elsewhere, added}));
+    }
 
     void theDialogSetsThePageFontForEveryWindow()
     {

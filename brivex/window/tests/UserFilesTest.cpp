@@ -1,8 +1,10 @@
 // The files the viewer keeps for its user beside the help files: settings that
 // are not a regular file are passed over, never waited on, bookmarks two
 // windows change at once are all kept, and they go with the help file
-// wherever it lies.
+// wherever it lies; the documentation set is changed as kept, and read within
+// bounds however it was edited.
 #include "Bookmarks.hpp"
+#include "DocumentationSet.hpp"
 #include "ViewerSettings.hpp"
 #include "WindowKey.hpp"
 #include "WindowTestSupport.hpp"
@@ -187,6 +189,82 @@ private slots:
         QCOMPARE(FFixture.Window(after)->Bookmarks().All(), merged);
 
         QVERIFY(FFixture.Window(help("other.varnel", "Other Help"))->Bookmarks().All().isEmpty());
+    }
+
+    void theDocumentationSetIsChangedAsKept()
+    {
+        const QString help = QString::fromStdString(WindowKey(FHelp));
+        const QString other = QString::fromStdString(
+            WindowKey(FFixture.HelpFile({{"index.html", Page("Start", "<p>start</p>")}}, "other.varnel")));
+        const QString folder = QFileInfo(help).absolutePath();
+        QVERIFY(QFile::link(help, folder + "/linked.varnel"));
+        QFile plain(folder + "/plain.varnel");
+        QVERIFY(plain.open(QIODevice::WriteOnly) && plain.write("no help file") > 0);
+        plain.close();
+
+        QCOMPARE(AddToDocumentationSet(help), TSetChange::Done);
+        QCOMPARE(AddToDocumentationSet(folder + "/linked.varnel"), TSetChange::AlreadySo);  // one file, two paths
+        QCOMPARE(AddToDocumentationSet(other), TSetChange::Done);
+        for (const QString& unusable : {folder + "/plain.varnel", folder + "/missing.varnel", folder})
+            QCOMPARE(AddToDocumentationSet(unusable), TSetChange::Unusable);
+        QCOMPARE(DocumentationSet(), QStringList({help, other}));
+        QVERIFY(InSet(DocumentationSet(), folder + "/linked.varnel"));
+
+        QCOMPARE(RemoveFromDocumentationSet(folder + "/linked.varnel"), TSetChange::Done);
+        QCOMPARE(RemoveFromDocumentationSet(help), TSetChange::AlreadySo);
+        // A file gone since is still taken out by the path it was kept by.
+        QVERIFY(QFile::remove(other));
+        QCOMPARE(RemoveFromDocumentationSet(other), TSetChange::Done);
+        QVERIFY(DocumentationSet().isEmpty());
+
+        // Viewers adding at once, each from the set as it read it, lose none.
+        QStringList files;
+        for (int i = 0; i < 12; ++i)
+            files.append(QString::fromStdString(WindowKey(FFixture.HelpFile(
+                {{"index.html", Page("Start", "<p>start</p>")}}, "set" + std::to_string(i) + ".varnel"))));
+        std::vector<std::thread> adders;
+        for (int a = 0; a < 4; ++a)
+            adders.emplace_back([&, a] {
+                for (int i = a; i < files.size(); i += 4)
+                    AddToDocumentationSet(files[i]);
+            });
+        for (std::thread& adder : adders)
+            adder.join();
+        QStringList kept = DocumentationSet();
+        kept.sort();
+        files.sort();
+        QCOMPARE(kept, files);
+    }
+
+    void aHandEditedSetIsReadWithinBounds()
+    {
+        const QString tooLong = "/" + QString(int(MaxSetPathBytes), 'x') + ".varnel";
+        {
+            const auto settings = UserSettings();
+            settings->beginWriteArray(SettingKey::DocumentationSet);
+            const QStringList entries{"relative.varnel", "/a.varnel", tooLong, "/a.varnel", "", "/b.varnel"};
+            for (int i = 0; i < entries.size(); ++i) {
+                settings->setArrayIndex(i);
+                settings->setValue("file", entries[i]);
+            }
+            settings->endArray();
+            // More than it holds, as a hand may write.
+            settings->setValue(QString(SettingKey::DocumentationSet) + "/size", "2147483647");
+        }
+        QCOMPARE(DocumentationSet(), QStringList({"/a.varnel", "/b.varnel"}));
+
+        {
+            const auto settings = UserSettings();
+            settings->remove(SettingKey::DocumentationSet);
+            settings->beginWriteArray(SettingKey::DocumentationSet);
+            for (int i = 0; i < MaxSetFiles + 50; ++i) {
+                settings->setArrayIndex(i);
+                settings->setValue("file", QString("/set/%1.varnel").arg(i));
+            }
+            settings->endArray();
+        }
+        QCOMPARE(DocumentationSet().size(), MaxSetFiles);
+        QCOMPARE(AddToDocumentationSet(QString::fromStdString(FHelp)), TSetChange::Full);
     }
 };
 
