@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -24,10 +26,28 @@ using json = nlohmann::json;
 // nests twice per level).
 constexpr int MaxNesting = 2 * MaxContentsDepth + 8;
 
+// A machine word at a time: a large help file's contexts run to a megabyte,
+// and opening it counts their lines.
+std::size_t Newlines(std::string_view text)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101, Low7 = 0x7F7F7F7F7F7F7F7F;
+    std::size_t count = 0, i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t x = word ^ (Ones * '\n');
+        // The high bit of each byte of x that is zero, and of no other.
+        const std::uint64_t zeros = ~(((x & Low7) + Low7) | x | Low7);
+        count += static_cast<std::size_t>(((zeros >> 7) * Ones) >> 56);
+    }
+    for (; i < text.size(); ++i)
+        count += text[i] == '\n';
+    return count;
+}
+
 int LineAt(std::string_view text, std::size_t offset)
 {
-    offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    return 1 + static_cast<int>(Newlines(text.substr(0, std::min(offset, text.size()))));
 }
 
 // Refused before parsing: nesting deeper than a manifest needs, so that a
@@ -736,7 +756,7 @@ TManifest ParseEssentials(std::string_view text, std::string_view& contexts)
     const std::size_t at = static_cast<std::size_t>(value->data() - text.data());
     std::string rest(text.substr(0, at));
     rest += "{}";
-    rest.append(static_cast<std::size_t>(std::count(value->begin(), value->end(), '\n')), '\n');
+    rest.append(Newlines(*value), '\n');
     rest += text.substr(at + value->size());
     TManifest manifest = Parse(rest, TPart::Essentials);
     contexts = *value;
