@@ -693,6 +693,10 @@ std::optional<std::string_view> ContextsValue(std::string_view text)
                 return std::nullopt;
             int inside = 0;
             for (i = value; i < text.size();) {
+                if (!Marks[static_cast<unsigned char>(text[i])]) {
+                    ++i;  // inside stays above 0
+                    continue;
+                }
                 if (text[i] == '"') {
                     i = stringEnd(i);
                     if (i == std::string_view::npos)
@@ -751,14 +755,25 @@ TManifest ParseEssentials(std::string_view text, std::string_view& contexts)
     const std::optional<std::string_view> value = ContextsValue(text);
     if (!value)
         return Parse(text, TPart::Essentials);
-    // An empty object in its place, with its lines, so that the rest's faults
-    // are on the lines they are.
+    // An empty object in its place. Whether the rest parses does not depend
+    // on where its lines break; only where a fault is said to be does, so the
+    // rest is parsed again with the contexts' lines for a fault's line. (The
+    // parser takes its time over every newline, and contexts written a line
+    // each run to tens of thousands.)
     const std::size_t at = static_cast<std::size_t>(value->data() - text.data());
-    std::string rest(text.substr(0, at));
-    rest += "{}";
-    rest.append(Newlines(*value), '\n');
-    rest += text.substr(at + value->size());
-    TManifest manifest = Parse(rest, TPart::Essentials);
+    const auto rest = [&](std::size_t lines) {
+        std::string without(text.substr(0, at));
+        without += "{}";
+        without.append(lines, '\n');
+        without += text.substr(at + value->size());
+        return without;
+    };
+    TManifest manifest;
+    try {
+        manifest = Parse(rest(0), TPart::Essentials);
+    } catch (const EManifestError&) {
+        manifest = Parse(rest(Newlines(*value)), TPart::Essentials);
+    }
     contexts = *value;
     return manifest;
 }
