@@ -27,7 +27,7 @@ using json = nlohmann::json;
 constexpr int MaxNesting = 2 * MaxContentsDepth + 8;
 
 // A machine word at a time: a large help file's contexts run to a megabyte,
-// and opening it counts their lines.
+// and the line of a fault in them or after them is counted over them.
 std::size_t Newlines(std::string_view text)
 {
     constexpr std::uint64_t Ones = 0x0101010101010101, Low7 = 0x7F7F7F7F7F7F7F7F;
