@@ -28,6 +28,18 @@ void ReadContexts(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// What opening a help file reads of its manifest: the contexts passed over,
+// to be read when one is first asked for.
+void OpenPastTheContexts(benchmark::State& state)
+{
+    const std::string json = ManifestWithContexts(state.range(0), "index.html?pages/p00001.html#s1");
+    for (auto _ : state) {
+        std::string_view contexts;
+        benchmark::DoNotOptimize(Varnel::Manifest::ParseEssentials(json, contexts));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 void FindEveryContextsLine(benchmark::State& state)
 {
     const std::string json = ManifestWithContexts(state.range(0));
@@ -52,6 +64,12 @@ void CheckContextsLeadingNowhere(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(ReadContexts)
+    ->ArgName("keys")
+    ->RangeMultiplier(4)
+    ->Range(10000, 640000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenPastTheContexts)
     ->ArgName("keys")
     ->RangeMultiplier(4)
     ->Range(10000, 640000)

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -24,10 +26,28 @@ using json = nlohmann::json;
 // nests twice per level).
 constexpr int MaxNesting = 2 * MaxContentsDepth + 8;
 
+// A machine word at a time: a large help file's contexts run to a megabyte,
+// and the line of a fault in them or after them is counted over them.
+std::size_t Newlines(std::string_view text)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101, Low7 = 0x7F7F7F7F7F7F7F7F;
+    std::size_t count = 0, i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t x = word ^ (Ones * '\n');
+        // The high bit of each byte of x that is zero, and of no other.
+        const std::uint64_t zeros = ~(((x & Low7) + Low7) | x | Low7);
+        count += static_cast<std::size_t>(((zeros >> 7) * Ones) >> 56);
+    }
+    for (; i < text.size(); ++i)
+        count += text[i] == '\n';
+    return count;
+}
+
 int LineAt(std::string_view text, std::size_t offset)
 {
-    offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    return 1 + static_cast<int>(Newlines(text.substr(0, std::min(offset, text.size()))));
 }
 
 // Refused before parsing: nesting deeper than a manifest needs, so that a
@@ -673,6 +693,10 @@ std::optional<std::string_view> ContextsValue(std::string_view text)
                 return std::nullopt;
             int inside = 0;
             for (i = value; i < text.size();) {
+                if (!Marks[static_cast<unsigned char>(text[i])]) {
+                    ++i;  // inside stays above 0
+                    continue;
+                }
                 if (text[i] == '"') {
                     i = stringEnd(i);
                     if (i == std::string_view::npos)
@@ -731,14 +755,25 @@ TManifest ParseEssentials(std::string_view text, std::string_view& contexts)
     const std::optional<std::string_view> value = ContextsValue(text);
     if (!value)
         return Parse(text, TPart::Essentials);
-    // An empty object in its place, with its lines, so that the rest's faults
-    // are on the lines they are.
+    // An empty object in its place. Whether the rest parses does not depend
+    // on where its lines break; only where a fault is said to be does, so the
+    // rest is parsed again with the contexts' lines for a fault's line. (The
+    // parser takes its time over every newline, and contexts written a line
+    // each run to tens of thousands.)
     const std::size_t at = static_cast<std::size_t>(value->data() - text.data());
-    std::string rest(text.substr(0, at));
-    rest += "{}";
-    rest.append(static_cast<std::size_t>(std::count(value->begin(), value->end(), '\n')), '\n');
-    rest += text.substr(at + value->size());
-    TManifest manifest = Parse(rest, TPart::Essentials);
+    const auto rest = [&](std::size_t lines) {
+        std::string without(text.substr(0, at));
+        without += "{}";
+        without.append(lines, '\n');
+        without += text.substr(at + value->size());
+        return without;
+    };
+    TManifest manifest;
+    try {
+        manifest = Parse(rest(0), TPart::Essentials);
+    } catch (const EManifestError&) {
+        manifest = Parse(rest(Newlines(*value)), TPart::Essentials);
+    }
     contexts = *value;
     return manifest;
 }

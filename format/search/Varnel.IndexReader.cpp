@@ -86,12 +86,10 @@ void TIndexReader::LoadCurrent()
     // The counts alone, which every query needs for the average length; a
     // page's address and title are checked when it is read.
     double allWords = 0;
-    WordsOn.resize(Pages);
-    TitleWordsOn.resize(Pages);
+    WordsOn.reserve(Pages);
     for (std::uint32_t p = 0; p < Pages; ++p) {
         const std::size_t record = std::size_t{p} * PageRecordSize;
-        WordsOn[p] = GetU32(PageTable, record + AtPageWords);
-        TitleWordsOn[p] = GetU32(PageTable, record + AtTitleWords);
+        WordsOn.push_back({GetU32(PageTable, record + AtPageWords), GetU32(PageTable, record + AtTitleWords)});
         if (TitleWords(p) > PageWords(p))
             Damaged("page " + std::to_string(p) + " has more title words than words");
         allWords += PageWords(p);

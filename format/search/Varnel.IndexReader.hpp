@@ -46,11 +46,15 @@ struct TIndexReader {
     std::unique_ptr<Words::TStemmer> Stemmer;
 
     // The pages' word counts, from the page table: a query reads them for
-    // every page of a block it decodes, and close together they stay in the cache.
-    std::vector<std::uint32_t> WordsOn, TitleWordsOn;
+    // every page of a block it decodes, and close together they stay in the
+    // cache, a page's two side by side.
+    struct TWordCounts {
+        std::uint32_t Words, TitleWords;
+    };
+    std::vector<TWordCounts> WordsOn;
 
-    std::uint32_t PageWords(std::uint32_t page) const { return WordsOn[page]; }
-    std::uint32_t TitleWords(std::uint32_t page) const { return TitleWordsOn[page]; }
+    std::uint32_t PageWords(std::uint32_t page) const { return WordsOn[page].Words; }
+    std::uint32_t TitleWords(std::uint32_t page) const { return WordsOn[page].TitleWords; }
     // A page's address or title, checked as it is read: a large file's
     // pages are not all read to open it.
     std::string_view PageString(std::uint32_t page, SearchLayout::TPageField field) const;
