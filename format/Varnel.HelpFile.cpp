@@ -362,8 +362,8 @@ std::string TArchive::ReadGrouped(const PageGroups::TGroupedPage& page) const
             if (FPages->Coding() == PageGroups::TCoding::Words && !FWords)
                 FWords = std::make_unique<PageWords::TWords>(
                     ReadFrame(std::string(PageGroups::WordsEntry), FPages->WordsSize(), nullptr));
-            const std::string frame =
-                ReadStored(PageGroups::GroupEntry(page.Group), PageGroups::CompressedBound(FPages->GroupSize(page.Group)));
+            const std::string frame = ReadStored(PageGroups::GroupEntry(page.Group),
+                                                 PageGroups::CompressedBound(FPages->GroupSize(page.Group)));
             PageGroups::TGroupText text(frame, FPages->GroupSize(page.Group), FWords.get());
             std::uint64_t kept = text.Held();
             std::size_t keep = 0;
@@ -377,8 +377,9 @@ std::string TArchive::ReadGrouped(const PageGroups::TGroupedPage& page) const
         std::rotate(FOpenGroups.begin(), open, open + 1);
         // Decoded as far as this page: one near a group's start costs a
         // fraction of the whole.
-        return std::string(FOpenGroups.front().second.Through(page.Offset + page.Size).substr(
-            static_cast<std::size_t>(page.Offset), static_cast<std::size_t>(page.Size)));
+        return std::string(FOpenGroups.front()
+                               .second.Through(page.Offset + page.Size)
+                               .substr(static_cast<std::size_t>(page.Offset), static_cast<std::size_t>(page.Size)));
     } catch (const PageGroups::EPageGroupError& e) {
         // What a damaged group decoded up to here is not kept for the next page.
         if (!FOpenGroups.empty() && FOpenGroups.front().first == page.Group)

@@ -7,9 +7,9 @@
 #include "DocumentationSet.hpp"
 #include "PageContrast.hpp"
 #include "PageZoom.hpp"
-#include "WindowKey.hpp"
 #include "PreferencesDialog.hpp"
 #include "ReaderFonts.hpp"
+#include "WindowKey.hpp"
 #include "WindowTestSupport.hpp"
 
 #include <QApplication>

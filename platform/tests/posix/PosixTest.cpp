@@ -492,8 +492,8 @@ TEST(Posix, TheTimeZoneReadOnceGivesTheSameLocalTimes)
         time.tm_isdst = -1;  // as libzip asks
         return std::mktime(&time);
     };
-    const int dates[][4] = {{1980, 1, 1, 0}, {2026, 3, 29, 1}, {2026, 3, 29, 3}, {2026, 10, 25, 2},
-                            {2026, 7, 1, 12}, {2037, 12, 31, 23}};
+    const int dates[][4] = {{1980, 1, 1, 0},   {2026, 3, 29, 1}, {2026, 3, 29, 3},
+                            {2026, 10, 25, 2}, {2026, 7, 1, 12}, {2037, 12, 31, 23}};
     ::unsetenv("TZ");
     std::vector<std::time_t> unset;
     for (const auto& d : dates)
