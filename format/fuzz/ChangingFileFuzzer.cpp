@@ -20,6 +20,7 @@
 //  10 load the search index into memory
 //  11 write over the index in memory [at, of 65535] [count] [bytes]; a count of 0 zeros it from there on
 // Numbers of two bytes are little-endian.
+#include "QueryAnswers.hpp"
 #include "Varnel.Checks.hpp"
 #include "Varnel.HelpFile.hpp"
 #include "Varnel.Pack.hpp"
@@ -241,15 +242,8 @@ void ChangeCopy(std::string& copy, unsigned fraction, std::string_view bytes)
 void Query(const SearchIndex::TSearchIndex& index, std::string_view query)
 {
     try {
-        for (const bool typing : {false, true})
-            for (const SearchIndex::TResult& result : index.Search(query, 10, {.AsTyped = typing})) {
-                if (result.Page >= index.PageCount())
-                    std::abort();
-                index.Page(result.Page);
-            }
-        for (const std::uint32_t page : index.TitlesStartingWith(query, 5))
-            if (page >= index.PageCount())
-                std::abort();
+        FuzzQueries::SearchEveryWay(index, query);
+        FuzzQueries::TitlesStartingWith(index, query);
     } catch (const SearchIndex::ESearchIndexError&) {
     } catch (const SearchQuery::EQueryError&) {
     }

@@ -7,6 +7,7 @@
 // is a list of words and the codes of a group. Any query is
 // answered or refused with EQueryError. And an index built from any text
 // finds every word of it again.
+#include "QueryAnswers.hpp"
 #include "Varnel.Checks.hpp"
 #include "Varnel.Manifest.hpp"
 #include "Varnel.Page.hpp"
@@ -52,17 +53,10 @@ void ReadManifest(const std::string& bytes)
 void Query(const SearchIndex::TSearchIndex& index, const std::string& query)
 {
     try {
-        for (const bool typing : {false, true})
-            for (const SearchIndex::TResult& result : index.Search(query, 10, {.AsTyped = typing})) {
-                if (result.Page >= index.PageCount())
-                    std::abort();
-                index.Page(result.Page);
-            }
+        FuzzQueries::SearchEveryWay(index, query);
     } catch (const SearchQuery::EQueryError&) {
     }
-    for (const std::uint32_t page : index.TitlesStartingWith(query, 5))
-        if (page >= index.PageCount())
-            std::abort();
+    FuzzQueries::TitlesStartingWith(index, query);
 }
 
 void HostileIndex(FuzzedDataProvider& data)
